@@ -1,0 +1,14 @@
+// Little-endian integers inside fixed-layout records.
+#pragma once
+
+#include <cstdint>
+
+inline std::uint16_t GetWord(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline std::int16_t GetInteger(const std::uint8_t* p) { return static_cast<std::int16_t>(GetWord(p)); }
+inline void PutWord(std::uint8_t* p, std::uint16_t v) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+inline void PutInteger(std::uint8_t* p, std::int16_t v) { PutWord(p, static_cast<std::uint16_t>(v)); }

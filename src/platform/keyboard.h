@@ -1,0 +1,25 @@
+// Keys as the PC delivered them: an ordinary key is its code-page-437 byte, an
+// extended key a zero byte followed by its scan code (Up 0,'H'; Down 0,'P';
+// Left 0,'K'; Right 0,'M'; PgUp 0,'I'; PgDn 0,'Q'; F1..F10 0,59..68).
+#pragma once
+
+#include <cstdint>
+
+inline constexpr std::uint8_t kKeyReturn = 13;
+inline constexpr std::uint8_t kKeyEscape = 27;
+inline constexpr std::uint8_t kKeyBackspace = 8;
+inline constexpr std::uint8_t kKeyTab = 9;
+
+// Waits for the next byte, without echo; the screen is brought up to date first.
+std::uint8_t ReadKey();
+// True when a byte is waiting; never waits.
+bool KeyPressed();
+
+// A test double (the key script) takes the place of the terminal while installed.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  virtual std::uint8_t Read() = 0;
+  virtual bool Pressed() = 0;
+};
+void InstallKeySource(KeySource* source);  // nullptr: the terminal

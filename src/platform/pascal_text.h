@@ -1,0 +1,24 @@
+// Number to text and back, as the program's screens and files have always done
+// it: fixed-point output right-aligned in a minimum width, and input that skips
+// leading blanks but refuses anything after the number, a trailing blank too.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// x rounded to `decimals` places, right-aligned in `width` (widened when needed).
+// The value is taken at stored precision first, so 5.55 shows as 5.6.
+std::string FormatReal(double x, int width, int decimals);
+std::string FormatInt(std::int64_t n, int width);
+
+// The number in `text`, or nothing when the text is not a number. Reals come
+// back at stored precision.
+std::optional<double> ParseReal(std::string_view text);
+std::optional<std::int32_t> ParseInt(std::string_view text);
+
+// Blanks on the left up to `width`; a longer text stays as it is.
+std::string PadLeft(std::string_view text, std::size_t width);
+// Blanks on the right up to `width`; a longer text stays as it is.
+std::string PadRight(std::string_view text, std::size_t width);

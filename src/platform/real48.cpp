@@ -1,0 +1,66 @@
+#include "platform/real48.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int kBias = 129;
+constexpr std::uint64_t kFractionUnit = std::uint64_t{1} << 39;
+constexpr std::uint64_t kFractionMask = kFractionUnit - 1;
+
+}  // namespace
+
+Real48Bytes Real48Encode(double value) {
+  Real48Bytes out{};
+  if (value == 0.0 || std::isnan(value)) return out;
+  const bool negative = std::signbit(value);
+  double magnitude = std::fabs(value);
+  std::uint64_t fraction = kFractionMask;
+  int exponent = 255;
+  if (std::isfinite(magnitude)) {
+    int binary_exponent = 0;
+    const double mantissa = std::frexp(magnitude, &binary_exponent);  // [0.5, 1)
+    // 1.fraction x 2^(exponent - bias) == mantissa x 2^binary_exponent
+    exponent = binary_exponent - 1 + kBias;
+    const double scaled = std::nearbyint((mantissa * 2.0 - 1.0) * static_cast<double>(kFractionUnit));
+    fraction = static_cast<std::uint64_t>(scaled);
+    if (fraction >= kFractionUnit) {  // rounding carried into the next binade
+      fraction = 0;
+      ++exponent;
+    }
+  }
+  if (exponent < 1) return out;
+  if (exponent > 255) {
+    exponent = 255;
+    fraction = kFractionMask;
+  }
+  out[0] = static_cast<std::uint8_t>(exponent);
+  for (int i = 0; i < 5; ++i) out[1 + i] = static_cast<std::uint8_t>(fraction >> (8 * i));
+  if (negative) out[5] |= 0x80;
+  return out;
+}
+
+double Real48Decode(const Real48Bytes& bytes) {
+  if (bytes[0] == 0) return 0.0;
+  std::uint64_t fraction = 0;
+  for (int i = 0; i < 5; ++i) fraction |= std::uint64_t{bytes[1 + i]} << (8 * i);
+  const bool negative = (fraction >> 39) & 1;
+  fraction &= kFractionMask;
+  const double mantissa = 1.0 + static_cast<double>(fraction) / static_cast<double>(kFractionUnit);
+  const double value = std::ldexp(mantissa, bytes[0] - kBias);
+  return negative ? -value : value;
+}
+
+double Real48Round(double value) { return Real48Decode(Real48Encode(value)); }
+
+void PutReal48(std::uint8_t* dst, double value) {
+  const Real48Bytes bytes = Real48Encode(value);
+  std::memcpy(dst, bytes.data(), bytes.size());
+}
+
+double GetReal48(const std::uint8_t* src) {
+  Real48Bytes bytes;
+  std::memcpy(bytes.data(), src, bytes.size());
+  return Real48Decode(bytes);
+}

@@ -1,0 +1,192 @@
+#include "platform/terminal.h"
+
+#include <langinfo.h>
+#include <ncurses.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/text_screen.h"
+
+namespace {
+
+bool active = false;
+bool use_16_colours = false;
+std::uint64_t presented_generation = 0;
+bool presented_once = false;
+
+// PC colour numbers in the order blue = 1, red = 4, the reverse of ANSI.
+constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+bool TooSmall() { return LINES < kScreenRows || COLS < kScreenColumns; }
+
+void RestoreOnSignal(int signal_number) {
+  StopTerminal();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+void SetUpColours() {
+  if (!has_colors()) return;
+  start_color();
+  use_16_colours = COLORS >= 16 && COLOR_PAIRS >= 129;
+  if (use_16_colours) {
+    for (int bg = 0; bg < 8; ++bg)
+      for (int fg = 0; fg < 16; ++fg)
+        init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(kPcToCurses[fg & 7] + (fg & 8)),
+                  kPcToCurses[bg]);
+  } else {
+    // Pair 0 cannot be changed, so it becomes black on black through the defaults.
+    assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+    for (int pair = 1; pair < 64 && pair < COLOR_PAIRS; ++pair)
+      init_pair(static_cast<short>(pair), kPcToCurses[pair & 7], kPcToCurses[pair >> 3]);
+  }
+}
+
+attr_t Attributes(const Cell& cell, short& pair) {
+  attr_t attributes = cell.Blinking() ? A_BLINK : A_NORMAL;
+  if (!has_colors()) {
+    pair = 0;
+    if (cell.Foreground() >= 8) attributes |= A_BOLD;
+    if (cell.Background() != 0) attributes |= A_REVERSE;
+    return attributes;
+  }
+  if (use_16_colours) {
+    pair = static_cast<short>(1 + cell.Background() * 16 + cell.Foreground());
+  } else {
+    pair = static_cast<short>(cell.Background() * 8 + (cell.Foreground() & 7));
+    if (cell.Foreground() >= 8) attributes |= A_BOLD;
+  }
+  return attributes;
+}
+
+void ShowEnlargeRequest() {
+  erase();
+  const std::string request = "Please enlarge the terminal to 80 x 25 (it is " + std::to_string(COLS) + " x " +
+                              std::to_string(LINES) + ")";
+  mvaddnstr(0, 0, request.c_str(), COLS);
+  curs_set(0);
+  refresh();
+}
+
+TerminalKey Extended(std::uint8_t scan) { return TerminalKey{{0, scan}, 2}; }
+TerminalKey Plain(std::uint8_t byte) { return TerminalKey{{byte, 0}, 1}; }
+
+// PC scan codes for the terminal's function keys; 0 for keys the PC lacks.
+TerminalKey MapFunctionKey(int key) {
+  switch (key) {
+    case KEY_UP: return Extended('H');
+    case KEY_DOWN: return Extended('P');
+    case KEY_LEFT: return Extended('K');
+    case KEY_RIGHT: return Extended('M');
+    case KEY_PPAGE: return Extended('I');
+    case KEY_NPAGE: return Extended('Q');
+    case KEY_HOME: return Extended('G');
+    case KEY_END: return Extended('O');
+    case KEY_IC: return Extended('R');
+    case KEY_DC: return Extended('S');
+    case KEY_ENTER: return Plain(13);
+    case KEY_BACKSPACE: return Plain(8);
+    default:
+      if (key >= KEY_F(1) && key <= KEY_F(10)) return Extended(static_cast<std::uint8_t>(59 + key - KEY_F(1)));
+      return TerminalKey{{0, 0}, 0};
+  }
+}
+
+TerminalKey MapCharacter(wint_t ch) {
+  switch (ch) {
+    case L'\n':
+    case L'\r': return Plain(13);
+    case 127: return Plain(8);
+    default: {
+      const auto byte = UnicodeToCp437(static_cast<char32_t>(ch));
+      return byte ? Plain(*byte) : TerminalKey{{0, 0}, 0};
+    }
+  }
+}
+
+}  // namespace
+
+void StartTerminal() {
+  if (active) return;
+  // Only the character type follows the user's locale; numbers keep the point.
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  set_escdelay(25);
+  initscr();
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  SetUpColours();
+  active = true;
+  presented_once = false;
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal_number, RestoreOnSignal);
+}
+
+void StopTerminal() {
+  if (!active) return;
+  active = false;
+  curs_set(1);
+  endwin();
+}
+
+bool TerminalActive() { return active; }
+
+void PresentScreen() {
+  if (!active) return;
+  if (TooSmall()) {
+    ShowEnlargeRequest();
+    presented_once = false;
+    return;
+  }
+  if (presented_once && presented_generation == ScreenGeneration()) return;
+  if (!presented_once) erase();  // the part of a larger terminal outside 80 x 25 stays blank
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = ScreenCell(column, row);
+      short pair = 0;
+      const attr_t attributes = Attributes(cell, pair);
+      wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
+      cchar_t glyph;
+      setcchar(&glyph, text, attributes, pair, nullptr);
+      mvadd_wch(row - 1, column - 1, &glyph);
+    }
+  }
+  move(CursorScreenRow() - 1, CursorScreenColumn() - 1);
+  curs_set(CursorVisible() ? 1 : 0);
+  refresh();
+  presented_generation = ScreenGeneration();
+  presented_once = true;
+}
+
+TerminalKey ReadTerminalKey(bool wait) {
+  for (;;) {
+    PresentScreen();
+    timeout(wait ? -1 : 0);
+    wint_t ch = 0;
+    const int kind = get_wch(&ch);
+    if (kind == ERR) {
+      if (!wait) return TerminalKey{{0, 0}, 0};
+      continue;
+    }
+    if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+      presented_once = false;
+      continue;
+    }
+    // Keys typed at a screen the user cannot see are dropped.
+    if (TooSmall()) continue;
+    const TerminalKey key = kind == KEY_CODE_YES ? MapFunctionKey(static_cast<int>(ch)) : MapCharacter(ch);
+    if (key.count > 0) return key;
+    if (!wait) return key;
+  }
+}
+
+void TerminalBell() {
+  if (active) beep();
+}

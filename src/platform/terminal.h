@@ -1,0 +1,36 @@
+// The one module that talks to the terminal (ncurses): it presents the text
+// screen model, reads keys, rings the bell, and gives the terminal back in
+// its old state at every exit.
+#pragma once
+
+#include <cstdint>
+
+struct TerminalKey {
+  std::uint8_t bytes[2];
+  int count;  // 0 when no key was waiting
+};
+
+// Takes the terminal over; signals that end the program restore it first.
+void StartTerminal();
+// Gives the terminal back; safe to call more than once.
+void StopTerminal();
+bool TerminalActive();
+
+// Brings the terminal up to date with the screen model; nothing is sent when
+// nothing changed.
+void PresentScreen();
+// The next key in PC form, mapped from the terminal's keys and UTF-8; keys that
+// the PC keyboard could not type are skipped. Without `wait` it may return
+// no key.
+TerminalKey ReadTerminalKey(bool wait);
+void TerminalBell();
+
+// Starts the terminal for its lifetime and restores it on the way out,
+// exceptions included.
+class TerminalSession {
+ public:
+  TerminalSession() { StartTerminal(); }
+  ~TerminalSession() { StopTerminal(); }
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+};

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/dos.h"
+#include "platform/record_file.h"
+#include "platform/test_doubles.h"
+
+namespace {
+
+TEST(RecordFile, CountsWholeRecordsAndAppendsAtTheEnd) {
+  ScratchDirectory dir;
+  WriteFileBytes(dir.path() + "KOMET.DAT", std::vector<std::uint8_t>(2 * 4 + 3, 0x41));
+  RecordFile file(4);
+  ASSERT_TRUE(file.Open(dir.path() + "Komet.dat"));  // found whatever the case
+  EXPECT_EQ(file.Size(), 2);                          // the partial record is ignored
+  const std::uint8_t record[4] = {1, 2, 3, 4};
+  file.Seek(1);
+  file.Write(record);
+  file.Seek(2);  // a write at the record count appends over the fragment
+  file.Write(record);
+  EXPECT_EQ(file.Size(), 3);
+  file.Seek(1);
+  file.Truncate();
+  file.Close();
+  EXPECT_EQ(ReadFileBytes(dir.path() + "KOMET.DAT"), std::vector<std::uint8_t>(4, 0x41));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "Komet.dat") &&
+               !std::filesystem::equivalent(dir.path() + "Komet.dat", dir.path() + "KOMET.DAT"));
+}
+
+TEST(RecordFile, ErrorsAfterOpeningAreRunTimeErrors) {
+  ScratchDirectory dir;
+  RecordFile file(4);
+  EXPECT_FALSE(file.Open(dir.path() + "missing.dat"));
+  ASSERT_TRUE(file.Create(dir.path() + "new.dat"));
+  std::uint8_t record[4] = {};
+  file.Seek(0);
+  try {
+    file.Read(record);
+    FAIL() << "reading past the end must fail";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.code, 100);
+    EXPECT_EQ(error.path, dir.path() + "new.dat");
+    EXPECT_STREQ(error.what(), ("Runtime error 100: " + dir.path() + "new.dat").c_str());
+  }
+  FailingWrites failing(1);
+  file.Write(record);
+  EXPECT_THROW(file.Write(record), RunTimeError);
+  EXPECT_EQ(file.Size(), 1);
+}
+
+TEST(TextFile, WritesCrLfAndReadsAnyLineEnd) {
+  ScratchDirectory dir;
+  TextFile out;
+  ASSERT_TRUE(out.Create(dir.path() + "a.txt"));
+  out.WriteLine("M 31\xF8");
+  out.Close();
+  ASSERT_TRUE(out.Append(dir.path() + "A.TXT"));
+  out.Write("x\ny\rz");
+  out.Close();
+  EXPECT_EQ(ReadFileBytes(dir.path() + "a.txt"),
+            (std::vector<std::uint8_t>{'M', ' ', '3', '1', 0xF8, '\r', '\n', 'x', '\n', 'y', '\r', 'z'}));
+  TextFile in;
+  ASSERT_TRUE(in.OpenRead(dir.path() + "a.txt"));
+  std::vector<std::string> lines;
+  for (std::string line; in.ReadLine(line);) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"M 31\xF8", "x", "y", "z"}));
+}
+
+TEST(Dos, MasksMatchLikeDosIgnoringCase) {
+  struct Case {
+    const char* name;
+    const char* mask;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"EPHEM.TXT", "*.txt", true}, {"ephem.txt", "*.TXT", true}, {"ephem.txt.bak", "*.txt", false},
+      {"a1.icq", "a?.icq", true},   {"a12.icq", "a?.icq", false}, {"README", "*.*", true},
+      {"Komet.dat", "k*t.dat", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MatchesDosMask(c.name, c.mask), c.matches) << c.name << " " << c.mask;
+}
+
+TEST(Dos, DirectorySearchListsFilesOnlySortedWithHiddenOnes) {
+  ScratchDirectory dir;
+  for (const char* name : {"b.txt", ".hidden.txt", "a.TXT", "c.dat"}) WriteFileBytes(dir.path() + name, {});
+  std::filesystem::create_directory(dir.path() + "d.txt");
+  EXPECT_EQ(FindFiles(dir.path(), "*.txt"), (std::vector<std::string>{".hidden.txt", "a.TXT", "b.txt"}));
+}
+
+TEST(Dos, FreeSpaceIsCappedAtTheLongintMaximumAndInvalidIsNegative) {
+  const std::int32_t free_bytes = QueryFreeDiskBytes("/");
+  EXPECT_GE(free_bytes, 0);
+  EXPECT_LE(free_bytes, INT32_MAX);
+  EXPECT_EQ(QueryFreeDiskBytes("/no/such/directory"), -1);
+  FixedFreeSpace fixed(1234);
+  EXPECT_EQ(QueryFreeDiskBytes("/"), 1234);
+}
+
+TEST(Dos, ErasingAndReplacingFindFilesWhateverTheirCase) {
+  ScratchDirectory dir;
+  WriteFileBytes(dir.path() + "TEMP.DAT", {1});
+  WriteFileBytes(dir.path() + "new.tmp", {2});
+  EXPECT_TRUE(ReplaceFile(dir.path() + "new.tmp", dir.path() + "temp.dat"));
+  EXPECT_EQ(ReadFileBytes(dir.path() + "TEMP.DAT"), std::vector<std::uint8_t>{2});
+  EXPECT_TRUE(EraseFile(dir.path() + "Temp.Dat"));
+  EXPECT_FALSE(FileNameExists(dir.path() + "TEMP.DAT"));
+  EXPECT_FALSE(EraseFile(dir.path() + "Temp.Dat"));
+}
+
+}  // namespace
