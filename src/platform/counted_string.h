@@ -22,12 +22,14 @@ class CountedString {
   CountedString() = default;
   CountedString(std::string_view text) { Assign(text); }  // NOLINT: texts convert like Pascal strings
   CountedString(const char* text) : CountedString(std::string_view(text)) {}
+  CountedString(const std::string& text) : CountedString(std::string_view(text)) {}
 
   CountedString& operator=(std::string_view text) {
     Assign(text);
     return *this;
   }
   CountedString& operator=(const char* text) { return *this = std::string_view(text); }
+  CountedString& operator=(const std::string& text) { return *this = std::string_view(text); }
 
   std::string_view view() const { return {chars_.data(), length_}; }
   std::string str() const { return std::string(view()); }

@@ -1,0 +1,147 @@
+#include "screen/kit.h"
+
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/pascal_text.h"
+#include "platform/printer.h"
+#include "platform/sound.h"
+#include "platform/text_screen.h"
+#include "screen/colours.h"
+#include "screen/state.h"
+
+namespace {
+
+constexpr int kBeepMilliseconds = 300;
+constexpr int kProgressCells = 37;
+
+}  // namespace
+
+void OpenPanel(int x1, int y1, int x2, int y2, int background) {
+  Window(x1, y1, x2, y2);
+  TextBackground(background);
+  ClrScr();
+}
+
+void ResetScreenColours() {
+  TextBackground(0);
+  TextColor(7);
+  ClrScr();
+}
+
+void HideCursor() { SetCursorVisible(false); }
+void ShowCursor() { SetCursorVisible(true); }
+
+void Beep() {
+  SoundBell();
+  Delay(kBeepMilliseconds);
+}
+
+void WriteAt(int x, int y, std::string_view text) {
+  GotoXY(x, y);
+  Write(text);
+}
+
+void SetColours(int text, int background) {
+  TextColor(text);
+  TextBackground(background);
+}
+
+std::uint8_t ReadCommandKey() {
+  LastKey = ReadKey();
+  if (LastKey == 0 && KeyPressed()) LastKey = ReadKey();
+  return LastKey;
+}
+
+void WaitForReturn(int x, int y) {
+  do {
+    WriteAt(x, y, "Please press [RETURN]");
+  } while (ReadKey() != kKeyReturn);
+}
+
+void AskTakeOver(int x, int y) {
+  HideCursor();
+  SetColours(Colours.ChoiceText, Colours.ChoiceBackground);
+  WriteAt(x, y, "Take over data ?");
+  WriteAt(x + 20, y, "Yes        No ");
+  bool yes = true;
+  const auto write_answer = [&] {
+    if (yes) {
+      WriteAt(x + 20, y, "Yes ");
+    } else {
+      WriteAt(x + 30, y, " No ");
+    }
+  };
+  do {
+    SetColours(Colours.ChoiceSelectedText, Colours.ChoiceSelectedBackground);
+    write_answer();
+    ReadCommandKey();
+    if (LastKey == kLeft || LastKey == kRight) {
+      SetColours(Colours.ChoiceText, Colours.ChoiceBackground);
+      write_answer();
+      yes = !yes;
+    }
+  } while (LastKey != kKeyReturn);
+  MenuChoice = yes ? 1 : 2;
+}
+
+bool PrinterReady() {
+  ScreenDirty = true;
+  OpenPanel(10, 10, 70, 15, Colours.ScreenBackground);
+  WriteAt(5, 1, "Searching for prepared printer ");
+  WriteAt(5, 2, "If no message appears, please put printer ONLINE ");
+  const bool ready = PrinterWrite(" ");
+  WriteLn();
+  WriteAt(5, 4, ready ? "printer ONLINE" : "no printer connected ");
+  return ready;
+}
+
+void ReportPrinterState() {
+  ScreenDirty = true;
+  TextColor(Colours.ValueText);
+  const bool ready = PrinterReady();
+  WriteAt(5, 5, ready ? "output possible" : "output is not possible ");
+  WaitForReturn(5, 6);
+}
+
+void DrawVerticalLine(int x, int y, int count) {
+  for (int row = y + 1; row <= y + count + 1; ++row) WriteAt(x, row, std::string_view(&kVerticalBar, 1));
+}
+
+void DrawFrame(int x1, int y1, int x2, int y2) {
+  const std::string line(static_cast<std::size_t>(x2 - x1 > 1 ? x2 - x1 - 1 : 0), kHorizontalBar);
+  WriteAt(x1, y1, std::string(1, kTopLeft) + line + kTopRight);
+  WriteAt(x1, y2, std::string(1, kBottomLeft) + line + kBottomRight);
+  DrawVerticalLine(x1, y1, y2 - y1 - 2);
+  DrawVerticalLine(x2, y1, y2 - y1 - 2);
+}
+
+void ShowProgress(int x1, int y1, int x2, int y2, int total, int done, int colour) {
+  TextColor(colour);
+  HideCursor();
+  DrawFrame(x1, y1, x2, y2);
+  const int percent = static_cast<int>(static_cast<double>(done) * 100.0 / static_cast<double>(total < 1 ? 1 : total));
+  WriteAt(x1 + 18, y1 - 1, FormatInt(percent, 3) + " %");
+  WriteLn();
+  const int bar = percent * kProgressCells / 100;
+  TextColor(Colours.ProgressBarColour);
+  for (int i = 0; i <= bar; ++i) WriteAt(x1 + i + 1, y2 - 1, std::string_view(&kFullBlock, 1));
+}
+
+bool CheckDiskFull(int row, std::int32_t free_bytes) {
+  if (free_bytes > 0) return false;
+  OpenPanel(15, row, 60, row + 3, Colours.BoxBackground);
+  TextColor(Colours.ValueText);
+  WriteAt(10, 2, "   Disk full !! ");
+  WaitForReturn(10, 4);
+  return true;
+}
+
+bool RequireEphemeris() {
+  if (EphemerisReady) return true;
+  OpenPanel(15, 15, 60, 17, Colours.BarBackground);
+  TextColor(Colours.BarText);
+  WriteAt(10, 1, "No ephemeride calculated  !  ");
+  WaitForReturn(10, 2);
+  return false;
+}

@@ -1,0 +1,57 @@
+// The panels, prompts and signals that every screen is built from.
+// Positions are (column, row) inside the current window, counted from 1.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// PC characters the screens draw with.
+inline constexpr char kVerticalBar = '\xB3';
+inline constexpr char kTopRight = '\xBF';
+inline constexpr char kBottomLeft = '\xC0';
+inline constexpr char kHorizontalBar = '\xC4';
+inline constexpr char kBottomRight = '\xD9';
+inline constexpr char kTopLeft = '\xDA';
+inline constexpr char kFullBlock = '\xDB';
+inline constexpr char kMediumShade = '\xB1';
+inline constexpr char kArrowUp = '\x18';
+inline constexpr char kArrowDown = '\x19';
+inline constexpr char kArrowRight = '\x1A';
+inline constexpr char kArrowLeft = '\x1B';
+
+// Key codes that the loops compare after the extended-key step; the plain
+// capital letters act like the cursor keys wherever they are tested.
+inline constexpr std::uint8_t kUp = 'H';
+inline constexpr std::uint8_t kDown = 'P';
+inline constexpr std::uint8_t kLeft = 'K';
+inline constexpr std::uint8_t kRight = 'M';
+inline constexpr std::uint8_t kPageUp = 'I';
+inline constexpr std::uint8_t kPageDown = 'Q';
+
+// Screen coordinates; sets the background and clears the new window.
+void OpenPanel(int x1, int y1, int x2, int y2, int background);
+void ResetScreenColours();
+void HideCursor();
+void ShowCursor();
+void Beep();
+
+void WriteAt(int x, int y, std::string_view text);
+void SetColours(int text, int background);
+
+// Reads a key into LastKey; the zero byte of an extended key is replaced by
+// its scan code when that is waiting.
+std::uint8_t ReadCommandKey();
+
+void WaitForReturn(int x, int y);
+// "Take over data ?" with Yes and No; MenuChoice becomes 1 or 2.
+void AskTakeOver(int x, int y);
+bool PrinterReady();
+void ReportPrinterState();
+void DrawVerticalLine(int x, int y, int count);
+void DrawFrame(int x1, int y1, int x2, int y2);
+void ShowProgress(int x1, int y1, int x2, int y2, int total, int done, int colour);
+// Shows "   Disk full !! " when the estimate is no longer positive; true then,
+// and the caller abandons its operation.
+bool CheckDiskFull(int row, std::int32_t free_bytes);
+// False, after saying so, when no ephemeris has been calculated in this run.
+bool RequireEphemeris();

@@ -1,0 +1,99 @@
+#include "shell/config.h"
+
+#include "platform/bytes.h"
+#include "platform/real48.h"
+#include "platform/record_file.h"
+#include "screen/state.h"
+
+std::array<std::uint8_t, kConfigRecordSize> EncodeConfigRecord(const ConfigRecord& record) {
+  std::array<std::uint8_t, kConfigRecordSize> bytes{};
+  record.elements_file_name.Store(&bytes[0]);
+  record.observations_file_name.Store(&bytes[9]);
+  record.deepsky_file_name.Store(&bytes[18]);
+  PutReal48(&bytes[27], record.ut_correction);
+  record.display_mode.Store(&bytes[33]);
+  PutReal48(&bytes[35], record.latitude);
+  PutReal48(&bytes[41], record.longitude);
+  PutReal48(&bytes[47], record.appulse_distance);
+  return bytes;
+}
+
+ConfigRecord DecodeConfigRecord(const std::array<std::uint8_t, kConfigRecordSize>& bytes) {
+  return ConfigRecord{
+      .elements_file_name = CountedString<8>::Load(&bytes[0]),
+      .observations_file_name = CountedString<8>::Load(&bytes[9]),
+      .deepsky_file_name = CountedString<8>::Load(&bytes[18]),
+      .ut_correction = GetReal48(&bytes[27]),
+      .display_mode = CountedString<1>::Load(&bytes[33]),
+      .latitude = GetReal48(&bytes[35]),
+      .longitude = GetReal48(&bytes[41]),
+      .appulse_distance = GetReal48(&bytes[47]),
+  };
+}
+
+ObserverRecord DecodeObserverRecord(const std::array<std::uint8_t, kObserverRecordSize>& bytes) {
+  return ObserverRecord{
+      .first_name = CountedString<20>::Load(&bytes[0]),
+      .last_name = CountedString<20>::Load(&bytes[21]),
+      .address_line1 = CountedString<25>::Load(&bytes[42]),
+      .address_line2 = CountedString<36>::Load(&bytes[68]),
+      .observer_code = CountedString<5>::Load(&bytes[105]),
+      .reserved_word = GetWord(&bytes[111]),
+  };
+}
+
+void LoadConfiguration() {
+  RecordFile file(kConfigRecordSize);
+  // A file without one whole record is taken as no file: reading it would end
+  // every start of the program with an error the user could not get past.
+  if (file.Open(DataDirectory + "Orbivex.cfg") && file.Size() >= 1) {
+    std::array<std::uint8_t, kConfigRecordSize> bytes;
+    file.Seek(0);
+    file.Read(bytes.data());
+    file.Close();
+    const ConfigRecord record = DecodeConfigRecord(bytes);
+    ElementsFileName = record.elements_file_name;
+    ObservationsFileName = record.observations_file_name;
+    DeepSkyFileName = record.deepsky_file_name;
+    UtCorrection = SavedUtCorrection = record.ut_correction;
+    DisplayMode = record.display_mode;
+    Latitude = SavedLatitude = record.latitude;
+    Longitude = SavedLongitude = record.longitude;
+    AppulseDistance = SavedAppulseDistance = record.appulse_distance;
+  } else {
+    ElementsFileName = "Komet";
+    ObservationsFileName = "Vds";
+    DeepSkyFileName = "Objects";
+    UtCorrection = SavedUtCorrection = 0;
+    DisplayMode = "C";
+    Latitude = SavedLatitude = 50.0;
+    Longitude = SavedLongitude = 10.0;
+    AppulseDistance = SavedAppulseDistance = 5.0;
+  }
+  UtCorrectionMinutes = 0;
+  SavedDisplayMode = DisplayMode;
+}
+
+void SaveConfiguration(const ConfigRecord& record) {
+  RecordFile file(kConfigRecordSize);
+  if (!file.Create(DataDirectory + "Orbivex.cfg")) throw RunTimeError(5, DataDirectory + "Orbivex.cfg");
+  const auto bytes = EncodeConfigRecord(record);
+  file.Seek(0);
+  file.Write(bytes.data());
+  file.Close();
+}
+
+void LoadObserverIdentity() {
+  RecordFile file(kObserverRecordSize);
+  if (!file.Open(DataDirectory + "Beo.USR") || file.Size() != 1) return;
+  std::array<std::uint8_t, kObserverRecordSize> bytes;
+  file.Seek(0);
+  file.Read(bytes.data());
+  file.Close();
+  const ObserverRecord record = DecodeObserverRecord(bytes);
+  ObserverFirstName = record.first_name;
+  ObserverLastName = record.last_name;
+  ObserverAddressLine1 = record.address_line1;
+  ObserverAddressLine2 = record.address_line2.view();
+  ObserverCode = record.observer_code;
+}

@@ -1,0 +1,42 @@
+// The configuration record "Orbivex.cfg" and the observer identity "Beo.USR".
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/counted_string.h"
+
+inline constexpr std::size_t kConfigRecordSize = 53;
+inline constexpr std::size_t kObserverRecordSize = 113;
+
+struct ConfigRecord {
+  CountedString<8> elements_file_name;
+  CountedString<8> observations_file_name;
+  CountedString<8> deepsky_file_name;
+  double ut_correction;
+  CountedString<1> display_mode;
+  double latitude;
+  double longitude;
+  double appulse_distance;
+};
+
+struct ObserverRecord {
+  CountedString<20> first_name;
+  CountedString<20> last_name;
+  CountedString<25> address_line1;
+  CountedString<36> address_line2;
+  CountedString<5> observer_code;
+  std::uint16_t reserved_word;
+};
+
+std::array<std::uint8_t, kConfigRecordSize> EncodeConfigRecord(const ConfigRecord& record);
+ConfigRecord DecodeConfigRecord(const std::array<std::uint8_t, kConfigRecordSize>& bytes);
+ObserverRecord DecodeObserverRecord(const std::array<std::uint8_t, kObserverRecordSize>& bytes);
+
+// From DataDirectory + "Orbivex.cfg", or the defaults when it cannot be read.
+void LoadConfiguration();
+// DataDirectory + "Orbivex.cfg" holds `record` afterwards.
+void SaveConfiguration(const ConfigRecord& record);
+// The five observer texts from DataDirectory + "Beo.USR" when it holds
+// exactly one record; otherwise they stay empty.
+void LoadObserverIdentity();

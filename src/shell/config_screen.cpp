@@ -1,0 +1,238 @@
+#include "shell/config_screen.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/pascal_text.h"
+#include "platform/record_file.h"
+#include "platform/text_screen.h"
+#include "screen/colours.h"
+#include "screen/input.h"
+#include "screen/kit.h"
+#include "screen/state.h"
+#include "shell/config.h"
+#include "shell/program.h"
+
+namespace {
+
+constexpr int kValueColumn = 38;
+constexpr int kFieldCount = 8;
+enum Field { kDisplayMode = 1, kUtCorrection, kElementsFile, kObservationsFile, kLatitude, kLongitude, kDeepSkyFile,
+             kAppulseDistance };
+
+constexpr const char* kLabels[kFieldCount + 1] = {
+    "",
+    "Display mode (C=Colored/M=Mono): ",
+    "UT-correction             +/-  : ",
+    "File of orbital elements       : ",
+    "File of comet observations     : ",
+    "Observatories Latitude         : ",
+    "Observatories Longitude        : ",
+    "File of Deep-Sky objects       : ",
+    "Distance of Appulses           : ",
+};
+
+int RowOf(int field) { return field + 4; }
+
+struct NumberField {
+  double* live;
+  const double* saved;
+  double low, high;
+};
+
+NumberField NumberFieldOf(int field) {
+  switch (field) {
+    case kUtCorrection: return {&UtCorrection, &SavedUtCorrection, -12, 12};
+    case kLatitude: return {&Latitude, &SavedLatitude, 0, 90};
+    case kLongitude: return {&Longitude, &SavedLongitude, -180, 180};
+    default: return {&AppulseDistance, &SavedAppulseDistance, 0, 20};
+  }
+}
+
+struct NameField {
+  CountedString<8>* live;
+  const char* extension;
+};
+
+NameField NameFieldOf(int field) {
+  switch (field) {
+    case kElementsFile: return {&ElementsFileName, ".Dat"};
+    case kObservationsFile: return {&ObservationsFileName, ".Dat"};
+    default: return {&DeepSkyFileName, ".txt"};
+  }
+}
+
+class ConfigurationScreen {
+ public:
+  void Run();
+
+ private:
+  void WriteLayout();
+  void Edit(int field);
+  void EditDisplayMode();
+  void EditNumber(int field);
+  void EditName(int field);
+  void TakeOver();
+  void Restore();
+
+  std::array<CountedString<8>, kFieldCount + 1> name_copies_;
+  std::array<std::string, kFieldCount + 1> value_;
+};
+
+void ConfigurationScreen::Run() {
+  name_copies_[kElementsFile] = ElementsFileName;
+  name_copies_[kObservationsFile] = ObservationsFileName;
+  name_copies_[kDeepSkyFile] = DeepSkyFileName;
+  OpenPanel(1, 7, 80, 24, Colours.WorkAreaBackground);
+  OpenPanel(10, 8, 70, 24, Colours.ScreenBackground);
+  ShowCursor();
+  value_[kDisplayMode] = SavedDisplayMode.str();
+  value_[kUtCorrection] = FormatReal(UtCorrection, 6, 2);
+  value_[kElementsFile] = ElementsFileName.str();
+  value_[kObservationsFile] = ObservationsFileName.str();
+  value_[kLatitude] = FormatReal(Latitude, 6, 2);
+  value_[kLongitude] = FormatReal(Longitude, 6, 2);
+  value_[kDeepSkyFile] = DeepSkyFileName.str();
+  value_[kAppulseDistance] = FormatReal(AppulseDistance, 6, 2);
+  WriteLayout();
+
+  int field = 1;
+  for (;;) {
+    SetColours(Colours.FieldSelectedText, Colours.SelectedBackground);
+    WriteAt(kValueColumn, RowOf(field), value_[field]);
+    ReadCommandKey();
+    if (LastKey == kKeyEscape) break;
+    if (LastKey == kUp || LastKey == kDown) {
+      SetColours(Colours.ValueText, Colours.FieldBackground);
+      WriteAt(kValueColumn, RowOf(field), value_[field]);
+      if (LastKey == kUp && field > 1) --field;
+      if (LastKey == kDown && field < kFieldCount) ++field;
+    } else if (LastKey == 'k') {
+      Edit(field);
+    }
+  }
+
+  AskTakeOver(2, 15);
+  if (MenuChoice == 1) {
+    TakeOver();
+  } else {
+    Restore();
+  }
+}
+
+void ConfigurationScreen::WriteLayout() {
+  SetColours(Colours.ValueText, Colours.BoxBackground);
+  WriteAt(17, 2, " C O N F I G U R A T I O N ");
+  SetColours(Colours.ValueText, Colours.ScreenBackground);
+  for (int field = 1; field <= kFieldCount; ++field) WriteAt(5, RowOf(field), kLabels[field]);
+  for (int field = 1; field <= kFieldCount; ++field) WriteAt(kValueColumn, RowOf(field), value_[field]);
+  TextColor(Colours.LabelText);
+  WriteAt(1, 17, std::string(" Select ") + " =  " + kArrowUp + ' ' + kArrowDown);
+  WriteAt(17, 17, " [ESC] =  Save / Exit      k = correction ");
+}
+
+void ConfigurationScreen::Edit(int field) {
+  switch (field) {
+    case kDisplayMode: EditDisplayMode(); break;
+    case kElementsFile:
+    case kObservationsFile:
+    case kDeepSkyFile: EditName(field); break;
+    default: EditNumber(field); break;
+  }
+}
+
+void ConfigurationScreen::EditDisplayMode() {
+  const char saved = SavedDisplayMode.empty() ? ' ' : SavedDisplayMode.view()[0];
+  for (;;) {
+    std::uint8_t key = ReadKey();
+    if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
+    const char mode = key == kKeyReturn ? saved : static_cast<char>(key);
+    WriteAt(kValueColumn, RowOf(kDisplayMode), std::string(1, mode));
+    DisplayMode = std::string(1, mode);
+    if (mode == 'C' || mode == 'M') break;
+    Beep();
+  }
+  value_[kDisplayMode] = DisplayMode.str();
+}
+
+void ConfigurationScreen::EditNumber(int field) {
+  const NumberField number = NumberFieldOf(field);
+  const int row = RowOf(field);
+  for (;;) {
+    const std::string text = EditField(kValueColumn, row, 6);
+    if (text.empty()) {
+      *number.live = *number.saved;
+      WriteAt(kValueColumn, row, PadLeft(FormatReal(*number.saved, field == kLongitude ? 4 : 3, 2), 6));
+      break;
+    }
+    const auto parsed = ParseReal(text);
+    if (parsed && *parsed >= number.low && *parsed <= number.high) {
+      *number.live = *parsed;
+      break;
+    }
+    Beep();
+  }
+  value_[field] = FormatReal(*number.live, 6, 2);
+}
+
+void ConfigurationScreen::EditName(int field) {
+  const NameField name = NameFieldOf(field);
+  const int row = RowOf(field);
+  for (;;) {
+    *name.live = EditField(kValueColumn, row, 8);
+    if (name.live->empty()) {
+      *name.live = name_copies_[field];
+      WriteAt(kValueColumn, row, name.live->view());
+    }
+    RecordFile probe(128);
+    if (probe.Open(DataDirectory + name.live->str() + name.extension)) break;
+    Beep();
+  }
+  TextBackground(Colours.ChoiceBackground);
+  WriteAt(kValueColumn, row, "        ");
+  TextColor(Colours.ValueText);
+  value_[field] = name.live->str();
+}
+
+void ConfigurationScreen::TakeOver() {
+  FreeDiskBytes -= 24;
+  if (CheckDiskFull(15, FreeDiskBytes)) return;
+  const auto number = [&](int field) { return ParseReal(value_[field]).value_or(*NumberFieldOf(field).live); };
+  const ConfigRecord record{
+      .elements_file_name = value_[kElementsFile],
+      .observations_file_name = value_[kObservationsFile],
+      .deepsky_file_name = value_[kDeepSkyFile],
+      .ut_correction = number(kUtCorrection),
+      .display_mode = value_[kDisplayMode],
+      .latitude = number(kLatitude),
+      .longitude = number(kLongitude),
+      .appulse_distance = number(kAppulseDistance),
+  };
+  UtCorrection = SavedUtCorrection = record.ut_correction;
+  Latitude = SavedLatitude = record.latitude;
+  Longitude = SavedLongitude = record.longitude;
+  AppulseDistance = SavedAppulseDistance = record.appulse_distance;
+  SaveConfiguration(record);
+  SavedDisplayMode = DisplayMode = record.display_mode;
+  ApplyScheme(DisplayMode);
+  TextBackground(0);
+  ClrScr();
+  DrawTitleFrame();
+}
+
+void ConfigurationScreen::Restore() {
+  ElementsFileName = name_copies_[kElementsFile];
+  ObservationsFileName = name_copies_[kObservationsFile];
+  DeepSkyFileName = name_copies_[kDeepSkyFile];
+  UtCorrection = SavedUtCorrection;
+  Latitude = SavedLatitude;
+  Longitude = SavedLongitude;
+  AppulseDistance = SavedAppulseDistance;
+  DisplayMode = SavedDisplayMode;
+}
+
+}  // namespace
+
+void ConfigureScreen() { ConfigurationScreen().Run(); }

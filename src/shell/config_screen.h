@@ -1,0 +1,4 @@
+// Tools > " Configure ": the configuration values edited field by field.
+#pragma once
+
+void ConfigureScreen();

@@ -1,0 +1,108 @@
+#include "shell/menus.h"
+
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+#include "screen/colours.h"
+#include "screen/kit.h"
+#include "screen/state.h"
+#include "shell/config_screen.h"
+#include "shell/program.h"
+#include "shell/state.h"
+
+namespace {
+
+constexpr int kDatabase = 1, kObservations = 2, kEphemerides = 3, kTools = 4, kExit = 5;
+
+void ChooseExit() {
+  OpenPanel(1, 7, 80, 24, Colours.WorkAreaBackground);
+  MenuIndex = kLeaveProgram;
+  MenuChoice = kLeaveProgram;
+}
+
+constexpr MenuItem kDatabaseItems[] = {
+    {" Input Elements ", nullptr},      {" Verify Input ", nullptr},        {" Short Information ", nullptr},
+    {" Correct Data ", nullptr},        {" Move Datarecords ", nullptr},    {" Delete Datarecords ", nullptr},
+    {" Seek Comets ", nullptr},         {" Copy Elements ", nullptr},
+};
+
+constexpr MenuItem kObservationItems[] = {
+    {" Input Observations ", nullptr}, {" Verify Observations ", nullptr}, {" Correct Observations ", nullptr},
+    {" Move Datarecords ", nullptr},   {" Delete Datarecords ", nullptr},  {" Create New File ", nullptr},
+    {" Seek Observations ", nullptr},
+};
+
+constexpr MenuItem kEphemerisItems[] = {
+    {" Calculate Ephemerides ", nullptr}, {" Watch Calculations ", nullptr}, {" Print Positions ", nullptr},
+    {" Save Positions (TXT) ", nullptr},  {" Find Appulses ", nullptr},
+};
+
+constexpr MenuItem kToolItems[] = {
+    {" Convert Obs. (ICQ) ", nullptr}, {" Convert to Dance ", nullptr}, {" Convert to GUIDE ", nullptr},
+    {" Convert to ECU ", nullptr},     {" Convert to Skymap ", nullptr}, {" Measure Images ", nullptr},
+    {" Calculate M0 ", nullptr},       {" Configure ", ConfigureScreen}, {" Fileviewer ", nullptr},
+};
+
+constexpr MenuItem kExitItems[] = {{" E X I T ", ChooseExit}};
+
+template <std::size_t N>
+constexpr PullDown Menu(int x1, int y1, int x2, int y2, const MenuItem (&items)[N]) {
+  return PullDown{x1, y1, x2, y2, items, static_cast<int>(N)};
+}
+
+constexpr PullDown kPullDowns[] = {
+    Menu(1, 7, 20, 16, kDatabaseItems), Menu(15, 7, 36, 15, kObservationItems), Menu(37, 7, 59, 13, kEphemerisItems),
+    Menu(52, 7, 71, 17, kToolItems),    Menu(70, 7, 80, 10, kExitItems),
+};
+
+void WriteItem(const PullDown& menu, int item) { WriteAt(1, item + 1, menu.items[item - 1].text); }
+
+}  // namespace
+
+const PullDown& PullDownMenu(int menu) { return kPullDowns[menu - 1]; }
+
+void RunPullDown(int index) {
+  const PullDown& menu = PullDownMenu(index);
+  if (ScreenDirty) DrawTitleFrame();
+  ScreenDirty = false;
+  if (index == kDatabase || index == kEphemerides) ActiveFileName = ElementsFileName;
+  if (index == kObservations) ActiveFileName = ObservationsFileName;
+
+  HideCursor();
+  OpenPanel(1, 7, 80, 24, Colours.WorkAreaBackground);
+  OpenPanel(menu.x1, menu.y1, menu.x2, menu.y2, Colours.ScreenBackground);
+  TextColor(Colours.MenuItemText);
+  for (int item = 1; item <= menu.item_count; ++item) WriteItem(menu, item);
+
+  int item = RememberedHighlight[index];
+  do {
+    SetColours(Colours.SelectedText, Colours.SelectedBackground);
+    WriteItem(menu, item);
+    switch (ReadCommandKey()) {
+      case kUp:
+        SetColours(Colours.MenuItemText, Colours.MenuPanelBackground);
+        WriteItem(menu, item);
+        item = item == 1 ? menu.item_count : item - 1;
+        break;
+      case kDown:
+        SetColours(Colours.MenuItemText, Colours.MenuPanelBackground);
+        WriteItem(menu, item);
+        item = item == menu.item_count ? 1 : item + 1;
+        break;
+      case kRight:
+        MenuIndex = static_cast<std::int16_t>(index == kExit ? kDatabase : index + 1);
+        break;
+      case kLeft:
+        MenuIndex = static_cast<std::int16_t>(index == kDatabase ? kExit : index - 1);
+        break;
+      default:
+        break;
+    }
+  } while (LastKey != kKeyReturn && LastKey != kRight && LastKey != kLeft);
+
+  if (index != kExit) RememberedHighlight[index] = static_cast<std::int16_t>(item);
+  if (LastKey != kKeyReturn) return;
+  TextBackground(Colours.ScreenBackground);
+  if (index == kEphemerides || index == kTools || index == kExit) ClrScr();
+  MenuChoice = static_cast<std::int16_t>(item);
+  if (menu.items[item - 1].function != nullptr) menu.items[item - 1].function();
+}

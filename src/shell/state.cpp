@@ -1,0 +1,16 @@
+#include "shell/state.h"
+
+#include "platform/text_screen.h"
+#include "screen/colours.h"
+#include "screen/state.h"
+
+std::int16_t MenuIndex;
+std::array<std::int16_t, kMenuCount + 1> RememberedHighlight;
+
+void ResetProgramState() {
+  ResetSharedState();
+  ResetTextScreen();
+  ApplyScheme("C");
+  MenuIndex = 1;
+  RememberedHighlight.fill(1);
+}
