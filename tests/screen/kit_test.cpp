@@ -1,0 +1,106 @@
+#include "screen/kit.h"
+
+#include "screen/colours.h"
+#include "support/program_test.h"
+
+namespace {
+
+using KitTest = ProgramTest;
+
+TEST_F(KitTest, AskTakeOverTogglesWithEitherArrowAndIgnoresEsc) {
+  struct Case {
+    std::initializer_list<KeyStep> keys;
+    int answer;
+  };
+  const Case cases[] = {
+      {{Key::Enter}, 1},
+      {{Key::Right, Key::Right, Key::Enter}, 1},
+      {{Key::Left, Key::Enter}, 2},
+      {{Key::Esc, Key::Right, Key::Esc, Key::Enter}, 2},
+      {{"M", Key::Enter}, 2},
+  };
+  for (const auto& c : cases) {
+    KeyScript keys(c.keys);
+    AskTakeOver(2, 15);
+    EXPECT_EQ(MenuChoice, c.answer);
+    EXPECT_TRUE(keys.Finished());
+  }
+  EXPECT_EQ(Text(15, 2, 34), "Take over data ?    Yes        No ");
+  EXPECT_TRUE(HasColours(32, 15, Colours.ChoiceSelectedText, Colours.ChoiceSelectedBackground));  // " No " chosen last
+  EXPECT_TRUE(HasColours(22, 15, Colours.ChoiceText, Colours.ChoiceBackground));
+}
+
+TEST_F(KitTest, WaitForReturnIgnoresEveryOtherKey) {
+  KeyScript keys{Key::Esc, Key::Down, "x", Key::Enter};
+  WaitForReturn(5, 6);
+  EXPECT_TRUE(keys.Finished());
+  EXPECT_EQ(Text(6, 5, 21), "Please press [RETURN]");
+}
+
+TEST_F(KitTest, ProgressShowsPercentAndBlocks) {
+  struct Case {
+    int total, done;
+    const char* percent;
+    int blocks;
+  };
+  const Case cases[] = {{3, 1, " 33 %", 13}, {7, 7, "100 %", 38}, {5, 0, "  0 %", 1}};
+  for (const auto& c : cases) {
+    OpenPanel(24, 10, 63, 16, Colours.BoxBackground);
+    ShowProgress(1, 4, 40, 6, c.total, c.done, Colours.ValueText);
+    EXPECT_EQ(Text(12, 42, 5), c.percent);
+    int blocks = 0;
+    for (int column = 25; column <= 62; ++column) blocks += ScreenCell(column, 14).ch == 219;
+    EXPECT_EQ(blocks, c.blocks) << c.done << "/" << c.total;
+    EXPECT_EQ(ScreenCell(24, 13).ch, 218);
+    EXPECT_EQ(ScreenCell(63, 15).ch, 217);
+    EXPECT_EQ(ScreenCell(24, 14).ch, 179);
+    EXPECT_TRUE(HasColours(25, 14, Colours.ProgressBarColour, Colours.BoxBackground));
+  }
+}
+
+TEST_F(KitTest, DiskFullShowsItsPanelOnlyWhenNothingIsLeft) {
+  EXPECT_FALSE(CheckDiskFull(12, 1));
+  EXPECT_EQ(Text(13), std::string(80, ' '));
+  KeyScript keys{Key::Enter};
+  EXPECT_TRUE(CheckDiskFull(12, 0));
+  EXPECT_EQ(Text(13, 24, 16), "   Disk full !! ");
+  EXPECT_EQ(Text(15, 24, 21), "Please press [RETURN]");
+  EXPECT_TRUE(HasColours(27, 13, Colours.ValueText, Colours.BoxBackground));
+}
+
+TEST_F(KitTest, NoEphemerisPanelUntilOneIsCalculated) {
+  KeyScript keys{Key::Enter};
+  EXPECT_FALSE(RequireEphemeris());
+  EXPECT_EQ(Text(15, 24, 29), "No ephemeride calculated  !  ");
+  EphemerisReady = true;
+  EXPECT_TRUE(RequireEphemeris());
+}
+
+TEST_F(KitTest, PrinterStateIsReportedFromOneAttempt) {
+  for (bool connected : {true, false}) {
+    CapturingPrinter printer(connected);
+    KeyScript keys{Key::Enter};
+    ScreenDirty = false;
+    ReportPrinterState();
+    EXPECT_TRUE(ScreenDirty);
+    EXPECT_EQ(Text(13, 14, 21), connected ? "printer ONLINE       " : "no printer connected ");
+    EXPECT_EQ(Text(14, 14, 23), connected ? "output possible        " : "output is not possible ");
+    EndPrintout();
+    EXPECT_EQ(printer.jobs.size(), connected ? 1u : 0u);
+  }
+}
+
+TEST_F(KitTest, BeepRingsAndPauses) {
+  Beep();
+  EXPECT_EQ(sound.beeps, 1);
+  EXPECT_EQ(sound.paused_ms, 300);
+}
+
+TEST_F(KitTest, ExtendedKeyStepKeepsTheScanCode) {
+  KeyScript keys{Key::PgDn, "Q"};
+  EXPECT_EQ(ReadCommandKey(), kPageDown);
+  EXPECT_EQ(ReadCommandKey(), kPageDown);  // the capital letter acts like the key
+  EXPECT_EQ(LastKey, kPageDown);
+}
+
+}  // namespace

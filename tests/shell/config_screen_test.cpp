@@ -1,0 +1,120 @@
+#include "shell/config_screen.h"
+
+#include <cstring>
+#include <filesystem>
+
+#include "screen/colours.h"
+#include "shell/config.h"
+#include "support/program_test.h"
+
+namespace {
+
+class ConfigScreenTest : public ProgramTest {
+ protected:
+  ConfigScreenTest() { FreeDiskBytes = 100000; }
+  // A value of the screen: panel (10,8), value column 38, first field on row 5.
+  static std::string Value(int field, int length) { return Text(7 + 4 + field, 47, length); }
+  std::vector<std::uint8_t> Written() { return ReadFileBytes(dir.path() + "Orbivex.cfg"); }
+};
+
+TEST_F(ConfigScreenTest, ShowsTheDefaultsAndNoChangesNothing) {
+  KeyScript keys{Key::Esc, Key::Right, Key::Enter};
+  ConfigureScreen();
+  const char* shown[] = {"C     ", "  0.00", "Komet ", "Vds   ", " 50.00", " 10.00", "Objects", "  5.00"};
+  for (int field = 1; field <= 8; ++field) EXPECT_EQ(Value(field, static_cast<int>(std::strlen(shown[field - 1]))),
+                                                     shown[field - 1]) << field;
+  EXPECT_EQ(Text(9, 26, 27), " C O N F I G U R A T I O N ");
+  EXPECT_EQ(Text(12, 14, 33), "Display mode (C=Colored/M=Mono): ");
+  EXPECT_EQ(Text(19, 14, 33), "Distance of Appulses           : ");
+  const std::string hints = std::string(" Select  =  \x18 \x19") + "  [ESC] =  Save / Exit      k = correction ";
+  EXPECT_EQ(Text(24, 10, static_cast<int>(hints.size())), hints);
+  EXPECT_EQ(MenuChoice, 2);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "Orbivex.cfg"));
+}
+
+TEST_F(ConfigScreenTest, NumbersAreCheckedAgainstTheirRangesAndYesWritesTheRecord) {
+  KeyScript keys{Key::Down,  "k",   "1.5",   Key::Enter,                                  // UT correction
+                 Key::Down,  Key::Down, Key::Down, "k", "91", Key::Enter, "-1", Key::Enter,  // refused
+                 "90 ",      Key::Enter,                                                  // trailing blank
+                 "48.5",     Key::Enter,                                                  // latitude
+                 Key::Down,  "k",   "180.5", Key::Enter, "-12.25", Key::Enter,            // longitude
+                 Key::Esc,   Key::Enter};
+  ConfigureScreen();
+  EXPECT_EQ(sound.beeps, 4);
+  EXPECT_EQ(Latitude, 48.5);
+  EXPECT_EQ(SavedLatitude, 48.5);
+  EXPECT_EQ(Longitude, -12.25);
+  EXPECT_EQ(UtCorrection, 1.5);
+  EXPECT_EQ(FreeDiskBytes, 100000 - 24);
+  const std::vector<std::uint8_t> expected = {
+      5,    'K', 'o', 'm', 'e', 't', 0, 0, 0,    3,    'V', 'd', 's', 0, 0, 0, 0, 0,
+      7,    'O', 'b', 'j', 'e', 'c', 't', 's', 0,
+      0x81, 0,   0,   0,   0,   0x40,  // 1.5
+      1,    'C',
+      0x86, 0,   0,   0,   0,   0x42,  // 48.5
+      0x84, 0,   0,   0,   0,   0xC4,  // -12.25
+      0x83, 0,   0,   0,   0,   0x20,  // 5
+  };
+  EXPECT_EQ(Written(), expected);
+}
+
+TEST_F(ConfigScreenTest, EmptyNumberRestoresTheLastSavedValueAndLimitsAreAccepted) {
+  KeyScript keys{Key::Down, Key::Down, Key::Down, Key::Down, "k", "90", Key::Enter, "k", Key::Enter,
+                 Key::Down, "k", "-180", Key::Enter, Key::Esc, Key::Right, Key::Enter};
+  ConfigureScreen();
+  EXPECT_EQ(sound.beeps, 0);
+  EXPECT_EQ(Value(5, 6), " 50.00");
+  EXPECT_EQ(Value(6, 7), "-180.00");
+  EXPECT_EQ(Latitude, 50.0);  // No restores
+  EXPECT_EQ(Longitude, 10.0);
+}
+
+TEST_F(ConfigScreenTest, FileNamesMustNameExistingFiles) {
+  WriteFileBytes(dir.path() + "KOMET.DAT", {});
+  WriteFileBytes(dir.path() + "comets.dat", {});
+  KeyScript keys{Key::Down, Key::Down, "k", "Missing", Key::Enter, Key::Enter,  // empty: back to Komet
+                 "k", "Comets", Key::Enter, Key::Esc, Key::Enter};
+  ConfigureScreen();
+  EXPECT_EQ(sound.beeps, 1);
+  EXPECT_EQ(ElementsFileName, "Comets");
+  EXPECT_EQ(Written()[0], 6);
+}
+
+TEST_F(ConfigScreenTest, NoRestoresTheNamesTheScreenStartedWith) {
+  WriteFileBytes(dir.path() + "Vds.dat", {});
+  WriteFileBytes(dir.path() + "Other.dat", {});
+  KeyScript keys{Key::Down, Key::Down, Key::Down, "k", "Other", Key::Enter, Key::Esc, Key::Left, Key::Enter};
+  ConfigureScreen();
+  EXPECT_EQ(ObservationsFileName, "Vds");
+  EXPECT_EQ(Value(4, 8), "Other   ");
+  EXPECT_EQ(ScreenCell(54, 15).Background(), Colours.ChoiceBackground);  // blanks over the dots after the name
+}
+
+TEST_F(ConfigScreenTest, DisplayModeTakesCOrMAndReturnKeepsTheSavedMode) {
+  KeyScript keys{"K", "k", "x", Key::Enter, Key::Esc, Key::Enter};
+  ConfigureScreen();
+  EXPECT_EQ(sound.beeps, 1);  // x; the capital K started no edit
+  EXPECT_EQ(DisplayMode, "C");
+  EXPECT_EQ(Written()[34], 'C');
+}
+
+TEST_F(ConfigScreenTest, MonochromeTakesEffectThroughYesAndRedrawsTheTitle) {
+  KeyScript keys{"k", "m", Key::Esc, Key::Enter};
+  ConfigureScreen();
+  EXPECT_EQ(SavedDisplayMode, "M");
+  EXPECT_EQ(Colours.ValueText, 4);
+  EXPECT_EQ(Text(2, 27, 28), "       O R B I V E X        ");
+  EXPECT_TRUE(HasColours(27, 2, 4, 0));
+  EXPECT_EQ(Written()[34], 'M');
+}
+
+TEST_F(ConfigScreenTest, FullDiskWritesNothingButKeepsTheEditsForThisRun) {
+  FreeDiskBytes = 24;
+  KeyScript keys{Key::Down, "k", "2", Key::Enter, Key::Esc, Key::Enter, Key::Enter};
+  ConfigureScreen();
+  EXPECT_EQ(Text(16, 24, 16), "   Disk full !! ");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "Orbivex.cfg"));
+  EXPECT_EQ(UtCorrection, 2.0);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "shell/menus.h"
+
+#include <filesystem>
+
+#include "screen/colours.h"
+#include "screen/kit.h"
+#include "shell/program.h"
+#include "support/program_test.h"
+
+namespace {
+
+class MenusTest : public ProgramTest {
+ protected:
+  FixedFreeSpace free_space{100000};
+};
+
+TEST_F(MenusTest, TitleFrameAndMenuBarInBothSchemes) {
+  for (const char* mode : {"C", "M"}) {
+    ApplyScheme(mode);
+    DrawTitleFrame();
+    EXPECT_EQ(Text(2, 27, 28), "       O R B I V E X        ");
+    EXPECT_TRUE(HasColours(27, 2, Colours.ValueText, Colours.BoxBackground)) << mode;
+    EXPECT_EQ(ScreenCell(1, 2).Background(), Colours.TitleBackground) << mode;
+    EXPECT_EQ(Text(4, 34, 12), "Version 3.10");
+    EXPECT_TRUE(HasColours(34, 4, Colours.TitleText, Colours.BoxBackground)) << mode;
+    EXPECT_EQ(Text(6), " Database      Observations          Ephemerides         Tools          E X I T ");
+    EXPECT_TRUE(HasColours(2, 6, Colours.MenuBarText, Colours.BarBackground)) << mode;
+    EXPECT_EQ(Text(25), std::string(9, ' ') + "\x1B Select \x1A" + std::string(20, ' ') + "\x18 Options \x19" +
+                            std::string(14, ' ') + " [RETURN] " + std::string(6, ' '));
+    EXPECT_TRUE(HasColours(10, 25, Colours.BarText, Colours.BarBackground)) << mode;
+    EXPECT_TRUE(HasColours(66, 25, Colours.KeyHintText, Colours.BarBackground)) << mode;
+  }
+  EXPECT_TRUE(HasColours(27, 2, 4, 0));  // the monochrome values
+}
+
+TEST_F(MenusTest, PullDownShowsItsItemsAndMovesWithWrap) {
+  KeyScript keys{Key::Up, Key::Right};
+  RunPullDown(1);
+  for (int i = 0; const char* item : {" Input Elements ", " Verify Input ", " Short Information ", " Correct Data ",
+                                      " Move Datarecords ", " Delete Datarecords ", " Seek Comets ",
+                                      " Copy Elements "})
+    EXPECT_EQ(Text(7 + ++i).substr(0, std::string(item).size()), item);
+  EXPECT_EQ(Text(7, 1, 20), std::string(20, ' '));  // the panel's first row stays empty
+  EXPECT_TRUE(HasColours(1, 15, Colours.SelectedText, Colours.SelectedBackground));  // the last item
+  EXPECT_TRUE(HasColours(1, 8, Colours.MenuItemText, Colours.MenuPanelBackground));
+  EXPECT_EQ(ScreenCell(21, 8).Background(), Colours.WorkAreaBackground);
+  EXPECT_EQ(MenuIndex, 2);
+  EXPECT_EQ(RememberedHighlight[1], 8);
+  EXPECT_EQ(ActiveFileName, "Komet");
+}
+
+TEST_F(MenusTest, NeighbourMenusWrapBetweenDatabaseAndExit) {
+  struct Case {
+    int from;
+    KeyStep key;
+    int to;
+  };
+  const Case cases[] = {{1, Key::Left, 5}, {5, Key::Right, 1}, {5, Key::Left, 4},
+                        {2, Key::Right, 3}, {3, "K", 2},       {4, "M", 5}};
+  for (const auto& c : cases) {
+    KeyScript keys{c.key};
+    MenuIndex = static_cast<std::int16_t>(c.from);
+    RunPullDown(c.from);
+    EXPECT_EQ(MenuIndex, c.to) << c.from;
+  }
+}
+
+TEST_F(MenusTest, CapitalLettersActAsCursorKeysAndEscDoesNothing) {
+  KeyScript keys{Key::Esc, "PPH", Key::Down, "M"};
+  RunPullDown(2);
+  EXPECT_EQ(RememberedHighlight[2], 3);
+  EXPECT_EQ(ActiveFileName, "Vds");
+  KeyScript again{"K"};
+  RunPullDown(2);
+  EXPECT_TRUE(HasColours(15, 10, Colours.SelectedText, Colours.SelectedBackground));  // remembered: item 3
+}
+
+TEST_F(MenusTest, ExitMenuKeepsItsOnlyItemAndRemembersNothing) {
+  KeyScript keys{Key::Up, Key::Down, Key::Enter};
+  RunPullDown(5);
+  EXPECT_EQ(MenuIndex, 6);
+  EXPECT_EQ(MenuChoice, 6);
+  EXPECT_EQ(RememberedHighlight[5], 1);
+}
+
+TEST_F(MenusTest, ItemsStillToComeReturnToTheSamePullDown) {
+  KeyScript keys{Key::Down, Key::Enter};
+  MenuIndex = 3;
+  RunPullDown(3);
+  EXPECT_EQ(MenuChoice, 2);
+  EXPECT_EQ(MenuIndex, 3);
+}
+
+TEST_F(MenusTest, DirtyScreenGetsItsTitleFrameBackBeforeThePullDown) {
+  OpenPanel(1, 1, 80, 25, 0);
+  ScreenDirty = true;
+  KeyScript keys{Key::Right};
+  RunPullDown(4);
+  EXPECT_FALSE(ScreenDirty);
+  EXPECT_EQ(Text(4, 34, 12), "Version 3.10");
+  EXPECT_EQ(Text(6, 1, 9), " Database");
+}
+
+TEST_F(MenusTest, StartUpThroughExitErasesTheScratchFile) {
+  WriteFileBytes(dir.path() + "TEMP.DAT", {1, 2});
+  StartUp();
+  EXPECT_EQ(DataDirectory, dir.path());
+  EXPECT_EQ(FreeDiskBytes, 100000);
+  KeyScript keys{Key::Down, Key::Left, Key::Enter};
+  MenuBarLoop();
+  EndProgram();
+  EXPECT_TRUE(keys.Finished());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "TEMP.DAT"));
+  EXPECT_EQ(Text(1), std::string(80, ' '));
+  EXPECT_TRUE(HasColours(1, 1, 7, 0));
+  EXPECT_TRUE(CursorVisible());
+  EXPECT_EQ(RememberedHighlight[1], 2);
+}
+
+TEST_F(MenusTest, StartUpReportsAFullDiskThenGoesOn) {
+  free_space.bytes = 0;
+  KeyScript keys{Key::Enter};
+  StartUp();
+  EXPECT_TRUE(keys.Finished());
+  EXPECT_EQ(Text(2, 27, 28), "       O R B I V E X        ");
+}
+
+}  // namespace
