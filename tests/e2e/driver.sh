@@ -1,0 +1,71 @@
+# Drives the real program in a tmux terminal of its own: start it in an empty
+# folder, type keys, read the screen back, wait for its end.
+# Sourced by the e2e cases; the first argument of a case is the program.
+
+set -euo pipefail
+
+PROGRAM=$1
+WORK=$(mktemp -d)
+SERVER="orbivex-e2e-$$"
+
+cleanup() {
+  tmux -L "$SERVER" kill-server 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  screen >&2 || true
+  exit 1
+}
+
+# start_program [columns rows]: the program in $WORK, the terminal settings
+# recorded before and after it so a test can see that they came back.
+start_program() {
+  local columns=${1:-80} rows=${2:-25}
+  LC_ALL=C.UTF-8 tmux -u -L "$SERVER" -f /dev/null new-session -d -s main -x "$columns" -y "$rows" \
+    "cd '$WORK' && stty -g > .stty-before && '$PROGRAM'; echo \$? > .status; stty -g > .stty-after; sleep 30"
+}
+
+screen() { tmux -L "$SERVER" capture-pane -p -t main; }
+# The screen row n (1-based).
+row() { screen | sed -n "${1}p"; }
+# The same row with its colours as terminal escape sequences.
+colour_row() { tmux -L "$SERVER" capture-pane -e -p -t main | sed -n "${1}p"; }
+keys() { tmux -L "$SERVER" send-keys -t main "$@"; }
+resize() { tmux -L "$SERVER" resize-window -t main -x "$1" -y "$2"; }
+
+wait_for() {
+  local text=$1
+  for _ in $(seq 100); do
+    screen | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  fail "\"$text\" did not appear"
+}
+
+# Waits until screen row n holds the text.
+wait_row() {
+  local n=$1 text=$2
+  for _ in $(seq 100); do
+    [[ "$(row "$n")" == *"$text"* ]] && return 0
+    sleep 0.1
+  done
+  fail "row $n did not show \"$text\""
+}
+
+# Waits for the program to end; its exit status must be the given one.
+wait_exit() {
+  local expected=$1
+  for _ in $(seq 100); do
+    if [ -s "$WORK/.status" ] && [ -s "$WORK/.stty-after" ]; then
+      [ "$(cat "$WORK/.status")" = "$expected" ] || fail "exit status $(cat "$WORK/.status"), expected $expected"
+      cmp -s "$WORK/.stty-before" "$WORK/.stty-after" || fail "the terminal settings were not restored"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the program did not end"
+}
