@@ -1,0 +1,65 @@
+#include "astro/frames.h"
+
+#include <cmath>
+
+double SinDeg(double x) { return std::sin(x * kDegreeFactor); }
+double CosDeg(double x) { return std::cos(x * kDegreeFactor); }
+
+double Atan2Deg(double y, double x) {
+  if (x == 0 && y == 0) return 0;
+  const double ax = std::abs(x);
+  const double ay = std::abs(y);
+  double phi = ax > ay ? std::atan(ay / ax) / kDegreeFactor : 90 - std::atan(ax / ay) / kDegreeFactor;
+  if (x < 0) phi = 180 - phi;
+  if (y < 0) phi = -phi;
+  return phi;
+}
+
+PolarCoordinates CartesianToPolar(const Vector3& v) {
+  const double rho2 = v.x * v.x + v.y * v.y;
+  PolarCoordinates polar{};
+  polar.r = std::sqrt(rho2 + v.z * v.z);
+  polar.lon = Atan2Deg(v.y, v.x);
+  if (polar.lon < 0) polar.lon += 360;
+  polar.lat = Atan2Deg(v.z, std::sqrt(rho2));
+  return polar;
+}
+
+Vector3 PolarToCartesian(double r, double lat, double lon) {
+  const double rho = r * CosDeg(lat);
+  return {rho * CosDeg(lon), rho * SinDeg(lon), r * SinDeg(lat)};
+}
+
+Vector3 EclipticToEquatorial(double t, const Vector3& v) {
+  const double eps = 23.43929111 - (46.815 + (0.00059 - 0.001813 * t) * t) * t / 3600;
+  const double c = CosDeg(eps);
+  const double s = SinDeg(eps);
+  return {v.x, c * v.y - s * v.z, s * v.y + c * v.z};
+}
+
+Matrix3 PrecessionMatrix(double t1, double t2) {
+  const double dt = t2 - t1;
+  // Pi: longitude of the node of the ecliptic of t2 on that of t1; pi: the
+  // angle between the two ecliptics; p: the general precession in longitude.
+  const double node =
+      174.876383889 + ((3289.4789 + 0.60622 * t1) * t1 + (-869.8089 - 0.50491 * t1 + 0.03536 * dt) * dt) / 3600;
+  const double tilt =
+      ((47.0029 - (0.06603 - 0.000598 * t1) * t1) + ((-0.03302 + 0.000598 * t1) + 0.000060 * dt) * dt) * dt / 3600;
+  const double p =
+      ((5029.0966 + (2.22226 - 0.000042 * t1) * t1) + ((1.11113 - 0.000042 * t1) - 0.000006 * dt) * dt) * dt / 3600;
+  const double c1 = CosDeg(node + p);
+  const double c2 = CosDeg(tilt);
+  const double c3 = CosDeg(node);
+  const double s1 = SinDeg(node + p);
+  const double s2 = SinDeg(tilt);
+  const double s3 = SinDeg(node);
+  return {{{c1 * c3 + s1 * c2 * s3, c1 * s3 - s1 * c2 * c3, -s1 * s2},
+           {s1 * c3 - c1 * c2 * s3, s1 * s3 + c1 * c2 * c3, c1 * s2},
+           {s2 * s3, -s2 * c3, c2}}};
+}
+
+Vector3 ApplyMatrix(const Matrix3& a, const Vector3& v) {
+  return {a[0][0] * v.x + a[0][1] * v.y + a[0][2] * v.z,
+          a[1][0] * v.x + a[1][1] * v.y + a[1][2] * v.z,
+          a[2][0] * v.x + a[2][1] * v.y + a[2][2] * v.z};
+}

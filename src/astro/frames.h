@@ -1,0 +1,58 @@
+// Trigonometry in degrees and the frame changes that carry a position from
+// a comet's orbit to right ascension and declination.
+//
+// Rectangular frames are right-handed: x towards the vernal equinox, z
+// towards the pole of the ecliptic or of the equator. Equinoxes are given on
+// the century scale of calendar.h (2000.0 is 0, 1950.0 is -0.5).
+#pragma once
+
+#include <array>
+
+// Row-major 3 x 3 matrix, indexed a[row][column] from 0: element (i, j) of
+// the usual 1-based notation is a[i - 1][j - 1].
+using Matrix3 = std::array<std::array<double, 3>, 3>;
+
+struct Vector3 {
+  double x;
+  double y;
+  double z;
+};
+
+// The degree factor the orbit and frame routines have always used; it lies
+// about 3e-10 below pi/180, and the solvers divide by the same value, so
+// angles that go in and come out through it stay consistent.
+inline constexpr double kDegreeFactor = 0.0174532922;
+
+double SinDeg(double x);
+double CosDeg(double x);
+
+// Angle of the point (x, y) in degrees, -180 < angle <= 180; 0 at the origin.
+// Always takes the arctangent of a quotient of at most 1 in magnitude.
+double Atan2Deg(double y, double x);
+
+struct PolarCoordinates {
+  double r;    // >= 0
+  double lat;  // degrees, -90..90
+  double lon;  // degrees, 0 <= lon < 360
+};
+// Distance and two angles of a rectangular vector: (distance, declination,
+// right ascension) of an equatorial vector, or (distance, latitude,
+// longitude) of an ecliptic one. The origin gives all zeros.
+PolarCoordinates CartesianToPolar(const Vector3& v);
+
+// The rectangular vector of distance r and the angles lat and lon (deg),
+// through SinDeg and CosDeg: the Sun's (r, b, l) as a geocentric vector.
+Vector3 PolarToCartesian(double r, double lat, double lon);
+
+// Rotation from the ecliptic to the equator of the equinox t, by the mean
+// obliquity of the IAU 1976 system (Lieske et al. 1977), 23.43929111 deg at
+// 2000.0.
+Vector3 EclipticToEquatorial(double t, const Vector3& v);
+
+// Rotation of ecliptic coordinates from the mean equinox t1 to the mean
+// equinox t2, built from the precession angles Pi, pi and p of Lieske et al.
+// (1977) as given by Montenbruck & Pfleger; accurate to well under an
+// arcsecond over several centuries.
+Matrix3 PrecessionMatrix(double t1, double t2);
+
+Vector3 ApplyMatrix(const Matrix3& a, const Vector3& v);

@@ -1,0 +1,31 @@
+#include "astro/horizon.h"
+
+#include <cmath>
+
+#include "astro/calendar.h"
+#include "astro/numeric.h"
+
+double LocalSiderealTime(double mjd, double longitude) {
+  const double mjd0 = std::trunc(mjd);
+  const double ut = (mjd - mjd0) * 24;
+  const double t = CenturiesFromMjd(mjd0);
+  const double gmst = 6.697374558 + 1.0027379093 * ut + (8640184.812866 + (0.093104 - 0.0000062 * t) * t) * t / 3600;
+  double turns = astro::Frac((gmst - longitude / 15) / 24);
+  if (turns < 0) turns += 1;
+  return 24 * turns;
+}
+
+double ArcSinDeg(double x) {
+  if (std::abs(x) >= 1) return std::copysign(90.0, x);
+  if (std::abs(x) > 0.0000001) return std::atan(x / std::sqrt((1 + x) * (1 - x))) / kSiteDegreeFactor;
+  return x / kSiteDegreeFactor;
+}
+
+double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, double hour, double ra, double dec,
+                       const ObservingSite& site) {
+  const double lst = LocalSiderealTime(MjdFromDate(day, month, year, hour), site.longitude);
+  const double hour_angle = (lst - ra) * 15 * kSiteDegreeFactor;
+  const double d = dec * kSiteDegreeFactor;
+  const double phi = site.latitude * kSiteDegreeFactor;
+  return ArcSinDeg(std::sin(d) * std::sin(phi) + std::cos(hour_angle) * std::cos(d) * std::cos(phi));
+}

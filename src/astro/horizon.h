@@ -1,0 +1,30 @@
+// Sidereal time and the altitude of an object above the observer's horizon.
+#pragma once
+
+#include <cstdint>
+
+// The observer's site as the configuration holds it.
+struct ObservingSite {
+  double latitude;       // degrees, north positive
+  double longitude;      // degrees, positive towards the WEST
+  double ut_correction;  // hours, UT = local time + ut_correction (1.30 is 1.3 h)
+};
+
+// The degree factor of the site computations (altitudes, twilight).
+inline constexpr double kSiteDegreeFactor = 0.0174532925;
+
+// Local mean sidereal time (hours, 0 <= lst < 24) at `mjd` (UT) for a
+// west-positive longitude, from the IAU 1982 expression of Greenwich mean
+// sidereal time (Aoki et al. 1982); about 0.1 s over centuries.
+double LocalSiderealTime(double mjd, double longitude);
+
+// Arcsine in degrees of x, -1 <= x <= 1; an argument that rounding has
+// carried just beyond +-1 gives +-90.
+double ArcSinDeg(double x);
+
+// Geometric altitude in degrees (no refraction) of the object at right
+// ascension `ra` (hours) and declination `dec` (degrees) at the site on the
+// date and UT hour given. The coordinates are used as given, without
+// precession to the date.
+double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, double hour, double ra, double dec,
+                       const ObservingSite& site);

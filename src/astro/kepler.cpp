@@ -1,0 +1,169 @@
+#include "astro/kepler.h"
+
+#include <cmath>
+
+#include "astro/numeric.h"
+
+namespace {
+
+// Constants as the orbit code stores them.
+constexpr double kDegreesPerRadian = 57.295779513;
+constexpr double kTwoPi = 6.283185308;
+constexpr double kPi = 3.14159265359;
+
+// Largest number of Newton corrections of ECCANOM and HYPANOM.
+constexpr std::int16_t kMaxCorrections = 15;
+
+}  // namespace
+
+Matrix3 GaussianVectors(double node, double inclination, double perihelion_argument) {
+  const double cw = CosDeg(perihelion_argument);
+  const double sw = SinDeg(perihelion_argument);
+  const double ci = CosDeg(inclination);
+  const double si = SinDeg(inclination);
+  const double cn = CosDeg(node);
+  const double sn = SinDeg(node);
+  return {{{cw * cn - sw * ci * sn, -sw * cn - cw * ci * sn, si * sn},
+           {cw * sn + sw * ci * cn, -sw * sn + cw * ci * cn, -si * cn},
+           {sw * si, cw * si, ci}}};
+}
+
+Vector3 OrbitToEcliptic(double xo, double yo, const Matrix3& pqr) {
+  return {pqr[0][0] * xo + pqr[0][1] * yo, pqr[1][0] * xo + pqr[1][1] * yo, pqr[2][0] * xo + pqr[2][1] * yo};
+}
+
+StateVector KeplerPosition(double t0, double t, double q, double e, const Matrix3& pqr, TextSink line_out) {
+  const double delta = std::abs(1 - e);
+  const double invax = delta / q;  // 1 / |a|; 0 for a parabola
+  const double tau = kGaussKPerCentury * (t - t0);
+  const double m = kDegreesPerRadian * tau * std::sqrt(invax * invax * invax);
+  // The test on m is signed: before perihelion a near-parabolic orbit goes to
+  // PARAB, which is the only solver that handles e = 1. An ellipse a quarter
+  // of a revolution or more before that perihelion goes to the elliptic
+  // solver instead, which is exact there: PARAB, knowing no period, runs out
+  // of passes towards aphelion and is lost on any earlier revolution.
+  OrbitPlaneState plane{};
+  if (m < 5.0 && delta < 0.1 && (e >= 1 || m > -90.0)) {
+    plane = PARAB(t0, t, q, e, line_out);
+  } else if (e < 1) {
+    plane = EllipticOrbit(m, 1 / invax, e, line_out);
+  } else {
+    plane = HyperbolicOrbit(t0, t, 1 / invax, e, line_out);
+  }
+  return {OrbitToEcliptic(plane.x, plane.y, pqr), OrbitToEcliptic(plane.vx, plane.vy, pqr)};
+}
+
+AnomalySolution ECCANOM(double m, double e, TextSink line_out) {
+  double mean = kTwoPi * astro::Frac(m / 360);
+  if (mean < 0) mean += kTwoPi;
+  double ecc = e < 0.8 ? mean : kPi;
+  double f = ecc - e * std::sin(ecc) - mean;
+  std::int16_t corrections = 0;
+  while (std::abs(f) > 1e-11 && corrections < kMaxCorrections) {
+    ecc -= f / (1 - e * std::cos(ecc));
+    f = ecc - e * std::sin(ecc) - mean;
+    ++corrections;
+  }
+  if (corrections == kMaxCorrections) line_out(" Konvergenzprobleme in ECCANOM");
+  return {ecc / kDegreeFactor, corrections};
+}
+
+OrbitPlaneState EllipticOrbit(double m, double a, double e, TextSink line_out) {
+  const double k = kGaussK / std::sqrt(a);
+  const AnomalySolution ecc = ECCANOM(m, e, line_out);
+  const double c = CosDeg(ecc.anomaly);
+  const double s = SinDeg(ecc.anomaly);
+  const double fac = std::sqrt((1 - e) * (1 + e));
+  const double rho = 1 - e * c;
+  return {a * (c - e), a * fac * s, -k * s / rho, k * fac * c / rho, ecc.corrections};
+}
+
+namespace {
+
+struct Hyperbolic {
+  double sinh;
+  double cosh;
+};
+// Both from one exponential.
+Hyperbolic SinhCosh(double h) {
+  const double ex = std::exp(h);
+  return {(ex - 1 / ex) / 2, (ex + 1 / ex) / 2};
+}
+
+}  // namespace
+
+AnomalySolution HYPANOM(double mh, double e, TextSink line_out) {
+  double h = std::log(2 * std::abs(mh) / e + 1.8);
+  if (mh < 0) h = -h;
+  Hyperbolic sc = SinhCosh(h);
+  double f = e * sc.sinh - h - mh;
+  std::int16_t corrections = 0;
+  while (std::abs(f) > 1e-10 * (1 + std::abs(h + mh)) && corrections < kMaxCorrections) {
+    h -= f / (e * sc.cosh - 1);
+    sc = SinhCosh(h);
+    f = e * sc.sinh - h - mh;
+    ++corrections;
+  }
+  if (corrections == kMaxCorrections) line_out(" Konvergenzprobleme in HYPANOM");
+  return {h, corrections};
+}
+
+OrbitPlaneState HyperbolicOrbit(double t0, double t, double a, double e, TextSink line_out) {
+  a = std::abs(a);
+  const double k = kGaussK / std::sqrt(a);
+  const double mh = k * 36525 * (t - t0) / a;
+  const AnomalySolution hyp = HYPANOM(mh, e, line_out);
+  const Hyperbolic sc = SinhCosh(hyp.anomaly);
+  const double fac = std::sqrt((e + 1) * (e - 1));
+  const double rho = e * sc.cosh - 1;
+  return {a * (e - sc.cosh), a * fac * sc.sinh, -k * sc.sinh / rho, k * fac * sc.cosh / rho, hyp.corrections};
+}
+
+OrbitPlaneState PARAB(double t0, double t, double q, double e, TextSink line_out) {
+  constexpr std::int16_t kMaxPasses = 16;
+  double e2 = 0;
+  double e20 = 0;
+  double fac = 0.5 * e;
+  std::int16_t passes = 0;
+  const double k = kGaussK / std::sqrt(q * (1 + e));
+  const double tau = kGaussKPerCentury * (t - t0);
+  double u = 0;
+  double u2 = 0;
+  StumpffValues c{};
+  do {
+    ++passes;
+    e20 = e2;
+    // Barker's equation for the parabola, with fac carrying the correction
+    // of the last pass towards the true eccentricity.
+    double big_a = 1.5 * std::sqrt(fac / (q * q * q)) * tau;
+    big_a = CubeRoot(std::sqrt(big_a * big_a + 1) + big_a);
+    u = big_a - 1 / big_a;
+    u2 = u * u;
+    e2 = u2 * (1 - e) / fac;
+    c = StumpffFunctions(e2);
+    fac = 3 * e * c.c3;
+  } while (!(std::abs(e2 - e20) < 1e-9 || passes >= kMaxPasses));
+  if (!(std::abs(e2 - e20) < 1e-9)) line_out("Konvergenzprobleme in PARAB");
+  const double r = q * (1 + u2 * c.c2 * e / fac);
+  const double x = q * (1 - u2 * c.c2 / fac);
+  const double y = q * std::sqrt((1 + e) / fac) * u * c.c1;
+  return {x, y, -k * y / r, k * (x / r + e), passes};
+}
+
+StumpffValues StumpffFunctions(double e2) {
+  StumpffValues c{0, 0, 0};
+  double add = 1;
+  double n = 1;
+  do {
+    c.c1 += add;
+    add /= 2 * n;
+    c.c2 += add;
+    add /= 2 * n + 1;
+    c.c3 += add;
+    add *= -e2;
+    n += 1;
+  } while (!(std::abs(add) < 1e-12));
+  return c;
+}
+
+double CubeRoot(double x) { return x == 0 ? 0 : std::exp(std::log(x) / 3); }

@@ -1,0 +1,155 @@
+#include "astro/moon.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The solar formula, the elongation and the phase convert with pi stored as
+// 3.14159265359, the lunar series and the equatorial coordinates with the
+// factor 0.0174532925199.
+constexpr double kSolarDegree = 3.14159265359 / 180;
+constexpr double kLunarDegree = 0.0174532925199;
+
+double SinSolar(double x) { return std::sin(x * kSolarDegree); }
+double SinLunar(double x) { return std::sin(x * kLunarDegree); }
+double CosLunar(double x) { return std::cos(x * kLunarDegree); }
+
+// coefficient * e^power * sin(d D + m M + mp M' + f F), in degrees.
+struct MoonTerm {
+  double coefficient;
+  std::int8_t power, d, m, mp, f;
+};
+
+constexpr MoonTerm kLongitudeTerms[] = {
+    {6.288750, 0, 0, 0, 1, 0},   {1.274018, 0, 2, 0, -1, 0},  {0.658309, 0, 2, 0, 0, 0},
+    {0.213616, 0, 0, 0, 2, 0},   {-0.185596, 1, 0, 1, 0, 0},  {-0.114336, 0, 0, 0, 0, 2},
+    {0.058793, 0, 2, 0, -2, 0},  {0.057212, 1, 2, -1, -1, 0}, {0.053320, 0, 2, 0, 1, 0},
+    {0.045874, 1, 2, -1, 0, 0},  {0.041024, 1, 0, -1, 1, 0},  {-0.034718, 0, 1, 0, 0, 0},
+    {-0.030465, 1, 0, 1, 1, 0},  {0.015326, 0, 2, 0, 0, -2},  {-0.012528, 0, 0, 0, 1, 2},
+    {-0.010980, 0, 0, 0, -1, 2}, {0.010674, 0, 4, 0, -1, 0},  {0.010034, 0, 0, 0, 3, 0},
+    {0.008548, 0, 4, 0, -2, 0},  {-0.007910, 1, 2, 1, -1, 0}, {-0.006783, 1, 2, 1, 0, 0},
+    {0.005162, 0, -1, 0, 1, 0},  {0.005000, 1, 1, 1, 0, 0},   {0.004049, 1, 2, -1, 1, 0},
+    {0.003996, 0, 2, 0, 2, 0},   {0.003862, 0, 4, 0, 0, 0},   {0.003665, 0, 2, 0, -3, 0},
+    {0.002695, 1, 0, -1, 2, 0},  {0.002602, 0, -2, 0, 1, -2}, {0.002396, 1, 2, -1, -2, 0},
+    {-0.002349, 0, 1, 0, 1, 0},  {0.002249, 2, 2, -2, 0, 0},  {-0.002125, 1, 0, 1, 2, 0},
+    {-0.002079, 2, 0, 2, 0, 0},  {0.002059, 2, 2, -2, -1, 0}, {-0.001773, 0, 2, 0, 1, -2},
+    {-0.001595, 0, 2, 0, 0, 2},  {0.001220, 1, 4, -1, -1, 0}, {-0.001110, 0, 0, 0, 2, 2},
+    {0.000892, 0, -3, 0, 1, 0},  {-0.000811, 1, 2, 1, 1, 0},  {0.000761, 1, 4, -1, -2, 0},
+    {0.000717, 2, 0, -2, 1, 0},  {0.000704, 2, -2, -2, 1, 0}, {0.000693, 1, 2, 1, -2, 0},
+    {0.000598, 1, 2, -1, 0, -2}, {0.000550, 0, 4, 0, 1, 0},   {0.000538, 0, 0, 0, 4, 0},
+    {0.000521, 1, 4, -1, 0, 0},  {0.000486, 0, -1, 0, 2, 0},
+};
+
+constexpr MoonTerm kLatitudeTerms[] = {
+    {5.128189, 0, 0, 0, 0, 1},   {0.280606, 0, 0, 0, 1, 1},   {0.277693, 0, 0, 0, 1, -1},
+    {0.173238, 0, 2, 0, 0, -1},  {0.055413, 0, 2, 0, -1, 1},  {0.046272, 0, 2, 0, -1, -1},
+    {0.032573, 0, 2, 0, 0, 1},   {0.017198, 0, 0, 0, 2, 1},   {0.009267, 0, 2, 0, 1, -1},
+    {0.008823, 0, 0, 0, 2, -1},  {0.008247, 1, 2, -1, 0, -1}, {0.004323, 0, 2, 0, -2, -1},
+    {0.004200, 0, 2, 0, 1, 1},   {0.003372, 1, -2, -1, 0, 1}, {0.002472, 1, 2, -1, -1, 1},
+    {0.002222, 1, 2, -1, 0, 1},  {0.002072, 1, 2, -1, -1, -1}, {0.001877, 1, 0, -1, 1, 1},
+    {0.001828, 0, 4, 0, -1, -1}, {-0.001803, 1, 0, 1, 0, 1},  {-0.001750, 0, 0, 0, 0, 3},
+    {0.001570, 1, 0, -1, 1, -1}, {-0.001487, 0, 1, 0, 0, 1},  {-0.001481, 1, 0, 1, 1, 1},
+    {0.001417, 1, 0, -1, -1, 1}, {0.001350, 1, 0, -1, 0, 1},  {0.001330, 0, -1, 0, 0, 1},
+    {0.001106, 0, 0, 0, 3, 1},   {0.001020, 0, 4, 0, 0, -1},  {0.000833, 0, 4, 0, -1, 1},
+    {0.000781, 0, 0, 0, 1, -3},  {0.000670, 0, 4, 0, -2, 1},  {0.000606, 0, 2, 0, 0, -3},
+    {0.000597, 0, 2, 0, 2, -1},  {0.000492, 1, 2, -1, 1, -1}, {0.000450, 0, -2, 0, 2, -1},
+    {0.000439, 0, 0, 0, 3, -1},  {0.000423, 0, 2, 0, 2, 1},   {0.000422, 0, 2, 0, -3, -1},
+    {-0.000367, 1, 2, 1, -1, 1}, {-0.000353, 1, 2, 1, 0, 1},  {0.000331, 0, 4, 0, 0, 1},
+    {0.000317, 1, 2, -1, 1, 1},  {0.000306, 2, 2, -2, 0, -1}, {-0.000283, 0, 0, 0, 1, 3},
+};
+
+struct MoonArguments {
+  double d, m, mp, f;
+  double e_powers[3];  // 1, e, e^2
+};
+
+template <std::size_t N>
+double SumSeries(const MoonTerm (&terms)[N], const MoonArguments& a) {
+  double sum = 0;
+  for (const MoonTerm& term : terms) {
+    sum += term.coefficient * a.e_powers[term.power] *
+           SinLunar(term.d * a.d + term.m * a.m + term.mp * a.mp + term.f * a.f);
+  }
+  return sum;
+}
+
+// Julian Date of the date and UT hour; the Gregorian term is applied to
+// every year.
+double JulianDate(std::int16_t day, std::int16_t month, std::int16_t year, double hour) {
+  double y = year;
+  double m = month;
+  if (month <= 2) {
+    y -= 1;
+    m += 12;
+  }
+  const double a = std::trunc(y / 100);
+  const double b = 2 - a + std::trunc(a / 4);
+  return std::trunc(365.25 * y) + std::trunc(30.6001 * (m + 1)) + (day + hour / 24) + 1720994.5 + b;
+}
+
+}  // namespace
+
+MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t year, double hour,
+                            const ObservingSite& site, TextSink line_out) {
+  if (year < 1583) line_out("WARNING PROGRAM NOT VALID PRIOR TO 1583");
+  const double t = (JulianDate(day, month, year, hour) - 2415020) / 36525;  // centuries from 1900 January 0.5
+  const double t2 = t * t;
+  const double t3 = t2 * t;
+
+  // The Sun.
+  double m = 358.475833 + 35999.04975 * t - 0.00015 * t2 - 0.0000033 * t3;
+  const double sun = 279.69668 + 36000.76892 * t + 0.0003025 * t2 +
+                     (1.91946 - 0.004789 * t - 0.000014 * t2) * SinSolar(m) +
+                     (0.020094 - 0.0001 * t) * SinSolar(2 * m) + 0.000293 * SinSolar(3 * m);
+
+  // The Moon's mean arguments with their long-period corrections.
+  const double e = 1 - 0.002495 * t - 0.00000752 * t2;
+  const double s1 = 0.003964 * SinLunar(346.56 + 132.87 * t - 0.0091731 * t2);
+  const double s2 = SinLunar(51.2 + 20.2 * t);
+  double mean_longitude = 270.434164 + 481267.8831 * t - 0.001133 * t2 + 0.0000019 * t3;
+  double mp = 296.104608 + 477198.8491 * t + 0.009192 * t2 + 0.0000144 * t3;
+  double d = 350.737486 + 445267.1142 * t - 0.001436 * t2 + 0.0000019 * t3;
+  double f = 11.250889 + 483202.0251 * t - 0.003211 * t2 - 0.0000003 * t3;
+  const double node = 259.183275 - 1934.142 * t + 0.002078 * t2 + 0.0000022 * t3;
+  const double sin_node = SinLunar(node);
+  const double node2 = node + 275.05 - 2.3 * t;
+  mean_longitude += s1 + 0.001964 * sin_node + 0.000233 * s2;
+  m -= 0.001778 * s2;
+  mp += s1 + 0.000817 * s2 + 0.002541 * sin_node;
+  d += s1 + 0.002011 * s2 + 0.001964 * sin_node;
+  f += s1 - 0.024691 * sin_node - 0.004328 * SinLunar(node2);
+
+  const MoonArguments arguments{d, m, mp, f, {1, e, e * e}};
+  // fmod is exact, so this is the same angle as subtracting turns one by one.
+  double lambda = std::fmod(mean_longitude + SumSeries(kLongitudeTerms, arguments), 360);
+  if (lambda < 0) lambda += 360;
+  const double beta = SumSeries(kLatitudeTerms, arguments) *
+                      (1 - 0.0004664 * CosLunar(node) - 0.0000754 * CosLunar(node2));
+
+  MoonState moon{};
+  moon.longitude = lambda;
+  moon.latitude = beta;
+
+  // Elongation and phase angle. atan2 gives the elongation in 0..180 and
+  // exactly 90 where the cosine x is 0.
+  const double x = std::cos((lambda - sun) * kSolarDegree) * std::cos(beta * kSolarDegree);
+  moon.elongation = std::atan2(std::sqrt(1 - x * x), x) / kSolarDegree;
+  const double phase = 180 - moon.elongation -
+                       0.1468 * (1 - 0.0549 * SinSolar(mp)) / (1 - 0.0167 * SinSolar(m)) * SinSolar(moon.elongation);
+  moon.moon_illuminated_percent = (1 + std::cos(phase * kSolarDegree)) / 2 * 100;
+
+  // Equatorial coordinates. atan2 puts the right ascension in its quadrant
+  // and gives 6 h or 18 h where cos(lambda) is 0.
+  constexpr double kObliquity = 23.4392911;
+  const double g = SinLunar(lambda) * CosLunar(kObliquity) - std::tan(beta * kLunarDegree) * SinLunar(kObliquity);
+  double alpha = std::atan2(g, CosLunar(lambda)) / kLunarDegree;
+  if (alpha < 0) alpha += 360;
+  moon.right_ascension = alpha / 15;
+  const double sin_dec = SinLunar(beta) * CosLunar(kObliquity) + CosLunar(beta) * SinLunar(kObliquity) * SinLunar(lambda);
+  moon.declination = std::atan2(sin_dec, std::sqrt(std::max(0.0, 1 - sin_dec * sin_dec))) / kLunarDegree;
+
+  moon.altitude = HorizonAltitude(day, month, year, hour, moon.right_ascension, moon.declination, site);
+  moon.moon_above_horizon = moon.altitude > 0 ? 1 : 0;
+  return moon;
+}

@@ -1,0 +1,197 @@
+#include "astro/sun.h"
+
+#include <cmath>
+#include <cstdint>
+#include <span>
+
+#include "astro/numeric.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185308;
+
+// One periodic term: argument p M3 + q Mp (M3 the Earth's, Mp the block
+// planet's mean anomaly) times T^k; dl in arcseconds, dr in 1e-6 AU, db in
+// arcseconds. Rows with k = 1 and 2 follow the row of the same p, q and k
+// one lower, whose cosine and sine they reuse.
+struct SunTermRow {
+  std::int8_t p, q, k;
+  double dl_cos, dl_sin, dr_cos, dr_sin, db_cos, db_sin;
+};
+
+// Rows with q = 0 are the Keplerian terms of the Earth's orbit.
+constexpr SunTermRow kVenusTerms[] = {
+    {1, 0, 0, -0.22, 6892.76, -16707.37, -0.54, 0.00, 0.00},
+    {1, 0, 1, -0.06, -17.35, 42.04, -0.15, 0.00, 0.00},
+    {1, 0, 2, -0.01, -0.05, 0.13, -0.02, 0.00, 0.00},
+    {2, 0, 0, 0.00, 71.98, -139.57, 0.00, 0.00, 0.00},
+    {2, 0, 1, 0.00, -0.36, 0.70, 0.00, 0.00, 0.00},
+    {3, 0, 0, 0.00, 1.04, -1.75, 0.00, 0.00, 0.00},
+    {0, -1, 0, 0.03, -0.07, -0.16, -0.07, 0.02, -0.02},
+    {1, -1, 0, 2.35, -4.23, -4.75, -2.64, 0.00, 0.00},
+    {1, -2, 0, -0.10, 0.06, 0.12, 0.20, 0.02, 0.00},
+    {2, -1, 0, -0.06, -0.03, 0.20, -0.01, 0.01, -0.09},
+    {2, -2, 0, -4.70, 2.90, 8.28, 13.42, 0.01, -0.01},
+    {3, -2, 0, 1.80, -1.74, -1.44, -1.57, 0.04, -0.06},
+    {3, -3, 0, -0.67, 0.03, 0.11, 2.43, 0.01, 0.00},
+    {4, -2, 0, 0.03, -0.03, 0.10, 0.09, 0.01, -0.01},
+    {4, -3, 0, 1.51, -0.40, -0.88, -3.36, 0.18, -0.10},
+    {4, -4, 0, -0.19, -0.09, -0.38, 0.77, 0.00, 0.00},
+    {5, -3, 0, 0.76, -0.68, 0.30, 0.37, 0.01, 0.00},
+    {5, -4, 0, -0.14, -0.04, -0.11, 0.43, -0.03, 0.00},
+    {5, -5, 0, -0.05, -0.07, -0.31, 0.21, 0.00, 0.00},
+    {6, -4, 0, 0.15, -0.04, -0.06, -0.21, 0.01, 0.00},
+    {6, -5, 0, -0.03, -0.03, -0.09, 0.09, -0.01, 0.00},
+    {6, -6, 0, 0.00, -0.04, -0.18, 0.02, 0.00, 0.00},
+    {7, -5, 0, -0.12, -0.03, -0.08, 0.31, -0.02, -0.01},
+};
+
+constexpr SunTermRow kMarsTerms[] = {
+    {1, -1, 0, -0.22, 0.17, -0.21, -0.27, 0.00, 0.00},
+    {1, -2, 0, -1.66, 0.62, 0.16, 0.28, 0.00, 0.00},
+    {2, -2, 0, 1.96, 0.57, -1.32, 4.55, 0.00, 0.01},
+    {2, -3, 0, 0.40, 0.15, -0.17, 0.46, 0.00, 0.00},
+    {2, -4, 0, 0.53, 0.26, 0.09, -0.22, 0.00, 0.00},
+    {3, -3, 0, 0.05, 0.12, -0.35, 0.15, 0.00, 0.00},
+    {3, -4, 0, -0.13, -0.48, 1.06, -0.29, 0.01, 0.00},
+    {3, -5, 0, -0.04, -0.20, 0.20, -0.04, 0.00, 0.00},
+    {4, -4, 0, 0.00, -0.03, 0.10, 0.04, 0.00, 0.00},
+    {4, -5, 0, 0.05, -0.07, 0.20, 0.14, 0.00, 0.00},
+    {4, -6, 0, -0.10, 0.11, -0.23, -0.22, 0.00, 0.00},
+    {5, -7, 0, -0.05, 0.00, 0.01, -0.14, 0.00, 0.00},
+    {5, -8, 0, 0.05, 0.01, -0.02, 0.10, 0.00, 0.00},
+};
+
+constexpr SunTermRow kJupiterTerms[] = {
+    {-1, -1, 0, 0.01, 0.07, 0.18, -0.02, 0.00, -0.02},
+    {0, -1, 0, -0.31, 2.58, 0.52, 0.34, 0.02, 0.00},
+    {1, -1, 0, -7.21, -0.06, 0.13, -16.27, 0.00, -0.02},
+    {1, -2, 0, -0.54, -1.52, 3.09, -1.12, 0.01, -0.17},
+    {1, -3, 0, -0.03, -0.21, 0.38, -0.06, 0.00, -0.02},
+    {2, -1, 0, -0.16, 0.05, -0.18, -0.31, 0.01, 0.00},
+    {2, -2, 0, 0.14, -2.73, 9.23, 0.48, 0.00, 0.00},
+    {2, -3, 0, 0.07, -0.55, 1.83, 0.25, 0.01, 0.00},
+    {2, -4, 0, 0.02, -0.08, 0.25, 0.06, 0.00, 0.00},
+    {3, -2, 0, 0.01, -0.07, 0.16, 0.04, 0.00, 0.00},
+    {3, -3, 0, -0.16, -0.03, 0.08, -0.64, 0.00, 0.00},
+    {3, -4, 0, -0.04, -0.01, 0.03, -0.17, 0.00, 0.00},
+};
+
+constexpr SunTermRow kSaturnTerms[] = {
+    {0, -1, 0, 0.00, 0.32, 0.01, 0.00, 0.00, 0.00},
+    {1, -1, 0, -0.08, -0.41, 0.97, -0.18, 0.00, -0.01},
+    {1, -2, 0, 0.04, 0.10, -0.23, 0.10, 0.00, 0.00},
+    {2, -2, 0, 0.04, 0.10, -0.35, 0.13, 0.00, 0.00},
+};
+
+// Mean anomaly or argument in radians from revolutions a + b T.
+double MeanArgument(double a, double b, double t) { return kTwoPi * astro::Frac(a + b * t); }
+
+// The working state of one SunPosition call. Every periodic term comes from
+// two tables of cosines and sines of multiples, filled by the addition
+// theorem, so the whole series costs five sine-cosine pairs.
+struct SunSeries {
+  double t;
+  double dl = 0;  // arcseconds
+  double dr = 0;  // 1e-6 AU
+  double db = 0;  // arcseconds
+  // Multiples p = -1..7 of the Earth's mean anomaly, at index p + 1.
+  double cos_earth[9];
+  double sin_earth[9];
+  // Multiples q = 0..-8 of the current planet's mean anomaly, at index -q;
+  // each planet's block overwrites the previous one's.
+  double cos_planet[9];
+  double sin_planet[9];
+  // Cosine and sine of the current term's argument, times T^k.
+  double u = 0;
+  double v = 0;
+
+  SunSeries(double t_in, double m3) : t(t_in) {
+    cos_earth[1] = 1;
+    sin_earth[1] = 0;
+    cos_earth[2] = std::cos(m3);
+    sin_earth[2] = std::sin(m3);
+    cos_earth[0] = cos_earth[2];
+    sin_earth[0] = -sin_earth[2];
+    for (int p = 2; p <= 7; ++p) {  // entry p from entry p - 1 and entry 1
+      const CosSin next = CombineCosSin(cos_earth[p], sin_earth[p], cos_earth[2], sin_earth[2]);
+      cos_earth[p + 1] = next.c;
+      sin_earth[p + 1] = next.s;
+    }
+    cos_planet[0] = 1;
+    sin_planet[0] = 0;
+  }
+
+  void SetPlanet(double mp, int deepest) {
+    cos_planet[1] = std::cos(mp);
+    sin_planet[1] = -std::sin(mp);
+    for (int q = 1; q < deepest; ++q) {  // entry -(q + 1) from entry -q and entry -1
+      const CosSin next = CombineCosSin(cos_planet[q], sin_planet[q], cos_planet[1], sin_planet[1]);
+      cos_planet[q + 1] = next.c;
+      sin_planet[q + 1] = next.s;
+    }
+  }
+
+  void SunTerm(const SunTermRow& row) {
+    if (row.k == 0) {
+      const CosSin arg = CombineCosSin(cos_earth[row.p + 1], sin_earth[row.p + 1], cos_planet[-row.q],
+                                       sin_planet[-row.q]);
+      u = arg.c;
+      v = arg.s;
+    } else {
+      u *= t;
+      v *= t;
+    }
+    dl += row.dl_cos * u + row.dl_sin * v;
+    dr += row.dr_cos * u + row.dr_sin * v;
+    db += row.db_cos * u + row.db_sin * v;
+  }
+
+  // Venus, Mars, Jupiter and Saturn share one shape: the table of the
+  // planet's multiples down to `deepest`, then its rows in order.
+  void SunPerturbations(double mp, int deepest, std::span<const SunTermRow> rows) {
+    SetPlanet(mp, deepest);
+    for (const SunTermRow& row : rows) SunTerm(row);
+  }
+
+  // The Earth's displacement from the Earth-Moon barycentre.
+  void SunPerturbationsMoon(double d, double a, double uu, double m3) {
+    dl += 6.45 * std::sin(d) - 0.42 * std::sin(d - a) + 0.18 * std::sin(d + a) + 0.17 * std::sin(d - m3) -
+          0.06 * std::sin(d + m3);
+    dr += 30.76 * std::cos(d) - 3.06 * std::cos(d - a) + 0.85 * std::cos(d + a) - 0.58 * std::cos(d + m3) +
+          0.57 * std::cos(d - m3);
+    db += 0.576 * std::sin(uu);
+  }
+};
+
+}  // namespace
+
+CosSin CombineCosSin(double c1, double s1, double c2, double s2) { return {c1 * c2 - s1 * s2, s1 * c2 + c1 * s2}; }
+
+SunCoordinates SunPosition(double t) {
+  const double m2 = MeanArgument(0.1387306, 162.5485917, t);
+  const double m3 = MeanArgument(0.9931266, 99.9973604, t);
+  const double m4 = MeanArgument(0.0543250, 53.1666028, t);
+  const double m5 = MeanArgument(0.0551750, 8.4293972, t);
+  const double m6 = MeanArgument(0.8816500, 3.3938722, t);
+  const double d = MeanArgument(0.8274, 1236.8531, t);
+  const double a = MeanArgument(0.3749, 1325.5524, t);
+  const double uu = MeanArgument(0.2591, 1342.2278, t);
+
+  SunSeries series(t, m3);
+  series.SunPerturbations(m2, 6, kVenusTerms);
+  series.SunPerturbations(m4, 8, kMarsTerms);
+  series.SunPerturbations(m5, 4, kJupiterTerms);
+  series.SunPerturbations(m6, 2, kSaturnTerms);
+  series.SunPerturbationsMoon(d, a, uu, m3);
+
+  const double dl = series.dl + 6.40 * std::sin(kTwoPi * (0.6983 + 0.0561 * t)) +
+                    1.87 * std::sin(kTwoPi * (0.5764 + 0.4174 * t)) +
+                    0.27 * std::sin(kTwoPi * (0.4189 + 0.3306 * t)) +
+                    0.20 * std::sin(kTwoPi * (0.3581 + 2.4814 * t));
+  SunCoordinates sun{};
+  sun.l = 360 * astro::Frac(0.7859453 + m3 / kTwoPi + ((6191.2 + 1.1 * t) * t + dl) / 1296000);
+  sun.r = 1.0001398 - 0.0000007 * t + series.dr * 1e-6;
+  sun.b = series.db / 3600;
+  return sun;
+}

@@ -1,0 +1,28 @@
+// Geocentric position of the Sun.
+#pragma once
+
+struct SunCoordinates {
+  double l;  // ecliptic longitude, degrees
+  double b;  // ecliptic latitude, degrees
+  double r;  // distance, AU
+};
+
+// Sun at time t (Julian centuries from 2000.0), referred to the mean ecliptic
+// and equinox of date: the Keplerian terms of the Earth's orbit, periodic
+// perturbations by Venus, Mars, Jupiter and Saturn, the displacement of the
+// Earth from the Earth-Moon barycentre and four long-period terms (the
+// series of Montenbruck & Pfleger, Astronomy on the Personal Computer, after
+// Newcomb); about 1" in longitude over several centuries around 2000.
+//
+// l is 360 times a fraction that keeps the sign of its argument, so before
+// 2000.0 it can come out negative (about -39.89 at t = -0.01893): an
+// equivalent angle, meant for its sine and cosine.
+SunCoordinates SunPosition(double t);
+
+struct CosSin {
+  double c;
+  double s;
+};
+// Cosine and sine of a sum from those of its two parts (the addition
+// theorem): c = c1 c2 - s1 s2, s = s1 c2 + c1 s2.
+CosSin CombineCosSin(double c1, double s1, double c2, double s2);

@@ -1,0 +1,84 @@
+#include "ephemeris/position.h"
+
+#include <cmath>
+
+#include "astro/kepler.h"
+#include "astro/numeric.h"
+#include "astro/sun.h"
+
+using astro::Frac;
+
+namespace {
+
+// Days of light time per AU, as the run has always taken it.
+constexpr double kLightDaysPerAu = 0.00578;
+// log10 e, as the magnitude formula has always taken it.
+constexpr double kLog10E = 0.434;
+constexpr double kDegreesPerRadian = 57.29577951307874;
+
+double Length(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+}  // namespace
+
+CometPosition CometPositionAt(const OrbitSetup& orbit, double t, double t_eqx_out, TextSink line_out) {
+  const Matrix3 elements_to_output = PrecessionMatrix(orbit.t_eqx_elements, t_eqx_out);
+
+  const SunCoordinates sun = SunPosition(t);
+  const Vector3 sun_of_date{sun.r * CosDeg(sun.b) * CosDeg(sun.l), sun.r * CosDeg(sun.b) * SinDeg(sun.l),
+                            sun.r * SinDeg(sun.b)};
+  const Vector3 earth_to_sun = ApplyMatrix(PrecessionMatrix(t, t_eqx_out), sun_of_date);
+
+  const StateVector comet = KeplerPosition(orbit.t_peri, t, orbit.q, orbit.e, orbit.orientation, line_out);
+  const Vector3 heliocentric = ApplyMatrix(elements_to_output, comet.position);
+  const Vector3 velocity = ApplyMatrix(elements_to_output, comet.velocity);
+  const double r = Length(heliocentric);
+
+  Vector3 geocentric{heliocentric.x + earth_to_sun.x, heliocentric.y + earth_to_sun.y,
+                     heliocentric.z + earth_to_sun.z};
+  const double delta = Length(geocentric);
+  const double tau = kLightDaysPerAu * delta;
+  geocentric = Vector3{geocentric.x - tau * velocity.x, geocentric.y - tau * velocity.y,
+                       geocentric.z - tau * velocity.z};
+
+  const PolarCoordinates polar = CartesianToPolar(EclipticToEquatorial(t_eqx_out, geocentric));
+  const double magnitude =
+      (5 * kLog10E * std::log(polar.r) + orbit.m0) + 2.5 * orbit.n * kLog10E * std::log(r);
+  return CometPosition{polar.lon / 15, polar.lat, polar.r, delta, r, magnitude};
+}
+
+ApparentMotion MotionBetween(double previous_ra, double previous_dec, double ra, double dec, double step) {
+  if (ra < 1 && previous_ra > 23) ra += 24;
+  if (ra > 23 && previous_ra < 1) ra -= 24;
+  const double mean_dec = (dec + previous_dec) / 2;
+  const double d_ra = ra - previous_ra;     // hours
+  const double d_dec = dec - previous_dec;  // degrees
+  // Arcminutes per hour along the parallel and in declination.
+  const double a = 37.5 * d_ra * std::cos(mean_dec / kDegreesPerRadian) / step;
+  const double d = 2.5 * d_dec / step;
+  const double motion = 60 * std::sqrt(d * d + a * a);
+
+  double angle = 0;
+  if (d_dec == 0) {
+    angle = d_ra > 0 ? 90 : d_ra < 0 ? 270 : 0;
+  } else if (d_ra == 0) {
+    angle = d_dec > 0 ? 0 : 180;
+  } else {
+    angle = std::atan(a / d) * kDegreesPerRadian;
+    if (d_dec < 0) angle += 180;
+    if (d_ra < 0 && d_dec > 0) angle += 360;
+  }
+  if (angle < 0) angle += 360;
+  return ApparentMotion{motion, angle};
+}
+
+SexagesimalParts SplitPosition(double value) {
+  const double minutes = Frac(value) * 60;
+  const auto whole = static_cast<std::int8_t>(std::trunc(value));
+  auto min = static_cast<std::int8_t>(std::trunc(minutes));
+  auto sec = static_cast<std::int8_t>(std::trunc(Frac(minutes) * 60));
+  if (whole < 0) {
+    min = static_cast<std::int8_t>(-min);
+    sec = static_cast<std::int8_t>(-sec);
+  }
+  return SexagesimalParts{whole, min, sec};
+}

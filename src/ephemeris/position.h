@@ -1,0 +1,44 @@
+// The comet as seen from the Earth at one instant, and its apparent motion
+// between two positions: the computation of a run without its screen.
+#pragma once
+
+#include <cstdint>
+
+#include "astro/text_sink.h"
+#include "ephemeris/state.h"
+
+struct CometPosition {
+  double ra;                  // hours, 0 <= ra < 24, equinox t_eqx_out
+  double dec;                 // degrees
+  double earth_distance;      // AU, after the light-time correction
+  double geometric_distance;  // AU, before it
+  double sun_distance;        // AU
+  double magnitude;
+};
+
+// Astrometric position at time t (Julian centuries from 2000.0, no
+// distinction between UT and dynamical time) for the equinox t_eqx_out: the
+// Sun of date and the comet's heliocentric state, both precessed to that
+// equinox; the light time applied once, linearly in the comet's velocity.
+// Solver messages go to `line_out`.
+CometPosition CometPositionAt(const OrbitSetup& orbit, double t, double t_eqx_out, TextSink line_out);
+
+struct ApparentMotion {
+  double apparent_motion;  // arcseconds per hour
+  double position_angle;   // degrees, 0 <= angle < 360, north through east
+};
+
+// Motion from (ra, dec) `step` days before to (ra, dec) now, right
+// ascensions in hours: a step across 0 h takes the short way. Purely
+// east-west or north-south motion gets its true direction; no motion at
+// all has the angle 0.
+ApparentMotion MotionBetween(double previous_ra, double previous_dec, double ra, double dec, double step);
+
+// Truncated whole parts of a right ascension (hours) or declination
+// (degrees), with the sign rule of EphemerisRow.
+struct SexagesimalParts {
+  std::int8_t whole;
+  std::int8_t minutes;
+  std::int8_t seconds;
+};
+SexagesimalParts SplitPosition(double value);

@@ -1,0 +1,24 @@
+// The three screens that start an ephemeris run or an appulse search: the
+// comet, its stored elements, and the series of dates.
+#pragma once
+
+#include "elements/comet_record.h"
+#include "ephemeris/state.h"
+
+// The comet's orbit in the form the position computation takes.
+OrbitSetup OrbitSetupFrom(const CometRecord& comet);
+
+// The comet picker, then the chosen comet's elements report, which stays on
+// the screen; CurrentComet and CurrentOrbit are filled. False when no comet
+// was chosen (LastKey is ESC when the user left the picker) or the elements
+// file could not be read; the caller then returns to its menu.
+bool LoadCometForEphemeris();
+
+// "Take over data ?" under the elements report; MenuChoice becomes 1 (Yes)
+// or 2 (No).
+void AskTakeOverElements();
+
+// The request screen, starting from today's date, one day, 0 h UT and 150
+// positions; ESC confirms it and fills CurrentRequest. LastKey is "0" on
+// return, so the ESC that confirmed is not taken for an abandon.
+void EphemerisRequestDialog();

@@ -1,0 +1,58 @@
+// The limits of astronomical twilight at the observer's site: the times of a
+// civil date at which the Sun passes 18 deg below the horizon.
+#pragma once
+
+#include <cstdint>
+
+#include "astro/horizon.h"
+
+// The morning and evening limits in UT, rounded to the whole minute, with
+// their whole hours and minutes. The hours are not brought into 0..24: a
+// local limit of 23:40 with a UT correction of +1 is 24 h 40 min of the
+// same date. A value that has never been found reads 0 h 0 min.
+struct TwilightLimits {
+  double morning_limit_ut = 0;
+  double morning_limit_hours = 0;
+  double morning_limit_minutes = 0;
+  double evening_limit_ut = 0;
+  double evening_limit_hours = 0;
+  double evening_limit_minutes = 0;
+};
+
+// The limits of the civil date at `site`, found by sampling the Sun's
+// altitude every hour of the local day and fitting parabolas through three
+// samples at a time (Montenbruck & Pfleger, Astronomy on the Personal
+// Computer, ch. 3); about a minute of time. A date without both a morning
+// and an evening crossing (no astronomical night, or no rise above -18 deg)
+// gives back `previous` unchanged, so the caller keeps the limits of the
+// last date that had them:
+//   limits = DarkSkyLimits(day, month, year, site, limits);
+TwilightLimits DarkSkyLimits(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
+                             const TwilightLimits& previous);
+
+struct EquatorialDirection {
+  double ra;   // hours, 0 <= ra < 24
+  double dec;  // degrees
+};
+// The Sun's direction of date at time t (Julian centuries from 2000.0), from
+// the two largest terms of the equation of centre and a fixed obliquity;
+// about 1 arcminute, enough for times to the minute.
+EquatorialDirection LowPrecisionSun(double t);
+
+// Sine of the Sun's altitude at `hour` hours after `date` (an MJD in UT),
+// for a west-positive longitude and the cosine and sine of the latitude.
+double SunAltitudeSine(double date, double hour, double longitude, double cos_lat, double sin_lat);
+
+// The parabola through (-1, y_minus), (0, y0), (+1, y_plus): its extremum
+// (xe, ye) and its zeros; nz counts the zeros in [-1, 1], and when only
+// one of them lies there it is zero1. Three samples on a straight line
+// have no extremum: then xe = 0, ye = y0 and the line's one zero, if any,
+// stands in both zero1 and zero2.
+struct QuadraticRoots {
+  double xe;
+  double ye;
+  double zero1;
+  double zero2;
+  std::int16_t nz;
+};
+QuadraticRoots QuadraticZeros(double y_minus, double y0, double y_plus);

@@ -1,0 +1,108 @@
+#include "astro/moon.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#include "astro/calendar.h"
+#include "line_collector.h"
+
+namespace {
+
+constexpr ObservingSite kSite{50, 10, 0};
+
+struct MoonCase {
+  double jd;
+  std::optional<double> longitude, latitude, elongation, percent, right_ascension, declination;
+};
+
+// Tolerances follow the digits given: 1e-4 deg and h, 1e-2 deg of elongation,
+// 0.1 or 0.01 percent.
+const MoonCase kMoons[] = {
+    {2451545.0, 223.3177, 5.1713, 57.21, 23.0, 14.8297, -10.8994},  // 2000 January 1, 12 h
+    {2451550.25, {}, {}, {}, 0.02, {}, {}},                          // near the new moon of January 6
+    {2451564.5, {}, {}, {}, 99.94, {}, 20.10},                        // near the full moon of January 21
+};
+
+void ExpectNear(const std::optional<double>& expected, double actual, double tolerance, const char* what) {
+  if (expected) {
+    EXPECT_NEAR(actual, *expected, tolerance) << what;
+  }
+}
+
+TEST(Moon, ReferenceInstants) {
+  for (const MoonCase& c : kMoons) {
+    SCOPED_TRACE(testing::Message() << "JD " << c.jd);
+    const CalendarDate date = DateFromMjd(c.jd - 2400000.5);
+    LineCollector messages;
+    const MoonState moon = MoonCircumstances(date.day, date.month, date.year, date.hour, kSite, messages);
+    ExpectNear(c.longitude, moon.longitude, 5e-5, "longitude");
+    ExpectNear(c.latitude, moon.latitude, 5e-5, "latitude");
+    ExpectNear(c.elongation, moon.elongation, 5e-3, "elongation");
+    ExpectNear(c.percent, moon.moon_illuminated_percent, *c.percent < 1 || *c.percent > 99 ? 5e-3 : 5e-2,
+               "percent");
+    ExpectNear(c.right_ascension, moon.right_ascension, 5e-5, "right ascension");
+    ExpectNear(c.declination, moon.declination, c.right_ascension ? 5e-5 : 5e-3, "declination");
+    EXPECT_TRUE(messages.lines.empty());
+  }
+}
+
+// Meeus, Astronomical Algorithms, examples 47.a and 48.a: 1992 April 12,
+// 0 h dynamical time, from the full ELP theory: lambda 133.162655, beta
+// -3.229126, 67.86 % illuminated. The series is taken at the same instant.
+TEST(Moon, AgreesWithTheFullLunarTheory) {
+  LineCollector messages;
+  const MoonState moon = MoonCircumstances(12, 4, 1992, 0, kSite, messages);
+  EXPECT_NEAR(moon.longitude, 133.162655, 0.005);
+  EXPECT_NEAR(moon.latitude, -3.229126, 0.002);
+  EXPECT_NEAR(moon.moon_illuminated_percent, 67.86, 0.05);
+}
+
+TEST(Moon, StaysInRangeOverManyYears) {
+  LineCollector messages;
+  for (double mjd = 40000.3; mjd < 70000; mjd += 97.37) {
+    const CalendarDate date = DateFromMjd(mjd);
+    const MoonState moon = MoonCircumstances(date.day, date.month, date.year, date.hour, kSite, messages);
+    ASSERT_GE(moon.longitude, 0) << mjd;
+    ASSERT_LE(moon.longitude, 360) << mjd;
+    ASSERT_GE(moon.right_ascension, 0) << mjd;
+    ASSERT_LT(moon.right_ascension, 24) << mjd;
+    ASSERT_GE(moon.elongation, 0) << mjd;
+    ASSERT_LE(moon.elongation, 180) << mjd;
+    ASSERT_GE(moon.moon_illuminated_percent, 0) << mjd;
+    ASSERT_LE(moon.moon_illuminated_percent, 100) << mjd;
+    ASSERT_LE(std::abs(moon.declination), 30) << mjd;
+  }
+}
+
+TEST(Moon, AboveTheHorizonWhenItsAltitudeIsPositive) {
+  // At 2000 January 1, 12 h the Moon stands at 14.8297 h, -10.8994 deg. A
+  // site whose meridian it is crossing sees it at 90 - 50 - 10.8994 deg, the
+  // site on the opposite meridian at its lower culmination below the horizon.
+  LineCollector messages;
+  const double gmst = LocalSiderealTime(MjdFromDate(1, 1, 2000, 12), 0);
+  const ObservingSite meridian{50, 15 * (gmst - 14.8297), 0};
+  const MoonState up = MoonCircumstances(1, 1, 2000, 12, meridian, messages);
+  EXPECT_NEAR(up.altitude, 90 - 50 - 10.8994, 1e-3);
+  EXPECT_EQ(up.moon_above_horizon, 1);
+  const ObservingSite opposite{50, meridian.longitude + 180, 0};
+  const MoonState down = MoonCircumstances(1, 1, 2000, 12, opposite, messages);
+  EXPECT_NEAR(down.altitude, 50 - 10.8994 - 90, 1e-3);
+  EXPECT_EQ(down.moon_above_horizon, 0);
+}
+
+TEST(Moon, WarnsForYearsBefore1583AndComputesAllTheSame) {
+  for (const std::int16_t year : {1582, 1583}) {
+    LineCollector messages;
+    const MoonState moon = MoonCircumstances(1, 6, year, 20, kSite, messages);
+    EXPECT_TRUE(std::isfinite(moon.moon_illuminated_percent));
+    if (year < 1583) {
+      EXPECT_EQ(messages.lines, std::vector<std::string>{"WARNING PROGRAM NOT VALID PRIOR TO 1583"});
+    } else {
+      EXPECT_TRUE(messages.lines.empty());
+    }
+  }
+}
+
+}  // namespace

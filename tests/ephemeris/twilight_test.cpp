@@ -1,0 +1,155 @@
+#include "ephemeris/twilight.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "astro/calendar.h"
+#include "astro/frames.h"
+#include "astro/sun.h"
+
+namespace {
+
+struct SiteCase {
+  ObservingSite site;
+  std::int16_t day, month, year;
+  int morning_hours, morning_minutes, evening_hours, evening_minutes;
+};
+
+// Longitudes are west-positive; -13.4 is 13.4 deg east, with UT = local - 1.
+constexpr SiteCase kSites[] = {
+    {{50, 0, 0}, 21, 12, 1996, 5, 57, 18, 0},
+    {{50, 10, 0}, 21, 12, 1996, 6, 36, 18, 40},
+    {{52.5, -13.4, -1}, 21, 3, 1997, 3, 10, 19, 18},
+};
+
+double Minutes(double hours, double minutes) { return hours * 60 + minutes; }
+
+TEST(Twilight, LimitsOfThreeSites) {
+  for (const SiteCase& c : kSites) {
+    SCOPED_TRACE(testing::Message() << "latitude " << c.site.latitude << " longitude " << c.site.longitude);
+    const TwilightLimits limits = DarkSkyLimits(c.day, c.month, c.year, c.site, TwilightLimits{});
+    EXPECT_NEAR(Minutes(limits.morning_limit_hours, limits.morning_limit_minutes),
+                Minutes(c.morning_hours, c.morning_minutes), 1);
+    EXPECT_NEAR(Minutes(limits.evening_limit_hours, limits.evening_limit_minutes),
+                Minutes(c.evening_hours, c.evening_minutes), 1);
+    EXPECT_NEAR(limits.morning_limit_ut * 60, Minutes(limits.morning_limit_hours, limits.morning_limit_minutes), 1e-9);
+    EXPECT_NEAR(limits.evening_limit_ut * 60, Minutes(limits.evening_limit_hours, limits.evening_limit_minutes), 1e-9);
+  }
+}
+
+TEST(Twilight, UtLimitsDoNotDependOnTheTimeZone) {
+  // The local day moves with the UT correction, the UT of the Sun's crossing
+  // does not; only the hourly sampling grid shifts, by up to a minute.
+  const ObservingSite berlin{52.5, -13.4, 0};
+  const TwilightLimits utc = DarkSkyLimits(21, 3, 1997, berlin, TwilightLimits{});
+  for (const double c : {-2.0, -1.0, 1.0, 2.0}) {
+    SCOPED_TRACE(c);
+    const TwilightLimits zoned = DarkSkyLimits(21, 3, 1997, {52.5, -13.4, c}, TwilightLimits{});
+    EXPECT_NEAR(zoned.morning_limit_ut, utc.morning_limit_ut, 1.001 / 60);
+    EXPECT_NEAR(zoned.evening_limit_ut, utc.evening_limit_ut, 1.001 / 60);
+  }
+}
+
+TEST(Twilight, DatesWithoutBothCrossingsKeepThePreviousLimits) {
+  const TwilightLimits earlier{1.5, 1, 30, 22.25, 22, 15};
+  struct NoNight {
+    ObservingSite site;
+    std::int16_t day, month;
+  };
+  // No astronomical night at 60 deg in June; at 85 deg in December the Sun
+  // never climbs to -18 deg.
+  for (const NoNight& c : {NoNight{{60, 0, 0}, 21, 6}, NoNight{{85, -20, -1}, 21, 12}}) {
+    SCOPED_TRACE(c.site.latitude);
+    for (const TwilightLimits& previous : {TwilightLimits{}, earlier}) {
+      const TwilightLimits kept = DarkSkyLimits(c.day, c.month, 1997, c.site, previous);
+      EXPECT_EQ(kept.morning_limit_ut, previous.morning_limit_ut);
+      EXPECT_EQ(kept.morning_limit_hours, previous.morning_limit_hours);
+      EXPECT_EQ(kept.morning_limit_minutes, previous.morning_limit_minutes);
+      EXPECT_EQ(kept.evening_limit_ut, previous.evening_limit_ut);
+      EXPECT_EQ(kept.evening_limit_hours, previous.evening_limit_hours);
+      EXPECT_EQ(kept.evening_limit_minutes, previous.evening_limit_minutes);
+    }
+  }
+}
+
+TEST(Twilight, LimitsOutsideTheUtDayAreNotWrapped) {
+  // A site 75 deg west keeping UT = local + 5: the summer evening limit falls
+  // after midnight UT and is counted on from 24 h.
+  const TwilightLimits west = DarkSkyLimits(21, 6, 1997, {40, 75, 5}, TwilightLimits{});
+  EXPECT_GT(west.evening_limit_ut, 24);
+  EXPECT_EQ(west.evening_limit_hours, std::trunc(west.evening_limit_ut));
+  EXPECT_NEAR(Minutes(west.evening_limit_hours, west.evening_limit_minutes), west.evening_limit_ut * 60, 1e-9);
+  // Berlin on summer time in July: dawn begins before 0 h UT. The limit is
+  // rounded to its nearest minute and its parts still add up to it.
+  const TwilightLimits east = DarkSkyLimits(28, 7, 1997, {52.5, -13.4, -2}, TwilightLimits{});
+  EXPECT_LT(east.morning_limit_ut, 0);
+  EXPECT_EQ(east.morning_limit_hours, 0);
+  EXPECT_LT(east.morning_limit_minutes, 0);
+  EXPECT_NEAR(Minutes(east.morning_limit_hours, east.morning_limit_minutes), east.morning_limit_ut * 60, 1e-9);
+  EXPECT_NEAR(east.morning_limit_ut * 60, std::round(east.morning_limit_ut * 60), 1e-9);
+}
+
+struct QuadraticCase {
+  double y_minus, y0, y_plus;
+  double xe, ye, zero1, zero2;
+  int nz;
+};
+
+constexpr QuadraticCase kQuadratics[] = {
+    {0.75, -0.25, 0.75, 0, -0.25, -0.5, 0.5, 2},  // x^2 - 1/4: both zeros
+    {3, 0, -1, 1, -1, 0, 2, 1},                   // x^2 - 2x: one zero, the lower
+    {-1, 0, 3, -1, -1, 0, 0, 1},                  // x^2 + 2x: the zero at -2 gives way to the one at 0
+    {5, 2, 1, 1, 1, 0, 0, 0},                     // x^2 - 2x + 2: no real zero
+    {-1, 0, 1, 0, 0, 0, 0, 1},                    // a line through the origin
+    {1, 2, 3, 0, 2, 0, 0, 0},                     // a line whose zero lies at -2
+    {2, 2, 2, 0, 2, 0, 0, 0},                     // a constant
+};
+
+TEST(Twilight, QuadraticZeros) {
+  for (const QuadraticCase& c : kQuadratics) {
+    SCOPED_TRACE(testing::Message() << c.y_minus << " " << c.y0 << " " << c.y_plus);
+    const QuadraticRoots roots = QuadraticZeros(c.y_minus, c.y0, c.y_plus);
+    EXPECT_EQ(roots.nz, c.nz);
+    EXPECT_NEAR(roots.xe, c.xe, 1e-15);
+    EXPECT_NEAR(roots.ye, c.ye, 1e-15);
+    if (c.nz > 0) {
+      EXPECT_NEAR(roots.zero1, c.zero1, 1e-15);
+    }
+    if (c.nz > 1) {
+      EXPECT_NEAR(roots.zero2, c.zero2, 1e-15);
+    }
+  }
+}
+
+TEST(Twilight, LowPrecisionSunAgreesWithTheFullTheoryToAnArcminute) {
+  for (const double t : {-0.5, -0.01893, 0.0, 0.1234, 0.5}) {
+    SCOPED_TRACE(t);
+    const SunCoordinates sun = SunPosition(t);
+    const PolarCoordinates full = CartesianToPolar(EclipticToEquatorial(t, PolarToCartesian(sun.r, sun.b, sun.l)));
+    const EquatorialDirection low = LowPrecisionSun(t);
+    EXPECT_NEAR(low.dec, full.lat, 1.0 / 60);
+    EXPECT_NEAR(std::remainder(low.ra - full.lon / 15, 24), 0, 1.0 / 60 / 15);
+    EXPECT_GE(low.ra, 0);
+    EXPECT_LT(low.ra, 24);
+  }
+}
+
+TEST(Twilight, SunAltitudeSineAgreesWithTheFullSunAtTheSite) {
+  const double lat = 50 * kSiteDegreeFactor;
+  for (const double longitude : {0.0, 75.0, -13.4}) {
+    for (const double hour : {3.0, 9.5, 12.0, 17.25}) {
+      SCOPED_TRACE(testing::Message() << "longitude " << longitude << " hour " << hour);
+      const double date = MjdFromDate(20, 3, 2000, 0);
+      const double t = CenturiesFromMjd(date + hour / 24);
+      const SunCoordinates sun = SunPosition(t);
+      const PolarCoordinates full = CartesianToPolar(EclipticToEquatorial(t, PolarToCartesian(1, sun.b, sun.l)));
+      const double altitude =
+          HorizonAltitude(20, 3, 2000, hour, full.lon / 15, full.lat, ObservingSite{50, longitude, 0});
+      EXPECT_NEAR(ArcSinDeg(SunAltitudeSine(date, hour, longitude, std::cos(lat), std::sin(lat))), altitude,
+                  1.0 / 60);
+    }
+  }
+}
+
+}  // namespace
