@@ -15,11 +15,13 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The demo folder is made once from data/ and then kept with the user's changes.
+# The demo folder is made once from data/ and then kept with the user's
+# changes; it is made beside its place and moved there only when complete.
 run: build
 	@if [ ! -d $(DEMO) ]; then \
-	  mkdir -p $(DEMO) && cp data/Objects.txt $(DEMO)/ && \
-	  (cd $(DEMO) && ../bin/orbivex-import ../../data/CometEls.txt Komet); \
+	  rm -rf $(DEMO).new && mkdir -p $(DEMO).new && cp data/Objects.txt $(DEMO).new/ && \
+	  (cd $(DEMO).new && ../bin/orbivex-import ../../data/CometEls.txt Komet) && \
+	  mv $(DEMO).new $(DEMO); \
 	fi
 	cd $(DEMO) && ../bin/orbivex
 
