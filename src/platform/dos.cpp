@@ -1,6 +1,7 @@
 #include "platform/dos.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -73,7 +74,20 @@ bool FileNameExists(std::string_view path) { return Exists(ResolveFileName(path)
 bool EraseFile(std::string_view path) { return std::remove(ResolveFileName(path).c_str()) == 0; }
 
 bool ReplaceFile(std::string_view from, std::string_view to) {
-  return std::rename(ResolveFileName(from).c_str(), ResolveFileName(to).c_str()) == 0;
+  const std::string source = ResolveFileName(from);
+  const std::string target = ResolveFileName(to);
+  // The new content keeps the access rights the old file had.
+  struct stat info;
+  if (::stat(target.c_str(), &info) == 0) ::chmod(source.c_str(), info.st_mode & 07777);
+  if (std::rename(source.c_str(), target.c_str()) != 0) return false;
+  // The rename itself reaches the disk only with its directory.
+  const std::string directory = DirectoryPart(target);
+  const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return true;
 }
 
 std::int32_t QueryFreeDiskBytes(std::string_view directory) {

@@ -16,7 +16,8 @@ bool ChangeDirectory(std::string_view path);
 std::string ResolveFileName(std::string_view path);
 bool FileNameExists(std::string_view path);
 bool EraseFile(std::string_view path);
-// Puts `from` in the place of `to` in one step; an existing `to` is replaced.
+// Puts `from` in the place of `to` in one step, with the access rights of an
+// existing `to`, and makes the change durable.
 bool ReplaceFile(std::string_view from, std::string_view to);
 
 // Free bytes on the drive of `directory`, capped at the Longint maximum so a

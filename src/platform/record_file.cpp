@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/dos.h"
 
@@ -37,6 +38,15 @@ bool RecordFile::Open(std::string_view path) {
   if (fd_ >= 0) {
     struct stat info;
     if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) Close();
+  }
+  // A file reached through a symbolic link is known by its real place, so
+  // that a new version made beside it replaces the file, not the link.
+  struct stat link;
+  if (fd_ >= 0 && ::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* real = ::realpath(path_.c_str(), nullptr)) {
+      path_ = real;
+      std::free(real);
+    }
   }
   position_ = 0;
   return fd_ >= 0;

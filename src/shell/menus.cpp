@@ -1,5 +1,6 @@
 #include "shell/menus.h"
 
+#include "elements/database.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
@@ -20,9 +21,10 @@ void ChooseExit() {
 }
 
 constexpr MenuItem kDatabaseItems[] = {
-    {" Input Elements ", nullptr},      {" Verify Input ", nullptr},        {" Short Information ", nullptr},
-    {" Correct Data ", nullptr},        {" Move Datarecords ", nullptr},    {" Delete Datarecords ", nullptr},
-    {" Seek Comets ", nullptr},         {" Copy Elements ", nullptr},
+    {" Input Elements ", InputElements},     {" Verify Input ", VerifyInput},
+    {" Short Information ", ShortInformation}, {" Correct Data ", CorrectData},
+    {" Move Datarecords ", MoveDatarecords}, {" Delete Datarecords ", DeleteDatarecords},
+    {" Seek Comets ", SeekComets},           {" Copy Elements ", CopyElements},
 };
 
 constexpr MenuItem kObservationItems[] = {

@@ -1,5 +1,6 @@
 #include "shell/state.h"
 
+#include "elements/state.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
 #include "screen/state.h"
@@ -9,6 +10,7 @@ std::array<std::int16_t, kMenuCount + 1> RememberedHighlight;
 
 void ResetProgramState() {
   ResetSharedState();
+  ResetElementsState();
   ResetTextScreen();
   ApplyScheme("C");
   MenuIndex = 1;

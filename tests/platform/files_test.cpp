@@ -97,6 +97,25 @@ TEST(Dos, FreeSpaceIsCappedAtTheLongintMaximumAndInvalidIsNegative) {
   EXPECT_EQ(QueryFreeDiskBytes("/"), 1234);
 }
 
+TEST(Dos, ReplacingKeepsTheAccessRightsAndALinkedFileIsReplacedBehindItsLink) {
+  ScratchDirectory dir;
+  std::filesystem::create_directory(dir.path() + "real");
+  WriteFileBytes(dir.path() + "real/komet.dat", {1});
+  std::filesystem::permissions(dir.path() + "real/komet.dat", std::filesystem::perms::owner_read |
+                                                                   std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink(dir.path() + "real/komet.dat", dir.path() + "Komet.dat");
+  RecordFile file(1);
+  ASSERT_TRUE(file.Open(dir.path() + "Komet.dat"));
+  EXPECT_EQ(file.path(), dir.path() + "real/komet.dat");
+  file.Close();
+  WriteFileBytes(dir.path() + "real/komet.dat.tmp", {2});
+  EXPECT_TRUE(ReplaceFile(dir.path() + "real/komet.dat.tmp", file.path()));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "Komet.dat"));
+  EXPECT_EQ(ReadFileBytes(dir.path() + "Komet.dat"), std::vector<std::uint8_t>{2});
+  EXPECT_EQ(std::filesystem::status(dir.path() + "real/komet.dat").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST(Dos, ErasingAndReplacingFindFilesWhateverTheirCase) {
   ScratchDirectory dir;
   WriteFileBytes(dir.path() + "TEMP.DAT", {1});

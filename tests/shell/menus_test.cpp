@@ -84,11 +84,13 @@ TEST_F(MenusTest, ExitMenuKeepsItsOnlyItemAndRemembersNothing) {
 }
 
 TEST_F(MenusTest, ItemsStillToComeReturnToTheSamePullDown) {
+  ASSERT_EQ(PullDownMenu(2).items[1].function, nullptr);
   KeyScript keys{Key::Down, Key::Enter};
-  MenuIndex = 3;
-  RunPullDown(3);
+  MenuIndex = 2;
+  RunPullDown(2);
   EXPECT_EQ(MenuChoice, 2);
-  EXPECT_EQ(MenuIndex, 3);
+  EXPECT_EQ(MenuIndex, 2);
+  EXPECT_TRUE(keys.Finished());
 }
 
 TEST_F(MenusTest, DirtyScreenGetsItsTitleFrameBackBeforeThePullDown) {

@@ -1,0 +1,56 @@
+#include "elements/element_checks.h"
+
+#include <optional>
+
+#include "platform/pascal_text.h"
+#include "screen/input.h"
+#include "screen/kit.h"
+
+namespace {
+
+NumberCheck Refused() { return {0, false, true}; }
+
+NumberCheck Taken(double value, bool in_range) { return {value, in_range, !in_range}; }
+
+}  // namespace
+
+NumberCheck Between(std::string_view text, double low, double high) {
+  const std::optional<double> value = ParseReal(text);
+  if (!value) return Refused();
+  return Taken(*value, *value > low && *value < high);
+}
+
+NumberCheck FromTo(std::string_view text, double low, double high) {
+  const std::optional<double> value = ParseReal(text);
+  if (!value) return Refused();
+  return Taken(*value, *value >= low && *value <= high);
+}
+
+NumberCheck WholeFromTo(std::string_view text, double low, double high) {
+  const std::optional<std::int32_t> value = ParseInt(text);
+  if (!value) return Refused();
+  return Taken(*value, *value >= low && *value <= high);
+}
+
+NumberCheck CheckPeriod(std::string_view text) { return FromTo(text, 0, 5000); }
+
+NumberCheck CheckEquinox(std::string_view text) {
+  const std::optional<double> value = ParseReal(text);
+  if (!value) return Refused();
+  return Taken(*value, *value == 1950 || *value == 2000);
+}
+
+NumberCheck CheckMonth(std::string_view text) { return WholeFromTo(text, 1, 12); }
+NumberCheck CheckDistance(std::string_view text) { return Between(text, 0, 11); }
+NumberCheck CheckEccentricity(std::string_view text) { return Between(text, 0, 1.2); }
+NumberCheck CheckAngle(std::string_view text) { return Between(text, 0, 360); }
+NumberCheck CheckMagnitudeN(std::string_view text) { return Between(text, -10, 25); }
+
+AcceptedNumber AskNumber(int col, int row, int width, NumberRule rule) {
+  for (;;) {
+    std::string text = EditField(col, row, width);
+    const NumberCheck check = rule(text);
+    if (check.beep) Beep();
+    if (check.accepted) return {check.value, std::move(text)};
+  }
+}

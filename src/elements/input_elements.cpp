@@ -1,0 +1,141 @@
+#include <string>
+
+#include "elements/comet_record.h"
+#include "elements/database.h"
+#include "elements/element_checks.h"
+#include "elements/record_order.h"
+#include "elements/state.h"
+#include "platform/pascal_text.h"
+#include "platform/record_file.h"
+#include "platform/text_screen.h"
+#include "screen/colours.h"
+#include "screen/input.h"
+#include "screen/kit.h"
+#include "screen/state.h"
+
+namespace {
+
+constexpr int kFieldColumn = 29;
+constexpr int kShownWidth = 11;
+constexpr std::int32_t kInputEstimate = 204;
+
+constexpr const char* kLabels[] = {
+    "Input name of comet       : ................................ ",
+    "Input provisional name    : ............ ",
+    "Date of discovery         : .......... ",
+    "Time of orbitation        : ...... ",
+    "Epoche of elements        : .......... ",
+    "Equinox      (1950/2000)  : .... ",
+    "Year of perihelion  (YYYY): .... ",
+    "Month of perihelion       : .. ",
+    "Day of perihelion         : ........... ",
+    "Distanz of perihelion  q  : ........... ",
+    "Exccentricity          e  : ........... ",
+    "Argument of perihelion p  : ........... ",
+    "Longitude asc. node    w  : ........... ",
+    "Inclination            i  : ........... ",
+    "Parameter of brightness M0: ..... ",
+    "Parameter of brightness N : ..... ",
+    "Remarks                   : ........................................",
+    "Remarks                   : ........................................",
+    "Remarks                   : ........................................",
+    "Remarks                   : ........................................",
+};
+
+// Years before 1800 ring; 1800 itself and the years from 2400 are only asked
+// again. A non-number counts as 0 and rings.
+NumberCheck InputYear(std::string_view text) {
+  const NumberCheck year = WholeFromTo(text, 1801, 2399);
+  return {year.value, year.accepted, year.value < 1800};
+}
+
+// A day below 1 rings even where it is taken, as between 0 and 1.
+NumberCheck InputDay(std::string_view text) {
+  const NumberCheck day = Between(text, 0, 32);
+  return {day.value, day.accepted, day.value < 1 || day.value >= 32};
+}
+
+NumberCheck InputMagnitudeM0(std::string_view text) { return Between(text, -10, 30); }
+
+std::string AskText(int row, int width) { return EditField(kFieldColumn, row, width); }
+
+double AskReal(int row, int width, NumberRule rule, int decimals) {
+  const double value = AskNumber(kFieldColumn, row, width, rule).value;
+  WriteAt(kFieldColumn, row, FormatReal(value, kShownWidth, decimals));
+  return value;
+}
+
+std::int16_t AskWhole(int row, int width, NumberRule rule) {
+  const auto value = static_cast<std::int16_t>(AskNumber(kFieldColumn, row, width, rule).value);
+  WriteAt(kFieldColumn, row, FormatInt(value, kShownWidth));
+  return value;
+}
+
+// Fills CurrentComet; false when the user left through an empty name.
+bool AskElements() {
+  CometRecord& comet = CurrentComet;
+  comet = CometRecord{};
+  const std::string name = AskText(1, 32);
+  if (name.empty()) return false;
+  comet.comet_name = PadCometName(name);
+  GotoXY(1, 21);
+  ClrEol();
+  comet.provisional_designation = PadDesignation(AskText(2, 12));
+  comet.discovery_date = PadDateText(AskText(3, 10));
+  comet.period_years = AskReal(4, 6, CheckPeriod, 2);
+  comet.epoch_text = PadDateText(AskText(5, 10));
+  comet.equinox = AskReal(6, 4, CheckEquinox, 2);
+  comet.perihelion_year = AskWhole(7, 4, InputYear);
+  comet.perihelion_month = AskWhole(8, 2, CheckMonth);
+  comet.perihelion_day = AskReal(9, 11, InputDay, 8);
+  comet.perihelion_distance = AskReal(10, 11, CheckDistance, 8);
+  comet.eccentricity = AskReal(11, 11, CheckEccentricity, 8);
+  comet.arg_perihelion = AskReal(12, 11, CheckAngle, 8);
+  comet.ascending_node = AskReal(13, 11, CheckAngle, 8);
+  comet.inclination = AskReal(14, 11, CheckAngle, 8);
+  comet.magnitude_m0 = AskReal(15, 4, InputMagnitudeM0, 2);
+  comet.magnitude_n = AskReal(16, 4, CheckMagnitudeN, 2);
+  for (std::size_t line = 0; line < comet.remarks.size(); ++line)
+    comet.remarks[line] = AskText(17 + static_cast<int>(line), 40);
+  return true;
+}
+
+// The comet goes in front of the record that stood at `position`; the
+// progress box counts the records that make room for it.
+void InsertCurrentComet(RecordFile& file, std::int32_t position) {
+  const std::int32_t count = file.Size();
+  std::vector<std::int32_t> order = StoredOrder(count);
+  order.insert(order.begin() + position, kCurrentComet);
+  const ProgressStage stage{12, "    Move records   ", count > 0 ? count - position + 1 : 0, count + 1 - position, 0};
+  RewriteElementsFile(file, order, {&stage, 1});
+}
+
+}  // namespace
+
+void InputElements() {
+  ScreenDirty = true;
+  FreeDiskBytes -= kInputEstimate;
+  if (CheckDiskFull(15, FreeDiskBytes)) return;
+  OpenPanel(1, 1, 80, 25, Colours.ScreenBackground);
+  ShowCursor();
+  TextColor(Colours.LabelText);
+  for (const char* label : kLabels) WriteLn(label);
+  TextColor(Colours.ValueText + 128);
+  WriteAt(30, 21, "Exit through  RETURN ");
+  TextColor(Colours.LabelText);
+  if (!AskElements()) return;
+
+  AskTakeOver(1, 23);
+  if (MenuChoice != 1) return;
+  const std::string path = ElementsFilePath(DataDirectory, ActiveFileName);
+  RecordFile file(kCometRecordSize);
+  if (!file.Open(path)) {
+    // A missing database is begun with this comet; a name that cannot be
+    // created stays as it is.
+    if (file.Create(path)) WriteCometRecord(file, 0, CurrentComet);
+    return;
+  }
+  const std::int32_t position = AskTargetPosition(file, "Which position should the data be written to ?   ");
+  if (position < 0) return;
+  InsertCurrentComet(file, position);
+}

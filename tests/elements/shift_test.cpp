@@ -1,0 +1,181 @@
+#include "elements/shift.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "database_test.h"
+#include "elements/database.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class ShiftTest : public DatabaseTest {
+ protected:
+  ShiftTest() { WriteComets({"A", "B", "C", "D"}); }
+  // Picks record `source` of four (the picker starts on the last), then `then`.
+  static void Choose(KeyScript& keys, int source, std::initializer_list<KeyStep> then) {
+    for (int up = source; up < 3; ++up) keys.Add({Key::Up});
+    keys.Add({Key::Enter});
+    keys.Add(then);
+  }
+  static void Position(KeyScript& keys, int target) {
+    for (int down = 0; down < target; ++down) keys.Add({Key::Down});
+    keys.Add({Key::Enter});
+  }
+  std::vector<std::string> FilesInFolder() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+};
+
+TEST_F(ShiftTest, MoveDeleteAndCopyGiveTheirOrders) {
+  enum Operation { kMove, kDelete, kCopy };
+  struct Case {
+    Operation operation;
+    int source;
+    int target;
+    Names order;
+    long pause_ms;  // the moment the bar stands complete, and the refusal
+  };
+  const Case cases[] = {
+      {kMove, 0, 2, {"B", "A", "C", "D"}, 200},  {kMove, 0, 4, {"B", "C", "D", "A"}, 200},
+      {kMove, 3, 0, {"D", "A", "B", "C"}, 200},  {kMove, 1, 1, {"A", "B", "C", "D"}, 0},
+      {kMove, 1, 2, {"A", "B", "C", "D"}, 200},  {kMove, 2, 1, {"A", "C", "B", "D"}, 200},
+      {kDelete, 2, 0, {"A", "B", "D"}, 0},       {kDelete, 3, 0, {"A", "B", "C"}, 0},
+      {kDelete, 0, 0, {"B", "C", "D"}, 0},       {kCopy, 1, 0, {"B", "A", "B", "C", "D"}, 200},
+      {kCopy, 1, 4, {"A", "B", "C", "D", "B"}, 200}, {kCopy, 1, 1, {"A", "B", "C", "D"}, 0},
+      {kCopy, 1, 2, {"A", "B", "B", "C", "D"}, 200},
+  };
+  for (const Case& c : cases) {
+    WriteComets({"A", "B", "C", "D"});
+    sound.paused_ms = 0;
+    KeyScript keys;
+    Choose(keys, c.source, {});
+    if (c.operation == kDelete) {
+      keys.Add({Key::Enter});
+      DeleteDatarecords();
+    } else {
+      Position(keys, c.target);
+      c.operation == kMove ? MoveDatarecords() : CopyElements();
+    }
+    const std::string label = std::to_string(c.operation) + " " + std::to_string(c.source) + " to " +
+                              std::to_string(c.target);
+    EXPECT_EQ(StoredNames(), c.order) << label;
+    EXPECT_EQ(sound.paused_ms, c.pause_ms) << label;
+    EXPECT_TRUE(keys.Finished()) << label;
+    EXPECT_EQ(FilesInFolder(), Names{"Komet.dat"}) << label;
+  }
+}
+
+TEST_F(ShiftTest, TheMoveEndsWithItsSecondStageComplete) {
+  RecordFile file(kCometRecordSize);
+  ASSERT_TRUE(file.Open(PathOf("Komet.dat")));
+  CurrentComet = ReadCometRecord(file, 0);
+  ShiftCometRecords(file, 4, 0);
+  EXPECT_EQ(At(33, 10, "Delete old records "), "Delete old records ");
+  EXPECT_EQ(At(42, 12, "100 %"), "100 %");
+  EXPECT_EQ(ScreenCell(62, 14).ch, 0xDB);
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(StoredNames(), (Names{"B", "C", "D", "A"}));
+}
+
+TEST_F(ShiftTest, DeletionAsksFirstAndNeverTakesTheLastRecord) {
+  {
+    KeyScript keys;
+    Choose(keys, 1, {Key::Down, "x", Key::Esc});
+    DeleteDatarecords();
+    const std::string question =
+        "Comet 1 will be deleted   (   Exit = [ESC]     Delete  = [RETURN]   ) ";
+    EXPECT_EQ(At(1, 23, question), question);
+    EXPECT_EQ(StoredNames(), (Names{"A", "B", "C", "D"}));
+    EXPECT_EQ(FreeDiskBytes, 100000 + 204);
+  }
+  {
+    KeyScript keys;
+    Choose(keys, 1, {Key::Enter});
+    DeleteDatarecords();
+    EXPECT_EQ(At(35, 10, "  Delete records ! "), "  Delete records ! ");
+    EXPECT_EQ(At(42, 12, "100 %"), "100 %");
+    EXPECT_EQ(FreeDiskBytes, 100000 + 204 + 408);
+  }
+  WriteComets({"A"});
+  sound.paused_ms = 0;
+  KeyScript keys{Key::Enter};
+  DeleteDatarecords();
+  const std::string refusal = "Datafile cannot be deleted because file Komet.Dat will be deleted ";
+  EXPECT_EQ(At(4, 1, refusal), refusal);  // where the picker left the cursor
+  EXPECT_EQ(sound.paused_ms, 2000);
+  EXPECT_EQ(StoredNames(), Names{"A"});
+  EXPECT_EQ(FreeDiskBytes, 100000 + 204 + 408 + 204);
+}
+
+TEST_F(ShiftTest, TheQuestionNamesTheRangeAndEscChangesNothing) {
+  const std::vector<std::uint8_t> before = ReadFileBytes(PathOf("Komet.dat"));
+  for (bool copy : {false, true}) {
+    KeyScript keys;
+    Choose(keys, 0, {Key::Down, Key::Esc});
+    copy ? CopyElements() : MoveDatarecords();
+    const std::string question = copy ? "Which position should the elements be copied to ?   0 - 4"
+                                      : "Which position should the data be written to ?   0 - 4";
+    EXPECT_EQ(At(1, 23, question), question);
+    EXPECT_EQ(ReadFileBytes(PathOf("Komet.dat")), before);
+  }
+}
+
+TEST_F(ShiftTest, AFailureMidwayLeavesTheFileAsItWas) {
+  const std::vector<std::uint8_t> before = ReadFileBytes(PathOf("Komet.dat"));
+  for (int allowed = 0; allowed < 3; ++allowed) {  // a deletion of one of four writes three
+    {
+      KeyScript keys;
+      Choose(keys, 0, {});
+      Position(keys, 4);
+      FailingWrites failing(allowed);
+      EXPECT_THROW(MoveDatarecords(), RunTimeError);
+    }
+    {
+      KeyScript keys;
+      Choose(keys, 1, {Key::Enter});
+      FailingWrites failing(allowed);
+      EXPECT_THROW(DeleteDatarecords(), RunTimeError);
+    }
+    {
+      KeyScript keys;
+      Choose(keys, 3, {});
+      Position(keys, 0);
+      FailingWrites failing(allowed);
+      EXPECT_THROW(CopyElements(), RunTimeError);
+    }
+    EXPECT_EQ(ReadFileBytes(PathOf("Komet.dat")), before) << allowed;
+    EXPECT_EQ(FilesInFolder(), Names{"Komet.dat"}) << allowed;
+  }
+}
+
+TEST_F(ShiftTest, RecordsOfAnyContentMoveByteForByte) {
+  // A damaged record: every length byte above its capacity, every real with
+  // exponent 255, and a partial record behind the last whole one.
+  std::vector<std::uint8_t> bytes = ReadFileBytes(PathOf("Komet.dat"));
+  std::fill(bytes.begin() + kCometRecordSize, bytes.begin() + 2 * kCometRecordSize, 0xFF);
+  const std::vector<std::uint8_t> damaged(bytes.begin() + kCometRecordSize, bytes.begin() + 2 * kCometRecordSize);
+  bytes.insert(bytes.end(), 100, 0x41);
+  WriteFileBytes(PathOf("Komet.dat"), bytes);
+
+  KeyScript keys;
+  Choose(keys, 0, {});
+  Position(keys, 4);
+  MoveDatarecords();
+  const std::vector<std::uint8_t> after = ReadFileBytes(PathOf("Komet.dat"));
+  ASSERT_EQ(after.size(), 4 * kCometRecordSize);
+  EXPECT_EQ(std::vector<std::uint8_t>(after.begin(), after.begin() + kCometRecordSize), damaged);
+  EXPECT_EQ(std::vector<std::uint8_t>(after.end() - kCometRecordSize, after.end()),
+            std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + kCometRecordSize));
+
+  // The damaged record is listed and reported like any other.
+  KeyScript report{Key::Up, Key::Up, Key::Up, Key::Enter, Key::Enter};
+  VerifyInput();
+  EXPECT_EQ(At(1, 3, "Name of the comet         : \xFF\xFF"), "Name of the comet         : \xFF\xFF");
+}
+
+}  // namespace
