@@ -5,7 +5,7 @@
 #include "elements/comet_record.h"
 #include "elements/database.h"
 #include "elements/element_checks.h"
-#include "elements/field_form.h"
+#include "screen/field_form.h"
 #include "elements/state.h"
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
@@ -171,7 +171,8 @@ void CorrectionScreen::Run(RecordFile& file) {
   WriteAt(25, 25, " [ESC] =  Save / Exit      k = correction ");
   for (int field = 0; field < kFieldCount; ++field) WriteAt(kValueColumn, RowOf(field), texts_[field]);
 
-  RunFieldForm(kValueColumn, kFirstRow, texts_, [this](int field) { Edit(field); });
+  RunFieldForm(kValueColumn, kFirstRow, texts_, {Colours.ChoiceSelectedText, Colours.ChoiceSelectedBackground},
+               {Colours.ChoiceText, Colours.ChoiceBackground}, [this](int field) { Edit(field); });
 
   AskTakeOver(1, 23);
   if (MenuChoice != 1) return;

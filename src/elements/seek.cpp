@@ -4,7 +4,7 @@
 
 #include "elements/comet_record.h"
 #include "elements/database.h"
-#include "elements/field_form.h"
+#include "screen/field_form.h"
 #include "elements/state.h"
 #include "platform/keyboard.h"
 #include "platform/pascal_text.h"
@@ -46,7 +46,8 @@ std::uint8_t ReadAnswer(std::string_view answers) {
 bool AskSearchTexts(std::string& name, std::string& number) {
   std::array<std::string, 2> texts = {std::string(kWidths[0], ' '), std::string(kWidths[1], ' ')};
   for (std::size_t i = 0; i < texts.size(); ++i) WriteAt(kFieldColumn, kFirstRow + static_cast<int>(i), texts[i]);
-  RunFieldForm(kFieldColumn, kFirstRow, texts, [&texts](int field) {
+  RunFieldForm(kFieldColumn, kFirstRow, texts, {Colours.ChoiceSelectedText, Colours.ChoiceSelectedBackground},
+               {Colours.ChoiceText, Colours.ChoiceBackground}, [&texts](int field) {
     const std::size_t width = kWidths[static_cast<std::size_t>(field)];
     const int row = kFirstRow + field;
     texts[static_cast<std::size_t>(field)] = PadRight(EditField(kFieldColumn, row, static_cast<int>(width)), width);

@@ -9,6 +9,7 @@
 #include "platform/record_file.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
+#include "screen/field_form.h"
 #include "screen/input.h"
 #include "screen/kit.h"
 #include "screen/state.h"
@@ -98,21 +99,8 @@ void ConfigurationScreen::Run() {
   value_[kAppulseDistance] = FormatReal(AppulseDistance, 6, 2);
   WriteLayout();
 
-  int field = 1;
-  for (;;) {
-    SetColours(Colours.FieldSelectedText, Colours.SelectedBackground);
-    WriteAt(kValueColumn, RowOf(field), value_[field]);
-    ReadCommandKey();
-    if (LastKey == kKeyEscape) break;
-    if (LastKey == kUp || LastKey == kDown) {
-      SetColours(Colours.ValueText, Colours.FieldBackground);
-      WriteAt(kValueColumn, RowOf(field), value_[field]);
-      if (LastKey == kUp && field > 1) --field;
-      if (LastKey == kDown && field < kFieldCount) ++field;
-    } else if (LastKey == 'k') {
-      Edit(field);
-    }
-  }
+  RunFieldForm(kValueColumn, RowOf(1), std::span(value_).subspan(1), {Colours.FieldSelectedText, Colours.SelectedBackground},
+               {Colours.ValueText, Colours.FieldBackground}, [this](int index) { Edit(index + 1); });
 
   AskTakeOver(2, 15);
   if (MenuChoice == 1) {

@@ -1,0 +1,27 @@
+#include "screen/field_form.h"
+
+#include "platform/keyboard.h"
+#include "screen/kit.h"
+#include "screen/state.h"
+
+void RunFieldForm(int column, int first_row, std::span<std::string> texts, FieldColours highlight, FieldColours plain,
+                  const std::function<void(int)>& edit) {
+  const int last = static_cast<int>(texts.size()) - 1;
+  int field = 0;
+  const auto write_field = [&](FieldColours colours) {
+    SetColours(colours.text, colours.background);
+    WriteAt(column, first_row + field, texts[static_cast<std::size_t>(field)]);
+  };
+  for (;;) {
+    write_field(highlight);
+    ReadCommandKey();
+    if (LastKey == kKeyEscape) return;
+    if (LastKey == kUp || LastKey == kDown) {
+      write_field(plain);
+      if (LastKey == kUp && field > 0) --field;
+      if (LastKey == kDown && field < last) ++field;
+    } else if (LastKey == 'k') {
+      edit(field);
+    }
+  }
+}
