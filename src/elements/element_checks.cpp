@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "elements/comet_record.h"
 #include "platform/pascal_text.h"
 #include "screen/input.h"
 #include "screen/kit.h"
@@ -20,6 +21,8 @@ NumberCheck Between(std::string_view text, double low, double high) {
   return Taken(*value, *value > low && *value < high);
 }
 
+NumberCheck Between(std::string_view text, OpenRange range) { return Between(text, range.low, range.high); }
+
 NumberCheck FromTo(std::string_view text, double low, double high) {
   const std::optional<double> value = ParseReal(text);
   if (!value) return Refused();
@@ -32,7 +35,7 @@ NumberCheck WholeFromTo(std::string_view text, double low, double high) {
   return Taken(*value, *value >= low && *value <= high);
 }
 
-NumberCheck CheckPeriod(std::string_view text) { return FromTo(text, 0, 5000); }
+NumberCheck CheckPeriod(std::string_view text) { return FromTo(text, 0, kMaxPeriodYears); }
 
 NumberCheck CheckEquinox(std::string_view text) {
   const std::optional<double> value = ParseReal(text);
@@ -40,11 +43,13 @@ NumberCheck CheckEquinox(std::string_view text) {
   return Taken(*value, *value == 1950 || *value == 2000);
 }
 
-NumberCheck CheckMonth(std::string_view text) { return WholeFromTo(text, 1, 12); }
-NumberCheck CheckDistance(std::string_view text) { return Between(text, 0, 11); }
-NumberCheck CheckEccentricity(std::string_view text) { return Between(text, 0, 1.2); }
-NumberCheck CheckAngle(std::string_view text) { return Between(text, 0, 360); }
-NumberCheck CheckMagnitudeN(std::string_view text) { return Between(text, -10, 25); }
+NumberCheck CheckMonth(std::string_view text) {
+  return WholeFromTo(text, kPerihelionMonthRange.first, kPerihelionMonthRange.last);
+}
+NumberCheck CheckDistance(std::string_view text) { return Between(text, kPerihelionDistanceRange); }
+NumberCheck CheckEccentricity(std::string_view text) { return Between(text, kEccentricityRange); }
+NumberCheck CheckAngle(std::string_view text) { return Between(text, kAngleRange); }
+NumberCheck CheckMagnitudeN(std::string_view text) { return Between(text, kMagnitudeNRange); }
 
 AcceptedNumber AskNumber(int col, int row, int width, NumberRule rule) {
   for (;;) {

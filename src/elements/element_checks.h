@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "elements/comet_record.h"
+
 struct NumberCheck {
   double value;   // 0 when the text is not a number
   bool accepted;  // the value goes into the record
@@ -14,6 +16,7 @@ using NumberRule = NumberCheck (*)(std::string_view text);
 
 // A number strictly between the bounds; anything else rings.
 NumberCheck Between(std::string_view text, double low, double high);
+NumberCheck Between(std::string_view text, OpenRange range);
 // A number from `low` to `high`; anything else rings.
 NumberCheck FromTo(std::string_view text, double low, double high);
 // A whole number from `low` to `high`; anything else rings.

@@ -45,17 +45,17 @@ constexpr const char* kLabels[] = {
 // Years before 1800 ring; 1800 itself and the years from 2400 are only asked
 // again. A non-number counts as 0 and rings.
 NumberCheck InputYear(std::string_view text) {
-  const NumberCheck year = WholeFromTo(text, 1801, 2399);
+  const NumberCheck year = WholeFromTo(text, kPerihelionYearRange.first, kPerihelionYearRange.last);
   return {year.value, year.accepted, year.value < 1800};
 }
 
 // A day below 1 rings even where it is taken, as between 0 and 1.
 NumberCheck InputDay(std::string_view text) {
-  const NumberCheck day = Between(text, 0, 32);
+  const NumberCheck day = Between(text, kPerihelionDayRange);
   return {day.value, day.accepted, day.value < 1 || day.value >= 32};
 }
 
-NumberCheck InputMagnitudeM0(std::string_view text) { return Between(text, -10, 30); }
+NumberCheck InputMagnitudeM0(std::string_view text) { return Between(text, kMagnitudeM0Range); }
 
 std::string AskText(int row, int width) { return EditField(kFieldColumn, row, width); }
 

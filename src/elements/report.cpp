@@ -67,11 +67,11 @@ struct CorrectionField {
 // Fewer than four characters ring; a four-digit year outside 1801 to 2399 is
 // only asked again.
 NumberCheck CorrectionYear(std::string_view text) {
-  const NumberCheck year = WholeFromTo(text, 1801, 2399);
+  const NumberCheck year = WholeFromTo(text, kPerihelionYearRange.first, kPerihelionYearRange.last);
   return {year.value, year.accepted, text.size() < 4 || !ParseInt(text)};
 }
 
-NumberCheck CorrectionDay(std::string_view text) { return Between(text, 0, 32); }
+NumberCheck CorrectionDay(std::string_view text) { return Between(text, kPerihelionDayRange); }
 // Narrower than the input form allows, as this screen has always been.
 NumberCheck CorrectionMagnitudeM0(std::string_view text) { return Between(text, -10, 25); }
 
