@@ -1,6 +1,8 @@
 #include "shell/menus.h"
 
 #include "elements/database.h"
+#include "ephemeris/listing.h"
+#include "ephemeris/run.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
@@ -34,8 +36,15 @@ constexpr MenuItem kObservationItems[] = {
 };
 
 constexpr MenuItem kEphemerisItems[] = {
-    {" Calculate Ephemerides ", nullptr}, {" Watch Calculations ", nullptr}, {" Print Positions ", nullptr},
-    {" Save Positions (TXT) ", nullptr},  {" Find Appulses ", nullptr},
+    {" Calculate Ephemerides ",
+     [] {
+       ShowCursor();
+       CalculateEphemeris();
+     }},
+    {" Watch Calculations ", ShowPositions},
+    {" Print Positions ", PrintPositions},
+    {" Save Positions (TXT) ", SavePositionsText},
+    {" Find Appulses ", nullptr},
 };
 
 constexpr MenuItem kToolItems[] = {

@@ -1,6 +1,7 @@
 #include "shell/state.h"
 
 #include "elements/state.h"
+#include "ephemeris/state.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
 #include "screen/state.h"
@@ -11,6 +12,7 @@ std::array<std::int16_t, kMenuCount + 1> RememberedHighlight;
 void ResetProgramState() {
   ResetSharedState();
   ResetElementsState();
+  ResetEphemerisState();
   ResetTextScreen();
   ApplyScheme("C");
   MenuIndex = 1;

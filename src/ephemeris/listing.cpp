@@ -1,0 +1,365 @@
+#include "ephemeris/listing.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "ephemeris/state.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/pascal_text.h"
+#include "platform/printer.h"
+#include "platform/record_file.h"
+#include "platform/sound.h"
+#include "platform/text_screen.h"
+#include "screen/colours.h"
+#include "screen/field_form.h"
+#include "screen/input.h"
+#include "screen/kit.h"
+#include "screen/state.h"
+
+namespace {
+
+// --- Pieces of a row --------------------------------------------------------
+
+// A whole number with a blank in front when it has one character.
+std::string P2(int n) { return FormatInt(n, 2); }
+
+// The real as Str(x:width:decimals) shows it, of which only the first `n`
+// characters remain.
+std::string Cut(double x, int width, int decimals, std::size_t n) { return FormatReal(x, width, decimals).substr(0, n); }
+
+// 0 to 999.9 right-aligned in five characters, one decimal cut, not rounded.
+std::string Angle5(double x) {
+  std::string text = Cut(x, 6, 5, 5);
+  if (x < 100) text = (" " + text).substr(0, 5);
+  if (x < 10) text = (" " + text).substr(0, 5);
+  return text;
+}
+
+std::string DatePiece(const EphemerisRow& row) {
+  return std::to_string(row.row_year) + "." + P2(row.row_month) + "." + P2(row.row_day);
+}
+
+std::string RaPiece(const EphemerisRow& row) {
+  return P2(row.ra_hours) + "." + P2(row.ra_minutes) + "." + P2(row.ra_seconds);
+}
+
+// Minutes and seconds with their own sign; the degrees as `degrees` shows them.
+std::string DecPiece(std::string degrees, const EphemerisRow& row) {
+  return degrees + "." + P2(row.dec_minutes) + "." + P2(row.dec_seconds);
+}
+
+std::string TitleLine() { return "                   Ephemeride of comet : " + std::string("   ") + ephemeris_comet_title.str(); }
+
+const std::string kBlankLine(80, ' ');
+constexpr std::string_view kFileHeader =
+    "Date         Time   R.A. (2000) Decli.   Earth  Sun    Mag  Moon  Alti. Veloc\"/h  Pos";
+constexpr std::size_t kPrinterWidth = 80;
+
+// --- The three layouts ------------------------------------------------------
+
+void WriteScreenRow(int y, const EphemerisRow& row) {
+  WriteAt(1, y, FormatInt(row.row_year, 4) + "." + P2(row.row_month) + "." + P2(row.row_day));
+  WriteAt(13, y, FormatReal(row.time_hours, 2, 0) + ":" + FormatReal(row.time_minutes, 2, 0));
+  WriteAt(20, y, RaPiece(row));
+  WriteAt(32, y, DecPiece(P2(row.dec_degrees), row));
+  WriteAt(44, y, FormatReal(row.earth_distance, 2, 2));
+  WriteAt(53, y, FormatReal(row.sun_distance, 2, 2));
+  WriteAt(60, y, FormatReal(row.magnitude, 2, 1));
+  WriteAt(67, y, FormatReal(row.moon_percent, 3, 0) + (row.moon_up == 1 ? "*" : ""));
+  WriteAt(75, y, FormatReal(row.altitude, 3, 1));
+  WriteLn();
+}
+
+std::string TextFileRow(const EphemerisRow& row) {
+  // Between -1 and 0 degrees the sign is carried by the minutes or the
+  // seconds, which the file shows unsigned.
+  const bool just_below_equator = row.dec_degrees == 0 && (row.dec_minutes < 0 || row.dec_seconds < 0);
+  const std::string dec = (just_below_equator ? std::string(" -0") : FormatInt(row.dec_degrees, 3)) + "." +
+                          P2(std::abs(row.dec_minutes)) + "." + P2(std::abs(row.dec_seconds));
+  return DatePiece(row) + "  " + Cut(row.time_hours, 2, 0, 2) + ":" + Cut(row.time_minutes, 2, 0, 2) + "  " +
+         RaPiece(row) + "  " + dec + "   " + Cut(row.earth_distance, 6, 4, 4) + "   " +
+         Cut(row.sun_distance, 6, 4, 4) + "  " + Cut(row.magnitude, 4, 1, 4) + "  " +
+         FormatReal(row.moon_percent, 3, 0) + (row.moon_up == 1 ? "*" : " ") + "  " + Cut(row.altitude, 5, 1, 5) +
+         "   " + Angle5(row.apparent_motion) + "   " + Angle5(row.position_angle);
+}
+
+std::string PrinterRow(const EphemerisRow& row) {
+  return DatePiece(row) + "   " + RaPiece(row) + "     " + DecPiece(std::to_string(row.dec_degrees), row) +
+         "      " + Cut(row.earth_distance, 6, 4, 4) + "     " + Cut(row.sun_distance, 6, 4, 4) + "     " +
+         Cut(row.magnitude, 4, 1, 4) + "    " + Cut(row.apparent_motion, 6, 5, 5) + "    " +
+         Cut(row.position_angle, 6, 5, 5);
+}
+
+void WriteTextFile(TextFile& file) {
+  file.WriteLine(TitleLine());
+  file.WriteLine(kBlankLine);
+  file.WriteLine("Observatory:  Latitude : " + FormatReal(Latitude, 7, 2) + "   " + "Longitude : " +
+                 FormatReal(Longitude, 6, 2));
+  file.WriteLine("Sun is 18 degrees above horizon");
+  file.WriteLine(kBlankLine);
+  file.WriteLine(kFileHeader);
+  file.WriteLine(kBlankLine);
+  for (int index = 1; index <= PositionCount; ++index) file.WriteLine(TextFileRow(TableRow(index)));
+}
+
+// Every function of the listing starts on the empty work area; false when
+// there is nothing to list.
+bool OpenListing() {
+  ScreenDirty = true;
+  OpenPanel(1, 7, 80, 24, Colours.WorkAreaBackground);
+  return RequireEphemeris();
+}
+
+// --- Listing ----------------------------------------------------------------
+
+constexpr int kPageRows = 21;
+
+// Rows first..last from the top of the cleared list window; the end note
+// below them when `end` is set. Returns the last row shown.
+int ShowPage(int first, int last, bool end) {
+  ClrScr();
+  for (int index = first; index <= last; ++index) WriteScreenRow(index - first + 1, TableRow(index));
+  if (end) {
+    TextColor(Colours.WarningText + 128);
+    WriteAt(1, last - first + 2, "No additional positions calculated ");
+    TextColor(Colours.ValueText);
+  }
+  return last;
+}
+
+// --- File dialog ------------------------------------------------------------
+
+constexpr int kFieldColumn = 15;
+constexpr int kNameRow = 4;
+constexpr int kDirectoryRow = 5;
+constexpr std::size_t kNameWidth = 8;
+constexpr std::size_t kDirectoryWidth = 40;
+// What the dialog's panel shows of a field from its column on.
+constexpr std::size_t kFieldRoom = 61 - kFieldColumn + 1;
+
+std::string WithoutBlanks(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+  return text;
+}
+
+class SaveDialog {
+ public:
+  // False when the user left without a name.
+  bool Run();
+  const std::string& name() const { return name_; }
+
+ private:
+  void EditName();
+  void EditDirectory();
+  // The fields show their texts over the whole width, so that a text that
+  // lost its blanks leaves nothing of the longer one behind; a long path is
+  // shown as far as the panel reaches.
+  void Show() {
+    shown_ = {PadRight(name_, kNameWidth), PadRight(directory_, kDirectoryWidth).substr(0, kFieldRoom)};
+  }
+
+  std::string name_;
+  std::string directory_ = StartDirectory;
+  // The field and the current directory as they were when the dialog opened.
+  const std::string opening_directory_ = StartDirectory;
+  const std::string saved_directory_ = CurrentDirectory();
+  std::array<std::string, 2> shown_;
+};
+
+void SaveDialog::EditName() {
+  name_ = WithoutBlanks(EditField(kFieldColumn, kNameRow, static_cast<int>(kNameWidth)));
+}
+
+void SaveDialog::EditDirectory() {
+  const std::string typed = EditField(kFieldColumn, kDirectoryRow, static_cast<int>(kDirectoryWidth));
+  if (typed.empty()) {
+    directory_ = saved_directory_;
+  } else {
+    const bool found = ChangeDirectory(typed);
+    // The data files are opened through relative names as well, so the
+    // program goes back at once, found or not.
+    if (!ChangeDirectory(saved_directory_)) ChangeDirectory(DataDirectory);
+    if (found) {
+      StartDirectory = typed;
+      directory_ = typed;
+    } else {
+      SetColours(Colours.ValueText, Colours.ScreenBackground);
+      WriteAt(kFieldColumn, 7, "Directory not found, wrong directory ");
+      Beep();
+      WaitForReturn(kFieldColumn, 8);
+      for (int row : {7, 8}) {
+        GotoXY(1, row);
+        ClrEol();
+      }
+      directory_ = opening_directory_;
+    }
+  }
+  directory_ = WithoutBlanks(directory_);
+}
+
+bool SaveDialog::Run() {
+  OpenPanel(10, 8, 70, 24, Colours.ScreenBackground);
+  ShowCursor();
+  TextColor(Colours.ValueText);
+  WriteAt(10, 2, "Please write name of file (without .\?\?\?) : ");
+  WriteAt(1, 14, std::string(" Select ") + " =  " + kArrowUp + " " + kArrowDown);
+  WriteAt(17, 14, " [ESC] =  Save / Exit      k = correction ");
+  WriteAt(3, kNameRow, "File name : ");
+  WriteAt(3, kDirectoryRow, "Directory : ");
+  Show();
+  WriteAt(kFieldColumn, kDirectoryRow, shown_[1]);
+  RunFieldForm(kFieldColumn, kNameRow, shown_, {Colours.FieldSelectedText, Colours.SelectedBackground},
+               {Colours.ValueText, Colours.FieldBackground}, [this](int field) {
+                 field == 0 ? EditName() : EditDirectory();
+                 Show();
+               });
+  OutputDirectory = directory_.ends_with('/') ? directory_ : directory_ + "/";
+  return !name_.empty();
+}
+
+enum class Existing { kOverwrite, kAppend, kLeave };
+
+Existing AskOverwrite() {
+  OpenPanel(15, 15, 60, 18, Colours.BarBackground);
+  TextColor(Colours.BarText);
+  WriteAt(10, 2, " File already exists !! ");
+  WriteAt(6, 3, " Overwrite ? (y/n) [ESC] = Exit ");
+  for (;;) {
+    switch (ReadCommandKey()) {
+      case 'Y':
+      case 'y':
+        return Existing::kOverwrite;
+      case 'N':
+      case 'n':
+        return Existing::kAppend;
+      case kKeyEscape:
+        return Existing::kLeave;
+      default:
+        break;
+    }
+  }
+}
+
+constexpr std::int32_t kTextFileEstimate = 22000;
+
+}  // namespace
+
+void ApplyFirstRowMotionRule() {
+  EphemerisRow& first = TableRow(1);
+  const EphemerisRow& second = TableRow(2);
+  const EphemerisRow& third = TableRow(3);
+  if (PositionCount >= 3) {
+    first.apparent_motion = second.apparent_motion + std::abs(second.apparent_motion - third.apparent_motion);
+    first.position_angle = second.position_angle + std::abs(second.position_angle - third.position_angle);
+  } else if (PositionCount == 2) {
+    first.apparent_motion = second.apparent_motion;
+    first.position_angle = second.position_angle;
+  } else {
+    first.apparent_motion = 0;
+    first.position_angle = 0;
+  }
+}
+
+void ShowPositions() {
+  if (!OpenListing()) return;
+  ApplyFirstRowMotionRule();
+  OpenPanel(1, 1, 80, 2, Colours.BoxBackground);
+  TextColor(Colours.ValueText);
+  WriteAt(1, 1, "Comet : " + std::string("   ") + ephemeris_comet_title.str());
+  WriteAt(70, 1, "2000.0");
+  WriteAt(1, 2, "Date        Time   R.A. (2000.0) Decli.   Earth     Sun    Mag   Moon  Altitude");
+  OpenPanel(1, 25, 80, 25, Colours.BoxBackground);
+  WriteAt(1, 1, "           [ESC] = Exit                      Next    = PgDn/PgUp ");
+  OpenPanel(1, 3, 80, 24, Colours.ScreenBackground);
+  TextColor(Colours.ValueText);
+
+  const int count = PositionCount;
+  int last = ShowPage(1, std::min(kPageRows, count), false);
+  while (ReadCommandKey() != kKeyEscape) {
+    if (LastKey == kPageDown) {
+      if (count <= kPageRows) {
+        last = ShowPage(1, count, true);
+      } else if (last + kPageRows >= count) {
+        last = ShowPage(count - (kPageRows - 1), count, true);
+      } else {
+        last = ShowPage(last + 1, last + kPageRows, false);
+      }
+    } else if (LastKey == kPageUp) {
+      const int before = std::max(last - 2 * kPageRows, 0);
+      last = ShowPage(before + 1, std::min(before + kPageRows, count), false);
+    }
+  }
+}
+
+void SavePositionsText() {
+  if (!OpenListing()) return;
+  SaveDialog dialog;
+  if (!dialog.Run()) return;
+
+  const std::string path = OutputDirectory + dialog.name() + ".Txt";
+  TextFile file;
+  bool opened = false;
+  if (FileExists(path)) {
+    const Existing answer = AskOverwrite();
+    if (answer == Existing::kLeave) return;
+    opened = answer == Existing::kOverwrite ? file.Create(path) : file.Append(path);
+  } else {
+    opened = NameUsableFlag && file.Create(path);
+  }
+  // A file that exists but cannot be written gets the same answer as a name
+  // that cannot be used.
+  if (!opened) {
+    Beep();
+    SetColours(Colours.ValueText, Colours.ScreenBackground);
+    WriteAt(15, 6, "Error in filename ");
+    Delay(1000);
+    return;
+  }
+
+  FreeDiskBytes -= kTextFileEstimate;
+  if (CheckDiskFull(15, FreeDiskBytes)) {
+    file.Close();
+    FreeDiskBytes += kTextFileEstimate;
+    return;
+  }
+  ApplyFirstRowMotionRule();
+  WriteTextFile(file);
+  file.Close();
+}
+
+void PrintPositions() {
+  if (!OpenListing()) return;
+  ReportPrinterState();
+  if (!PrinterReady()) return;
+  OpenPanel(15, 15, 60, 19, Colours.BoxBackground);
+  TextColor(Colours.ValueText);
+  WriteAt(10, 2, "  P R I N T E R  ready ?? ");
+  do {
+    WriteAt(2, 4, "[RETURN] = Print     or     [ESC] = Exit    ");
+    ReadCommandKey();
+  } while (LastKey != kKeyReturn && LastKey != kKeyEscape);
+  if (LastKey == kKeyEscape) return;
+
+  ShowCursor();
+  OpenPanel(1, 1, 80, 25, Colours.ScreenBackground);
+  TextColor(Colours.LabelText);
+  ApplyFirstRowMotionRule();
+  const auto print_line = [](std::string_view line) { PrinterWrite(std::string(line) + "\r\n"); };
+  print_line(TitleLine());
+  print_line(kBlankLine);
+  print_line(kBlankLine);
+  print_line(kFileHeader.substr(0, kPrinterWidth));
+  print_line(kBlankLine);
+  for (int index = 1; index <= PositionCount; ++index) print_line(PrinterRow(TableRow(index)));
+  if (!EndPrintout()) {
+    // The spooler refused the job: the user must not take it for printed.
+    OpenPanel(15, 15, 60, 17, Colours.BarBackground);
+    TextColor(Colours.BarText);
+    WriteAt(10, 1, "output is not possible ");
+    WaitForReturn(10, 2);
+  }
+}

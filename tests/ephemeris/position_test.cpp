@@ -1,0 +1,157 @@
+#include "ephemeris/position.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "astro/calendar.h"
+#include "elements/comet_record.h"
+#include "ephemeris/request.h"
+#include "platform/real48.h"
+
+namespace {
+
+// One line of reference_positions.csv (see make_reference.py, which wrote it
+// from an independent two-body computation with ERFA's Earth).
+struct Reference {
+  std::string name;
+  CometRecord comet;
+  double mjd;
+  double ra_degrees;
+  double dec_degrees;
+  double earth_distance;
+  double sun_distance;
+};
+
+std::vector<Reference> ReadReferences() {
+  std::ifstream in(EPHEMERIS_FIXTURES "/reference_positions.csv");
+  std::vector<Reference> references;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::vector<std::string> f;
+    for (std::string field; std::getline(fields, field, ',');) f.push_back(field);
+    if (f.size() != 15) continue;
+    Reference r;
+    r.name = f[0];
+    // As the elements file holds them.
+    const auto real = [&](int i) { return Real48Round(std::stod(f[static_cast<std::size_t>(i)])); };
+    r.comet.equinox = real(1);
+    r.comet.perihelion_year = static_cast<std::int16_t>(std::stoi(f[2]));
+    r.comet.perihelion_month = static_cast<std::int16_t>(std::stoi(f[3]));
+    r.comet.perihelion_day = real(4);
+    r.comet.perihelion_distance = real(5);
+    r.comet.eccentricity = real(6);
+    r.comet.arg_perihelion = real(7);
+    r.comet.ascending_node = real(8);
+    r.comet.inclination = real(9);
+    r.mjd = std::stod(f[10]);
+    r.ra_degrees = std::stod(f[11]);
+    r.dec_degrees = std::stod(f[12]);
+    r.earth_distance = std::stod(f[13]);
+    r.sun_distance = std::stod(f[14]);
+    references.push_back(r);
+  }
+  return references;
+}
+
+TEST(CometPosition, AgreesWithARigorousTwoBodyReference) {
+  const std::vector<Reference> references = ReadReferences();
+  ASSERT_GE(references.size(), 40u);
+  for (const Reference& r : references) {
+    SCOPED_TRACE(r.name + " at MJD " + std::to_string(r.mjd));
+    std::string messages;
+    const CometPosition p = CometPositionAt(OrbitSetupFrom(r.comet), CenturiesFromMjd(r.mjd), 0,
+                                            [&](std::string_view text) { messages += text; });
+    EXPECT_EQ(messages, "");
+    double d_ra = p.ra * 15 - r.ra_degrees;
+    d_ra -= 360 * std::round(d_ra / 360);
+    const double ra_arcsec = d_ra * 3600 * std::cos(r.dec_degrees * M_PI / 180);
+    EXPECT_LT(std::fabs(ra_arcsec), 10);
+    EXPECT_LT(std::fabs((p.dec - r.dec_degrees) * 3600), 10);
+    EXPECT_LT(std::fabs(p.earth_distance - r.earth_distance), 1e-5);
+    EXPECT_LT(std::fabs(p.sun_distance - r.sun_distance), 1e-5);
+  }
+}
+
+TEST(CometPosition, MagnitudeFromTheTwoDistances) {
+  // m = M0 + 5 log10 delta + 2.5 N log10 r, with log10 e taken as 0.434.
+  CometRecord comet;
+  comet.equinox = 2000;
+  comet.perihelion_year = 2000;
+  comet.perihelion_month = 1;
+  comet.perihelion_day = 1.5;
+  comet.perihelion_distance = 1;
+  comet.eccentricity = 0.5;
+  comet.inclination = 10;
+  comet.magnitude_m0 = 6;
+  comet.magnitude_n = 4;
+  const CometPosition p = CometPositionAt(OrbitSetupFrom(comet), 0.01, 0, [](std::string_view) {});
+  EXPECT_NEAR(p.magnitude, 6 + 5 * 0.434 * std::log(p.earth_distance) + 10 * 0.434 * std::log(p.sun_distance), 1e-12);
+  EXPECT_NE(p.earth_distance, p.geometric_distance);
+}
+
+TEST(ApparentMotion, PositionAngleByDirection) {
+  struct Case {
+    double ra0, dec0, ra1, dec1;
+    double low, high;  // the angle lies in [low, high]
+  };
+  const Case cases[] = {
+      {10, 10, 10.01, 10.1, 0.001, 89.999},       // north-east
+      {10, 10, 10.01, 9.9, 90.001, 179.999},      // south-east
+      {10, 10, 9.99, 9.9, 180.001, 269.999},      // south-west
+      {10, 10, 9.99, 10.1, 270.001, 359.999},     // north-west
+      {10, 10, 10.01, 10, 90, 90},                // due east
+      {10, 10, 9.99, 10, 270, 270},               // due west
+      {10, 10, 10, 10.1, 0, 0},                   // due north
+      {10, 10, 10, 9.9, 180, 180},                // due south
+      {10, 10, 10, 10, 0, 0},                     // standing still
+      {23.9, 5, 0.1, 5, 90, 90},                  // eastwards across 0 h
+      {0.1, 5, 23.9, 5, 270, 270},                // westwards across 0 h
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ra0 << " " << c.dec0 << " -> " << c.ra1 << " " << c.dec1);
+    const ApparentMotion m = MotionBetween(c.ra0, c.dec0, c.ra1, c.dec1, 1);
+    EXPECT_GE(m.position_angle, c.low);
+    EXPECT_LE(m.position_angle, c.high);
+    EXPECT_TRUE(std::isfinite(m.apparent_motion));
+  }
+}
+
+TEST(ApparentMotion, ArcsecondsPerHour) {
+  // 0.2 h of RA at declination 5 deg in one day, the short way across 0 h:
+  // 0.2 * 15 * 3600 * cos 5 deg / 24 arcseconds per hour; two days halve it.
+  const double expected = 0.2 * 15 * 3600 * std::cos(5 * M_PI / 180) / 24;
+  EXPECT_NEAR(MotionBetween(23.9, 5, 0.1, 5, 1).apparent_motion, expected, 1e-9);
+  EXPECT_NEAR(MotionBetween(0.1, 5, 23.9, 5, 2).apparent_motion, expected / 2, 1e-9);
+  // One degree of declination in one day: 150 arcseconds per hour.
+  EXPECT_NEAR(MotionBetween(3, -1, 3, 0, 1).apparent_motion, 150, 1e-9);
+}
+
+TEST(SexagesimalParts, SignRule) {
+  struct Case {
+    double value;
+    int whole, minutes, seconds;
+  };
+  const Case cases[] = {
+      {12.5, 12, 30, 0},
+      {-25.5, -25, 30, 0},
+      {-(30 + 10.5 / 60) / 60, 0, -30, -10},
+      {-10.5 / 3600, 0, 0, -10},
+      {23.99999, 23, 59, 59},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const SexagesimalParts parts = SplitPosition(c.value);
+    EXPECT_EQ(parts.whole, c.whole);
+    EXPECT_EQ(parts.minutes, c.minutes);
+    EXPECT_EQ(parts.seconds, c.seconds);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include "ephemeris/run.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "astro/calendar.h"
+#include "ephemeris/position.h"
+#include "ephemeris_test.h"
+#include "platform/pascal_text.h"
+#include "screen/colours.h"
+
+namespace {
+
+using RunTest = EphemerisTest;
+
+std::string DateText(int year, int month, int day) {
+  return FormatInt(year, 4) + "." + FormatInt(month, 2) + "." + FormatInt(day, 2);
+}
+
+const std::vector<KeyStep> kIterationsField = {Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, "k"};
+
+TEST_F(RunTest, RunScreen) {
+  Prepare({Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, "k", "3", Key::Enter});
+  KeyScript no_keys;
+  RunEphemeris();
+  EXPECT_EQ(Text(1), PadRight("Comet :      " + ephemeris_comet_title.str(), 69) + "2000.0     ");
+  EXPECT_EQ(Text(3), PadRight("Date            R.A. (2000.0) Decli.       Earth            Sun          Mag", 80));
+  EXPECT_EQ(Text(25), "[ESC] =  stop calculations         [Break] = stop calculations temporarily      ");
+  EXPECT_TRUE(HasColours(1, 1, Colours.ValueText, Colours.BoxBackground));
+  EXPECT_TRUE(HasColours(1, 5, Colours.ValueText, Colours.BlackBackground));
+
+  // The third line: the date, RA and Dec in degrees (hours), minutes and
+  // seconds, the geometric distance, the distance from the Sun, the magnitude.
+  const CometPosition p = CometPositionAt(CurrentOrbit, CurrentRequest.t_first + 2.0 / 36525, 0, [](std::string_view) {});
+  std::string ra, dec;
+  WriteDms(p.ra, [&](std::string_view text) { ra += text; });
+  WriteDms(p.dec, [&](std::string_view text) { dec += text; });
+  EXPECT_EQ(At(1, 7, "1997. 3. 3"), "1997. 3. 3");
+  EXPECT_EQ(At(12, 7, ra), ra);
+  EXPECT_EQ(At(25, 7, dec), dec);
+  EXPECT_EQ(At(45, 7, "1.41"), FormatReal(p.geometric_distance, 4, 2));
+  EXPECT_EQ(At(60, 7, "1.07"), FormatReal(p.sun_distance, 4, 2));
+  EXPECT_EQ(At(73, 7, "-1.0"), FormatReal(p.magnitude, 3, 1));
+  EXPECT_EQ(Text(8), std::string(80, ' '));
+  EXPECT_TRUE(EphemerisReady);
+  EXPECT_EQ(PositionCount, 3);
+}
+
+TEST_F(RunTest, TheWindowIsEmptiedAfterItsTwentiethLine) {
+  struct Case {
+    const char* iterations;
+    int lines_left;  // positions on the window when the run ends
+  };
+  for (const Case c : {Case{"1", 1}, Case{"19", 19}, Case{"20", 0}, Case{"21", 1}, Case{"45", 5}}) {
+    SCOPED_TRACE(c.iterations);
+    KeyScript keys{Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, "k", c.iterations, Key::Enter, Key::Esc};
+    CurrentComet = HaleBopp();
+    CurrentOrbit = OrbitSetupFrom(CurrentComet);
+    EphemerisRequestDialog();
+    RunEphemeris();
+    const int count = std::stoi(c.iterations);
+    EXPECT_EQ(PositionCount, count);
+    for (int line = 1; line <= c.lines_left; ++line) {
+      const EphemerisRow& row = TableRow(count - c.lines_left + line);
+      EXPECT_EQ(At(1, 4 + line, "yyyy.mm.dd"), DateText(row.row_year, row.row_month, row.row_day));
+    }
+    EXPECT_EQ(Text(5 + c.lines_left), std::string(80, ' '));
+  }
+}
+
+TEST_F(RunTest, WarningsTakeALineOfTheirOwn) {
+  // The Moon's theory warns of dates before 1583, once for every position.
+  CometRecord ellipse = HaleBopp();
+  ellipse.eccentricity = 0.5;
+  Prepare({Key::Down, Key::Down, "k", "1500", Key::Enter, Key::Down, Key::Down, Key::Down, "k", "2", Key::Enter},
+          ellipse);
+  KeyScript no_keys;
+  RunEphemeris();
+  EXPECT_EQ(At(1, 5, "1500. 3. 1"), "1500. 3. 1");
+  EXPECT_EQ(At(1, 6, "WARNING PROGRAM NOT VALID PRIOR TO 1583 "), "WARNING PROGRAM NOT VALID PRIOR TO 1583 ");
+  EXPECT_EQ(At(1, 7, "1500. 3. 2"), "1500. 3. 2");
+  EXPECT_EQ(At(1, 8, "WARNING PROGRAM NOT VALID PRIOR TO 1583 "), "WARNING PROGRAM NOT VALID PRIOR TO 1583 ");
+  EXPECT_EQ(PositionCount, 2);
+}
+
+TEST_F(RunTest, EscStopsAfterThePositionInProgress) {
+  TableRow(200).row_year = 1234;
+  TableRow(366).row_year = 1234;
+  Prepare({});
+  KeyScript keys{Idle{2}, "x", Idle{6}, Key::Esc};
+  RunEphemeris();
+  EXPECT_EQ(PositionCount, 10);
+  EXPECT_EQ(TableRow(10).row_day, 10);
+  EXPECT_NE(TableRow(10).earth_distance, 0);
+  for (int index : {11, 200, 365}) {
+    SCOPED_TRACE(index);
+    const EphemerisRow& cleared = TableRow(index);
+    EXPECT_EQ(cleared.row_year, 0);
+    EXPECT_EQ(cleared.ra_hours + cleared.ra_minutes + cleared.dec_degrees + cleared.dec_minutes, 0);
+    EXPECT_EQ(cleared.earth_distance + cleared.sun_distance + cleared.magnitude + cleared.apparent_motion, 0);
+    EXPECT_EQ(cleared.moon_percent, TableRow(10).moon_percent);
+    EXPECT_EQ(cleared.altitude, TableRow(10).altitude);
+  }
+  EXPECT_EQ(TableRow(366).row_year, 1234);
+}
+
+TEST_F(RunTest, DatesAndTimeColumnByMode) {
+  const ObservingSite site = ConfiguredSite();
+  const auto twilight_column = [&](bool morning) {
+    return [&site, morning](int index, const EphemerisRow& row) {
+      EXPECT_EQ(row.row_day, index);
+      const TwilightLimits own = DarkSkyLimits(row.row_day, row.row_month, row.row_year, site, TwilightLimits{});
+      EXPECT_EQ(row.time_hours, morning ? own.morning_limit_hours : own.evening_limit_hours);
+      EXPECT_EQ(row.time_minutes, morning ? own.morning_limit_minutes : own.evening_limit_minutes);
+    };
+  };
+  struct Case {
+    const char* what;
+    std::vector<KeyStep> keys;  // after the step field was reached
+    std::function<void(int index, const EphemerisRow& row)> check;
+  };
+  const std::vector<Case> cases = {
+      {"U, one and a half days",
+       {"k", "1.5", Key::Enter},
+       [](int index, const EphemerisRow& row) {
+         const int days[] = {1, 2, 4, 5, 7};
+         EXPECT_EQ(row.row_day, days[index - 1]);
+         EXPECT_EQ(row.time_hours + row.time_minutes, 0);
+       }},
+      {"T at 21:30",
+       {Key::Down, "k", "T", "21", Key::Enter, "30", Key::Enter},
+       [](int index, const EphemerisRow& row) {
+         EXPECT_EQ(row.row_day, index);
+         EXPECT_EQ(row.time_hours, 21);
+         EXPECT_NEAR(row.time_minutes, 30, 1e-9);
+       }},
+      {"M, the limit of every row's date", {Key::Down, "k", "M"}, twilight_column(true)},
+      {"E", {Key::Down, "k", "E"}, twilight_column(false)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CurrentComet = HaleBopp();
+    CurrentOrbit = OrbitSetupFrom(CurrentComet);
+    {
+      KeyScript keys{Key::Down, Key::Down, Key::Down};
+      for (const KeyStep& step : c.keys) keys.Add({step});
+      for (const KeyStep& step : kIterationsField) keys.Add({step});
+      keys.Add({"5", Key::Enter, Key::Esc});
+      EphemerisRequestDialog();
+    }
+    KeyScript no_keys;
+    RunEphemeris();
+    ASSERT_EQ(PositionCount, 5);
+    for (int index = 1; index <= 5; ++index) c.check(index, TableRow(index));
+  }
+  // M and E keep the time of day of the first date's limit for every position.
+  const TwilightLimits first = DarkSkyLimits(1, 3, 1997, site, TwilightLimits{});
+  const CometPosition fifth =
+      CometPositionAt(CurrentOrbit, CenturiesFromMjd(MjdFromDate(5, 3, 1997, first.evening_limit_ut)), 0,
+                      [](std::string_view) {});
+  EXPECT_NEAR(TableRow(5).earth_distance, fifth.earth_distance, 1e-9);
+}
+
+TEST_F(RunTest, MemoryFullIfTheTableEverFilledUp) {
+  Prepare({});
+  CurrentRequest.iterations = 400;
+  KeyScript keys{Idle{1000}, Key::Enter};
+  RunEphemeris();
+  EXPECT_EQ(PositionCount, 366);
+  EXPECT_EQ(At(20, 11, "    Memory full     "), "    Memory full     ");
+  EXPECT_TRUE(HasColours(20, 11, Colours.AlarmText, Colours.AlarmBackground));
+  EXPECT_EQ(At(20, 13, "Please press [RETURN]"), "Please press [RETURN]");
+}
+
+TEST(CometTitle, FirstWordAndDesignation) {
+  struct Case {
+    std::string name, designation, title;
+  };
+  const Case cases[] = {
+      // Padded to 32 as the input stores it: the first word, its blank and the
+      // last three characters of the name.
+      {"Hale-Bopp" + std::string(23, ' '), "C/1995 O1   ", "Hale-Bopp          C/1995 O1   "},
+      {"Tsuchinshan-ATLAS 2023 A3 extra1", "C/2023 A3   ", "Tsuchinshan-ATLAS ra1      C/202"},
+      // As the comet search stores them, without blanks: kept whole.
+      {"Hale-Bopp", "C/1995O1", "Hale-Bopp      C/1995O1"},
+      {"C/2023A3(Tsuchinshan-ATLAS)abcd", "C/2023A3", "C/2023A3(Tsuchinshan-ATLAS)abcd "},
+      // The first blank at place 29 or later: nothing is deleted.
+      {std::string(29, 'x') + " ab", "D", std::string(29, 'x') + " ab"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(EphemerisCometTitle(c.name, c.designation), c.title);
+  }
+}
+
+TEST_F(RunTest, CalculateEphemerisFromThePickerToTheTable) {
+  WriteElementsFile();
+  {
+    KeyScript keys{Key::Enter, Key::Enter};
+    for (const KeyStep& step : kIterationsField) keys.Add({step});
+    keys.Add({"3", Key::Enter, Key::Esc});
+    CalculateEphemeris();
+  }
+  EXPECT_EQ(PositionCount, 3);
+  EXPECT_TRUE(EphemerisReady);
+  EXPECT_EQ(ephemeris_comet_title, "Hale-Bopp          C/1995 O1   ");
+
+  // Answering No keeps the table of the earlier run.
+  KeyScript keys{Key::Enter, Key::Right, Key::Enter};
+  CalculateEphemeris();
+  EXPECT_EQ(PositionCount, 3);
+  EXPECT_EQ(TableRow(3).row_day, 3);
+}
+
+}  // namespace
