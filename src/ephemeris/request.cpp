@@ -252,19 +252,8 @@ bool LoadCometForEphemeris() {
 void AskTakeOverElements() {
   WriteAt(1, 24, "Take over data ?");
   WriteAt(20, 24, "Yes        No ");
-  bool yes = true;
-  const auto write_choice = [&] { yes ? WriteAt(20, 24, "Yes ") : WriteAt(30, 24, " No "); };
-  for (;;) {
-    SetColours(Colours.PickerSelectedText, Colours.PickerSelectedBackground);
-    write_choice();
-    if (ReadCommandKey() == kKeyReturn) break;
-    if (LastKey == kLeft || LastKey == kRight) {
-      SetColours(Colours.PickerText, Colours.PickerBackground);
-      write_choice();
-      yes = !yes;
-    }
-  }
-  MenuChoice = yes ? 1 : 2;
+  ChooseYesOrNo(20, 24, {Colours.PickerSelectedText, Colours.PickerSelectedBackground},
+                {Colours.PickerText, Colours.PickerBackground});
 }
 
 void EphemerisRequestDialog() { RequestScreen().Run(); }

@@ -41,6 +41,8 @@ void InstallPrinterPort(PrinterPort* replacement) {
   printout_started = false;
 }
 
+bool PrinterAvailable() { return port->Available(); }
+
 bool PrinterWrite(std::string_view text) {
   // One look for a printer per printout is enough; the spooler holds the job.
   if (!printout_started) {

@@ -6,7 +6,10 @@
 #include <string>
 #include <string_view>
 
-// False when there is no printer to write to (no default destination).
+// Whether there is a printer to write to (a default destination); nothing
+// is printed by asking.
+bool PrinterAvailable();
+// False when there is no printer to write to.
 bool PrinterWrite(std::string_view text);
 // Sends the printout collected so far, if any; false when the spooler refused it.
 bool EndPrintout();

@@ -6,9 +6,7 @@
 #include <span>
 #include <string>
 
-struct FieldColours {
-  int text, background;
-};
+#include "screen/kit.h"
 
 // The field texts stand one per row from `first_row` at `column`. The current
 // one is shown in `highlight`, the others in `plain`; Up and Down move between

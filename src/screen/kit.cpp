@@ -64,21 +64,25 @@ void AskTakeOver(int x, int y) {
   SetColours(Colours.ChoiceText, Colours.ChoiceBackground);
   WriteAt(x, y, "Take over data ?");
   WriteAt(x + 20, y, "Yes        No ");
+  ChooseYesOrNo(x + 20, y, {Colours.ChoiceSelectedText, Colours.ChoiceSelectedBackground},
+                {Colours.ChoiceText, Colours.ChoiceBackground});
+}
+
+void ChooseYesOrNo(int x, int y, FieldColours highlight, FieldColours plain) {
   bool yes = true;
-  const auto write_answer = [&] {
+  const auto write_answer = [&](FieldColours colours) {
+    SetColours(colours.text, colours.background);
     if (yes) {
-      WriteAt(x + 20, y, "Yes ");
+      WriteAt(x, y, "Yes ");
     } else {
-      WriteAt(x + 30, y, " No ");
+      WriteAt(x + 10, y, " No ");
     }
   };
   do {
-    SetColours(Colours.ChoiceSelectedText, Colours.ChoiceSelectedBackground);
-    write_answer();
+    write_answer(highlight);
     ReadCommandKey();
     if (LastKey == kLeft || LastKey == kRight) {
-      SetColours(Colours.ChoiceText, Colours.ChoiceBackground);
-      write_answer();
+      write_answer(plain);
       yes = !yes;
     }
   } while (LastKey != kKeyReturn);
@@ -90,7 +94,9 @@ bool PrinterReady() {
   OpenPanel(10, 10, 70, 15, Colours.ScreenBackground);
   WriteAt(5, 1, "Searching for prepared printer ");
   WriteAt(5, 2, "If no message appears, please put printer ONLINE ");
-  const bool ready = PrinterWrite(" ");
+  // The old test wrote a blank to the port; asking the spooler prints nothing,
+  // so an abandoned printout leaves nothing behind for the next one.
+  const bool ready = PrinterAvailable();
   WriteLn();
   WriteAt(5, 4, ready ? "printer ONLINE" : "no printer connected ");
   return ready;

@@ -28,6 +28,11 @@ inline constexpr std::uint8_t kRight = 'M';
 inline constexpr std::uint8_t kPageUp = 'I';
 inline constexpr std::uint8_t kPageDown = 'Q';
 
+// A text colour with its background.
+struct FieldColours {
+  int text, background;
+};
+
 // Screen coordinates; sets the background and clears the new window.
 void OpenPanel(int x1, int y1, int x2, int y2, int background);
 void ResetScreenColours();
@@ -45,6 +50,10 @@ std::uint8_t ReadCommandKey();
 void WaitForReturn(int x, int y);
 // "Take over data ?" with Yes and No; MenuChoice becomes 1 or 2.
 void AskTakeOver(int x, int y);
+// The answer to a Yes/No question whose "Yes        No " stands at (x,y):
+// either cursor key toggles, RETURN confirms, every other key is ignored;
+// MenuChoice becomes 1 or 2.
+void ChooseYesOrNo(int x, int y, FieldColours highlight, FieldColours plain);
 bool PrinterReady();
 void ReportPrinterState();
 void DrawVerticalLine(int x, int y, int count);

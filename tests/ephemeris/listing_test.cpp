@@ -345,7 +345,7 @@ TEST_F(ListingTest, Printout) {
   }
   ASSERT_EQ(printer.jobs.size(), 1u);
   EXPECT_EQ(printer.jobs[0],
-            "  " + Lines({
+            Lines({
                        title,
                        blank,
                        blank,
@@ -370,9 +370,8 @@ TEST_F(ListingTest, NoPrintoutWithoutAPrinterOrOnEsc) {
   KeyScript keys{Key::Enter, Key::Esc};
   PrintPositions();
   EXPECT_EQ(At(24, 16, "  P R I N T E R  ready ?? "), "  P R I N T E R  ready ?? ");
-  EndPrintout();  // what the two printer tests wrote
-  ASSERT_EQ(printer.jobs.size(), 1u);
-  EXPECT_EQ(printer.jobs[0], "  ");
+  EndPrintout();  // the printer tests leave nothing to print
+  EXPECT_TRUE(printer.jobs.empty());
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(KitTest, PrinterStateIsReportedFromOneAttempt) {
     EXPECT_EQ(Text(13, 14, 21), connected ? "printer ONLINE       " : "no printer connected ");
     EXPECT_EQ(Text(14, 14, 23), connected ? "output possible        " : "output is not possible ");
     EndPrintout();
-    EXPECT_EQ(printer.jobs.size(), connected ? 1u : 0u);
+    EXPECT_TRUE(printer.jobs.empty());  // asking prints nothing
   }
 }
 
