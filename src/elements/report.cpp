@@ -189,6 +189,8 @@ void VerifyInput() {
   RecordFile file(kCometRecordSize);
   if (!ReadPickedComet(file)) return;
   const CometRecord& comet = CurrentComet;
+  // The picker leaves its own colours in force; the report is a form.
+  SetColours(Colours.LabelText, Colours.ScreenBackground);
   ClrScr();
   WriteTitle(20, 1, " R E P O R T  O F  T H E  S T O R E D  D A T A ");
   WriteLn();

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "elements/comet_record.h"
 #include "elements/database.h"
@@ -101,16 +102,22 @@ bool CollectHits(const std::string& name, const std::string& number) {
   return true;
 }
 
-// Copies Temp.Dat behind the records of `result`; false when the free-space
+// The hits of the last search, read before the result file is made: a result
+// file that is Temp.Dat itself would otherwise be emptied, or grow, under the
+// copy.
+bool ReadHits(std::vector<CometRecord>& hits) {
+  RecordFile file(kCometRecordSize);
+  if (!file.Open(DataDirectory + "Temp.Dat")) return false;
+  for (std::int32_t record = 0; record < file.Size(); ++record) hits.push_back(ReadCometRecord(file, record));
+  return true;
+}
+
+// Writes `hits` behind the records of `result`; false when the free-space
 // estimate ran out on the way.
-bool CopyHits(RecordFile& result) {
-  RecordFile hits(kCometRecordSize);
-  if (!hits.Open(DataDirectory + "Temp.Dat")) return false;
-  // Counted once, so a result file that is Temp.Dat itself cannot grow forever.
-  const std::int32_t count = hits.Size();
+bool CopyHits(RecordFile& result, const std::vector<CometRecord>& hits) {
   std::int32_t end = result.Size();
-  for (std::int32_t record = 0; record < count; ++record) {
-    WriteCometRecord(result, end++, ReadCometRecord(hits, record));
+  for (const CometRecord& hit : hits) {
+    WriteCometRecord(result, end++, hit);
     FreeDiskBytes -= kSearchEstimate;
     if (CheckDiskFull(15, FreeDiskBytes)) {
       FreeDiskBytes += kSearchEstimate;
@@ -148,9 +155,11 @@ void WriteResultFile() {
   // The last question belongs on the search form again.
   Window(10, 8, 70, 24);
 
+  std::vector<CometRecord> hits;
+  if (!ReadHits(hits)) return;
   RecordFile result(kCometRecordSize);
   if (!(append ? result.Open(path) : result.Create(path))) return;
-  if (!CopyHits(result)) return;
+  if (!CopyHits(result, hits)) return;
   result.Close();
   SetColours(Colours.ValueText, Colours.ScreenBackground);
   WriteAt(7, 12, "Activate this file (y/n) ? : ");

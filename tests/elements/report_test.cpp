@@ -29,8 +29,10 @@ using ReportTest = DatabaseTest;
 TEST_F(ReportTest, VerifyShowsEveryField) {
   WriteComets({NamedComet("A"), Halley()});
   KeyScript keys{Key::Enter, Key::Enter};  // the last record, then RETURN
+  Colours.PickerBackground = Colours.BoxBackground;  // so the two roles can be told apart
   VerifyInput();
   EXPECT_TRUE(keys.Finished());
+  EXPECT_EQ(ScreenCell(80, 24).Background(), Colours.ScreenBackground);
   const std::string title = " R E P O R T  O F  T H E  S T O R E D  D A T A ";
   EXPECT_EQ(At(20, 1, title), title);
   EXPECT_TRUE(HasColours(20, 1, Colours.ValueText, Colours.BoxBackground));

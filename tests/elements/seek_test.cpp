@@ -106,6 +106,21 @@ TEST_F(SeekTest, AnExistingFileIsOverwrittenAppendedToOrLeftAlone) {
   EXPECT_EQ(At(20, 17, " Overwrite ? (y/n) [ESC] = Exit "), " Overwrite ? (y/n) [ESC] = Exit ");
 }
 
+TEST_F(SeekTest, AResultFileThatIsTempDatGetsTheHits) {
+  struct Case {
+    const char* answer;
+    Names result;
+  };
+  for (const Case& c : {Case{"y", {"Halley"}}, Case{"n", {"Halley", "Halley"}}}) {
+    KeyScript keys;
+    Search(keys, "Halley", "");
+    keys.Add({"y", "temp", Key::Enter, c.answer, "n"});
+    SeekComets();
+    EXPECT_EQ(StoredNames("Temp.Dat"), c.result) << c.answer;
+    EXPECT_TRUE(keys.Finished()) << c.answer;
+  }
+}
+
 TEST_F(SeekTest, NoHitsMakeAnEmptyFile) {
   KeyScript keys;
   Search(keys, "Encke", "");
