@@ -165,12 +165,14 @@ TEST_F(InputElementsTest, NothingIsStoredWhenTheUserLeaves) {
   EXPECT_EQ(FreeDiskBytes, 100000 - 3 * 204);
 }
 
-TEST_F(InputElementsTest, ANameThatCannotBeAFileIsLeftAlone) {
+TEST_F(InputElementsTest, ANameThatCannotBeAFileIsLeftAloneAndSaysSo) {
   std::filesystem::create_directory(PathOf("Komet.dat"));
   KeyScript keys;
-  Type(keys, HalleyTexts(), {Key::Enter});
+  Type(keys, HalleyTexts(), {Key::Enter, Key::Enter});
   InputElements();
   EXPECT_TRUE(std::filesystem::is_directory(PathOf("Komet.dat")));
+  EXPECT_EQ(At(1, 24, "Error in filename "), "Error in filename ");
+  EXPECT_EQ(sound.beeps, 1);
   EXPECT_TRUE(keys.Finished());
 }
 
