@@ -36,9 +36,11 @@ struct StateVector {
 
 // Position and velocity at time t of a comet with perihelion time t0,
 // perihelion distance q and eccentricity e, in the frame and equinox of
-// `pqr`. Near-parabolic orbits (|1 - e| < 0.1) take PARAB for every time
-// before perihelion and up to a mean anomaly of 5 deg after it; other
-// ellipses take EllipticOrbit, other hyperbolas HyperbolicOrbit.
+// `pqr`. Near-parabolic orbits (|1 - e| < 0.1) take PARAB up to a mean
+// anomaly of 5 deg after perihelion, and before it as far back as the
+// hyperbola or parabola goes, or an ellipse's mean anomaly stays above
+// -90 deg; other ellipses take EllipticOrbit, other hyperbolas
+// HyperbolicOrbit.
 StateVector KeplerPosition(double t0, double t, double q, double e, const Matrix3& pqr, TextSink line_out);
 
 struct AnomalySolution {

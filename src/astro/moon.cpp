@@ -8,10 +8,11 @@ namespace {
 // The solar formula, the elongation and the phase convert with pi stored as
 // 3.14159265359, the lunar series and the equatorial coordinates with the
 // factor 0.0174532925199.
-constexpr double kSolarDegree = 3.14159265359 / 180;
+constexpr double kPi = 3.14159265359;
 constexpr double kLunarDegree = 0.0174532925199;
 
-double SinSolar(double x) { return std::sin(x * kSolarDegree); }
+double SolarRadians(double degrees) { return degrees * kPi / 180; }
+double SinSolar(double x) { return std::sin(SolarRadians(x)); }
 double SinLunar(double x) { return std::sin(x * kLunarDegree); }
 double CosLunar(double x) { return std::cos(x * kLunarDegree); }
 
@@ -99,9 +100,9 @@ MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t y
 
   // The Sun.
   double m = 358.475833 + 35999.04975 * t - 0.00015 * t2 - 0.0000033 * t3;
-  const double sun = 279.69668 + 36000.76892 * t + 0.0003025 * t2 +
-                     (1.91946 - 0.004789 * t - 0.000014 * t2) * SinSolar(m) +
-                     (0.020094 - 0.0001 * t) * SinSolar(2 * m) + 0.000293 * SinSolar(3 * m);
+  const double centre = (1.91946 - 0.004789 * t - 0.000014 * t2) * SinSolar(m) +
+                        (0.020094 - 0.0001 * t) * SinSolar(2 * m) + 0.000293 * SinSolar(3 * m);
+  const double sun = 279.69668 + 36000.76892 * t + 0.0003025 * t2 + centre;
 
   // The Moon's mean arguments with their long-period corrections.
   const double e = 1 - 0.002495 * t - 0.00000752 * t2;
@@ -114,11 +115,12 @@ MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t y
   const double node = 259.183275 - 1934.142 * t + 0.002078 * t2 + 0.0000022 * t3;
   const double sin_node = SinLunar(node);
   const double node2 = node + 275.05 - 2.3 * t;
-  mean_longitude += s1 + 0.001964 * sin_node + 0.000233 * s2;
-  m -= 0.001778 * s2;
-  mp += s1 + 0.000817 * s2 + 0.002541 * sin_node;
-  d += s1 + 0.002011 * s2 + 0.001964 * sin_node;
-  f += s1 - 0.024691 * sin_node - 0.004328 * SinLunar(node2);
+  // Each correction is added to its argument term by term, in this order.
+  mean_longitude = mean_longitude + s1 + 0.001964 * sin_node + 0.000233 * s2;
+  m = m - 0.001778 * s2;
+  mp = mp + s1 + 0.000817 * s2 + 0.002541 * sin_node;
+  d = d + s1 + 0.002011 * s2 + 0.001964 * sin_node;
+  f = f + s1 - 0.024691 * sin_node - 0.004328 * SinLunar(node2);
 
   const MoonArguments arguments{d, m, mp, f, {1, e, e * e}};
   // fmod is exact, so this is the same angle as subtracting turns one by one.
@@ -133,11 +135,11 @@ MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t y
 
   // Elongation and phase angle. atan2 gives the elongation in 0..180 and
   // exactly 90 where the cosine x is 0.
-  const double x = std::cos((lambda - sun) * kSolarDegree) * std::cos(beta * kSolarDegree);
-  moon.elongation = std::atan2(std::sqrt(1 - x * x), x) / kSolarDegree;
+  const double x = std::cos(SolarRadians(lambda - sun)) * std::cos(SolarRadians(beta));
+  moon.elongation = std::atan2(std::sqrt(1 - x * x), x) * 180 / kPi;
   const double phase = 180 - moon.elongation -
                        0.1468 * (1 - 0.0549 * SinSolar(mp)) / (1 - 0.0167 * SinSolar(m)) * SinSolar(moon.elongation);
-  moon.moon_illuminated_percent = (1 + std::cos(phase * kSolarDegree)) / 2 * 100;
+  moon.moon_illuminated_percent = (1 + std::cos(SolarRadians(phase))) / 2 * 100;
 
   // Equatorial coordinates. atan2 puts the right ascension in its quadrant
   // and gives 6 h or 18 h where cos(lambda) is 0.

@@ -92,6 +92,9 @@ double MeanArgument(double a, double b, double t) { return kTwoPi * astro::Frac(
 // theorem, so the whole series costs five sine-cosine pairs.
 struct SunSeries {
   double t;
+  // The sums take each product in turn (dl = dl + a + b, never dl += a + b),
+  // the order the series has always been added in, so that the last bits of
+  // l, b and r do not depend on how the terms are grouped.
   double dl = 0;  // arcseconds
   double dr = 0;  // 1e-6 AU
   double db = 0;  // arcseconds
@@ -142,9 +145,9 @@ struct SunSeries {
       u *= t;
       v *= t;
     }
-    dl += row.dl_cos * u + row.dl_sin * v;
-    dr += row.dr_cos * u + row.dr_sin * v;
-    db += row.db_cos * u + row.db_sin * v;
+    dl = dl + row.dl_cos * u + row.dl_sin * v;
+    dr = dr + row.dr_cos * u + row.dr_sin * v;
+    db = db + row.db_cos * u + row.db_sin * v;
   }
 
   // Venus, Mars, Jupiter and Saturn share one shape: the table of the
@@ -156,11 +159,11 @@ struct SunSeries {
 
   // The Earth's displacement from the Earth-Moon barycentre.
   void SunPerturbationsMoon(double d, double a, double uu, double m3) {
-    dl += 6.45 * std::sin(d) - 0.42 * std::sin(d - a) + 0.18 * std::sin(d + a) + 0.17 * std::sin(d - m3) -
-          0.06 * std::sin(d + m3);
-    dr += 30.76 * std::cos(d) - 3.06 * std::cos(d - a) + 0.85 * std::cos(d + a) - 0.58 * std::cos(d + m3) +
-          0.57 * std::cos(d - m3);
-    db += 0.576 * std::sin(uu);
+    dl = dl + 6.45 * std::sin(d) - 0.42 * std::sin(d - a) + 0.18 * std::sin(d + a) + 0.17 * std::sin(d - m3) -
+         0.06 * std::sin(d + m3);
+    dr = dr + 30.76 * std::cos(d) - 3.06 * std::cos(d - a) + 0.85 * std::cos(d + a) - 0.58 * std::cos(d + m3) +
+         0.57 * std::cos(d - m3);
+    db = db + 0.576 * std::sin(uu);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -45,6 +46,31 @@ TEST(Moon, ReferenceInstants) {
     ExpectNear(c.right_ascension, moon.right_ascension, 5e-5, "right ascension");
     ExpectNear(c.declination, moon.declination, c.right_ascension ? 5e-5 : 5e-3, "declination");
     EXPECT_TRUE(messages.lines.empty());
+  }
+}
+
+// Each correction of the mean arguments, the equation of centre and the
+// series are added term by term in their order, and degrees become radians
+// as x pi / 180 with the stored pi; regrouping changes the last bits. These
+// values come from an independent evaluation in IEEE double with the same C
+// library functions.
+TEST(Moon, SeriesAddedTermByTermInTheirOrder) {
+  struct Exact {
+    std::int16_t day, month, year;
+    double hour;
+    // Longitude, latitude, elongation, percent, right ascension, declination.
+    std::array<double, 6> values;
+  };
+  for (const Exact& c : {Exact{1, 1, 2000, 12, {0x1.bea2aaa333800p+7, 0x1.4af65fc418ecdp+2, 0x1.c9b7bd3671b65p+5,
+                                                0x1.7032d2b484d8ep+4, 0x1.da8d4f4b61d22p+3, -0x1.5cc8251809361p+3}},
+                         Exact{21, 1, 2000, 0, {0x1.d615d51f3d000p+6, -0x1.236e2d6326119p-1, 0x1.626d69e82a2e3p+7,
+                                                0x1.8fc3c5fbd83eap+6, 0x1.fdc0aeca5593dp+2, 0x1.4192c58454e3cp+4}}}) {
+    SCOPED_TRACE(testing::Message() << c.day << "." << c.month << "." << c.year);
+    LineCollector messages;
+    const MoonState moon = MoonCircumstances(c.day, c.month, c.year, c.hour, kSite, messages);
+    EXPECT_EQ((std::array{moon.longitude, moon.latitude, moon.elongation, moon.moon_illuminated_percent,
+                          moon.right_ascension, moon.declination}),
+              c.values);
   }
 }
 

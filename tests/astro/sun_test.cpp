@@ -21,6 +21,24 @@ TEST(Sun, ReferenceValues) {
   EXPECT_NEAR(SunPosition(-0.01893).l, -39.89, 5e-3);
 }
 
+// The sums add every term in turn, in table order, each product onto the sum
+// so far; regrouping them changes the last bits. These values come from an
+// independent term-by-term evaluation in IEEE double with the same C library
+// sine and cosine.
+TEST(Sun, SeriesAddedTermByTermInTableOrder) {
+  struct Exact {
+    double t, l, b, r;
+  };
+  for (const Exact& c : {Exact{-0.5, 0x1.1802d3c437d02p+8, -0x1.e40b8afed138ep-18, 0x1.f76ba9ac80fbdp-1},
+                         Exact{0.2345, 0x1.4d3e126609c2bp+6, 0x1.f6a8b6dbbdbe8p-15, 0x1.040294c23d955p+0}}) {
+    SCOPED_TRACE(c.t);
+    const SunCoordinates sun = SunPosition(c.t);
+    EXPECT_EQ(sun.l, c.l);
+    EXPECT_EQ(sun.b, c.b);
+    EXPECT_EQ(sun.r, c.r);
+  }
+}
+
 // Meeus' low-accuracy Sun (Astronomical Algorithms, ch. 25): geometric
 // longitude of the mean equinox of date to 0.01 deg, the distance from the
 // unperturbed ellipse.

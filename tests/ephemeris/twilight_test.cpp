@@ -21,6 +21,8 @@ constexpr SiteCase kSites[] = {
     {{50, 0, 0}, 21, 12, 1996, 5, 57, 18, 0},
     {{50, 10, 0}, 21, 12, 1996, 6, 36, 18, 40},
     {{52.5, -13.4, -1}, 21, 3, 1997, 3, 10, 19, 18},
+    // 15 deg east of the first site keeping UT = local - 1: its local times, one hour earlier in UT.
+    {{50, -15, -1}, 21, 12, 1996, 4, 57, 17, 0},
 };
 
 double Minutes(double hours, double minutes) { return hours * 60 + minutes; }
