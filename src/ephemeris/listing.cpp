@@ -133,13 +133,15 @@ int ShowPage(int first, int last, bool end) {
 
 // --- File dialog ------------------------------------------------------------
 
+// The dialog's panel in screen coordinates.
+constexpr int kDialogLeft = 10, kDialogTop = 8, kDialogRight = 70, kDialogBottom = 24;
 constexpr int kFieldColumn = 15;
 constexpr int kNameRow = 4;
 constexpr int kDirectoryRow = 5;
 constexpr std::size_t kNameWidth = 8;
 constexpr std::size_t kDirectoryWidth = 40;
 // What the dialog's panel shows of a field from its column on.
-constexpr std::size_t kFieldRoom = 61 - kFieldColumn + 1;
+constexpr std::size_t kFieldRoom = kDialogRight - kDialogLeft + 1 - kFieldColumn + 1;
 
 std::string WithoutBlanks(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
@@ -202,7 +204,7 @@ void SaveDialog::EditDirectory() {
 }
 
 bool SaveDialog::Run() {
-  OpenPanel(10, 8, 70, 24, Colours.ScreenBackground);
+  OpenPanel(kDialogLeft, kDialogTop, kDialogRight, kDialogBottom, Colours.ScreenBackground);
   ShowCursor();
   TextColor(Colours.ValueText);
   WriteAt(10, 2, "Please write name of file (without .\?\?\?) : ");
@@ -314,6 +316,9 @@ void SavePositionsText() {
   // that cannot be used.
   if (!opened) {
     Beep();
+    // After the overwrite question the message still belongs to the dialog,
+    // not inside the question's panel.
+    Window(kDialogLeft, kDialogTop, kDialogRight, kDialogBottom);
     SetColours(Colours.ValueText, Colours.ScreenBackground);
     WriteAt(15, 6, "Error in filename ");
     Delay(1000);

@@ -1,6 +1,7 @@
 #include "ephemeris/listing.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -305,6 +306,53 @@ TEST_F(ListingTest, NamesThatCannotBeWritten) {
   EXPECT_EQ(sound.beeps, 1);
   EXPECT_EQ(sound.paused_ms, 300 + 1000);
   EXPECT_EQ(FreeDiskBytes, 100000);
+}
+
+// The program run by a user who may read a file but not write it; the
+// superuser would write it all the same, so a test run as root drops its
+// effective user for the while.
+class AsPlainUser {
+ public:
+  AsPlainUser() : was_root_(::geteuid() == 0) {
+    if (was_root_) {
+      EXPECT_EQ(::seteuid(kNobody), 0);
+    }
+  }
+  ~AsPlainUser() {
+    if (was_root_) {
+      EXPECT_EQ(::seteuid(0), 0);
+    }
+  }
+  AsPlainUser(const AsPlainUser&) = delete;
+  AsPlainUser& operator=(const AsPlainUser&) = delete;
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  bool was_root_;
+};
+
+TEST_F(ListingTest, AReadOnlyFileIsRefusedInTheDialog) {
+  const std::string old = "old line\r\n";
+  WriteFileBytes(dir.path() + "kept.Txt", std::vector<std::uint8_t>(old.begin(), old.end()));
+  namespace fs = std::filesystem;
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir.path() + "kept.Txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  for (const char* answer : {"y", "n"}) {
+    SCOPED_TRACE(answer);
+    sound.beeps = 0;
+    {
+      AsPlainUser user;
+      KeyScript keys{"k", "kept", Key::Enter, Key::Esc, answer};
+      SavePositionsText();
+    }
+    // Row 6 of the dialog, above the question's panel, which stays whole.
+    EXPECT_EQ(At(24, 13, "Error in filename "), "Error in filename ");
+    EXPECT_EQ(At(20, 17, " Overwrite ? (y/n) [ESC] = Exit         "), " Overwrite ? (y/n) [ESC] = Exit         ");
+    EXPECT_EQ(sound.beeps, 1);
+    EXPECT_EQ(FileText("kept.Txt"), old);
+    EXPECT_EQ(FreeDiskBytes, 100000);
+  }
 }
 
 TEST_F(ListingTest, DiskFullWritesNothing) {
