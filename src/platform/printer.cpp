@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -10,7 +11,8 @@ namespace {
 class Spooler : public PrinterPort {
  public:
   bool Available() override {
-    std::FILE* query = ::popen("lpstat -d 2>/dev/null", "r");
+    // The answer is read in the spooler's own words, not the user's language.
+    std::FILE* query = ::popen("LC_ALL=C lpstat -d 2>/dev/null", "r");
     if (query == nullptr) return false;
     std::string answer;
     char buffer[256];
@@ -19,11 +21,19 @@ class Spooler : public PrinterPort {
     return status == 0 && answer.find("system default destination:") != std::string::npos;
   }
   bool Submit(const std::string& job) override {
+    // A spooler that refuses the job without reading it must not end the
+    // program with the terminal left raw: the write just fails.
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
     std::FILE* lp = ::popen("lp -s 2>/dev/null", "w");
-    if (lp == nullptr) return false;
-    const bool written = std::fwrite(job.data(), 1, job.size(), lp) == job.size();
-    const int status = ::pclose(lp);
-    return written && status == 0;
+    bool sent = false;
+    if (lp != nullptr) {
+      const bool written = std::fwrite(job.data(), 1, job.size(), lp) == job.size();
+      sent = ::pclose(lp) == 0 && written;
+    }
+    ::sigaction(SIGPIPE, &previous, nullptr);
+    return sent;
   }
 };
 

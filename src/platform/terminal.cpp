@@ -6,6 +6,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/cp437.h"
@@ -76,8 +77,30 @@ void ShowEnlargeRequest() {
 TerminalKey Extended(std::uint8_t scan) { return TerminalKey{{0, scan}, 2}; }
 TerminalKey Plain(std::uint8_t byte) { return TerminalKey{{byte, 0}, 1}; }
 
+// The numeric keypad in the application mode that the cursor keys need: a
+// terminal description that lacks these sequences (tmux, screen) would let
+// them arrive as ESC, 'O' and a letter, and the 'M' of its Enter acts as the
+// right cursor key. Each is taught to curses as a code above its own keys.
+struct KeypadKey {
+  const char* sequence;
+  std::uint8_t byte;
+};
+constexpr KeypadKey kKeypad[] = {
+    {"\033OM", 13},  {"\033Op", '0'}, {"\033Oq", '1'}, {"\033Or", '2'}, {"\033Os", '3'}, {"\033Ot", '4'},
+    {"\033Ou", '5'}, {"\033Ov", '6'}, {"\033Ow", '7'}, {"\033Ox", '8'}, {"\033Oy", '9'}, {"\033On", '.'},
+    {"\033Ok", '+'}, {"\033Om", '-'}, {"\033Oj", '*'}, {"\033Oo", '/'},
+};
+constexpr int kFirstKeypadCode = KEY_MAX + 1;
+
+void DefineKeypadKeys() {
+  for (int i = 0; i < static_cast<int>(std::size(kKeypad)); ++i)
+    if (key_defined(kKeypad[i].sequence) == 0) define_key(kKeypad[i].sequence, kFirstKeypadCode + i);
+}
+
 // PC scan codes for the terminal's function keys; 0 for keys the PC lacks.
 TerminalKey MapFunctionKey(int key) {
+  if (key >= kFirstKeypadCode && key < kFirstKeypadCode + static_cast<int>(std::size(kKeypad)))
+    return Plain(kKeypad[key - kFirstKeypadCode].byte);
   switch (key) {
     case KEY_UP: return Extended('H');
     case KEY_DOWN: return Extended('P');
@@ -102,6 +125,7 @@ TerminalKey MapCharacter(wint_t ch) {
     case L'\n':
     case L'\r': return Plain(13);
     case 127: return Plain(8);
+    case 0: return Extended(3);  // Ctrl-@, as the PC keyboard gave it
     default: {
       const auto byte = UnicodeToCp437(static_cast<char32_t>(ch));
       return byte ? Plain(*byte) : TerminalKey{{0, 0}, 0};
@@ -116,12 +140,13 @@ void StartTerminal() {
   // Only the character type follows the user's locale; numbers keep the point.
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-  set_escdelay(25);
+  set_escdelay(50);
   initscr();
   raw();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
+  DefineKeypadKeys();
   meta(stdscr, TRUE);
   SetUpColours();
   active = true;

@@ -198,10 +198,12 @@ void ConfigurationScreen::TakeOver() {
       .longitude = number(kLongitude),
       .appulse_distance = number(kAppulseDistance),
   };
-  UtCorrection = SavedUtCorrection = record.ut_correction;
-  Latitude = SavedLatitude = record.latitude;
-  Longitude = SavedLongitude = record.longitude;
-  AppulseDistance = SavedAppulseDistance = record.appulse_distance;
+  // What is written is what the screen shows; the values in force keep every
+  // digit typed until the next start.
+  SavedUtCorrection = record.ut_correction;
+  SavedLatitude = record.latitude;
+  SavedLongitude = record.longitude;
+  SavedAppulseDistance = record.appulse_distance;
   SaveConfiguration(record);
   SavedDisplayMode = DisplayMode = record.display_mode;
   ApplyScheme(DisplayMode);

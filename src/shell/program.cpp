@@ -29,6 +29,9 @@ void DrawMenuBar() {
 void StartUp() {
   RememberedHighlight.fill(1);
   ResetScreenColours();
+  // The display mode is not known yet; without colours a full disk would be
+  // reported black on black.
+  ApplyScheme("C");
   FreeDiskBytes = QueryFreeDiskBytes(CurrentDirectory());
   CheckDiskFull(12, FreeDiskBytes);
   StartDirectory = CurrentDirectory();

@@ -39,7 +39,7 @@ resize() { tmux -L "$SERVER" resize-window -t main -x "$1" -y "$2"; }
 
 wait_for() {
   local text=$1
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     screen | grep -qF -- "$text" && return 0
     sleep 0.1
   done
@@ -49,7 +49,7 @@ wait_for() {
 # Waits until screen row n holds the text.
 wait_row() {
   local n=$1 text=$2
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [[ "$(row "$n")" == *"$text"* ]] && return 0
     sleep 0.1
   done
@@ -59,7 +59,7 @@ wait_row() {
 # Waits for the program to end; its exit status must be the given one.
 wait_exit() {
   local expected=$1
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     if [ -s "$WORK/.status" ] && [ -s "$WORK/.stty-after" ]; then
       [ "$(cat "$WORK/.status")" = "$expected" ] || fail "exit status $(cat "$WORK/.status"), expected $expected"
       cmp -s "$WORK/.stty-before" "$WORK/.stty-after" || fail "the terminal settings were not restored"

@@ -14,7 +14,11 @@ tmux -L "$SERVER" kill-server
 mkdir "$WORK/Orbivex.cfg"    # the configuration cannot be written over a folder
 start_program
 wait_for " Input Elements"
-keys Left Left Up Up Enter   # EXIT, Tools, round to " Configure "
+keys Left                    # EXIT
+wait_row 8 " E X I T"
+keys Left                    # Tools, then round to " Configure "
+wait_for " Fileviewer"
+keys Up Up Enter
 wait_for "C O N F I G U R A T I O N"
 keys Escape
 wait_for "Take over data ?"

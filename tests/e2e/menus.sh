@@ -22,6 +22,28 @@ wait_for " Calculate Ephemerides"
 keys Right
 wait_for " Fileviewer"
 [[ "$(row 15)" == *" Configure"* ]] || fail "Tools pull-down"
+
+# Keys of a real keyboard on the configuration screen: an umlaut typed as
+# UTF-8, Ctrl-@, Ctrl-C, a function key, PgUp and Backspace in a name field,
+# then a number and Enter from the numeric keypad.
+touch "$WORK/Komet.dat"
+keys Up Up KPEnter
+wait_for "C O N F I G U R A T I O N"
+keys Down Down k
+wait_row 14 ": ........"
+keys -l "Kö"
+keys C-Space x C-c F1 PPage BSpace
+wait_row 14 ": Kö......"
+keys Enter                  # no such file: asked again, and emptied it is Komet
+wait_row 14 ": ........"
+keys Enter Down Down k
+wait_row 16 ": ......"
+keys KP4 KP8 KP. KP5 KPEnter
+wait_row 16 ":  48.50"
+keys Escape
+wait_for "Take over data ?"
+keys Right Enter
+wait_for " Fileviewer"
 keys Left Left Left Left    # Ephemerides, Observations, Database, then round to EXIT
 wait_row 8 " E X I T"
 [ ! -e "$WORK/Orbivex.cfg" ] || fail "nothing should be written"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/cp437.h"
 #include "platform/printer.h"
 #include "platform/test_doubles.h"
@@ -52,6 +55,26 @@ TEST(Printer, CollectsOnePrintoutIntoOneJob) {
   EXPECT_FALSE(PrinterWrite(" "));
   EXPECT_TRUE(EndPrintout());
   EXPECT_EQ(printer.jobs.size(), 1u);
+}
+
+// The system spooler, played by two scripts put first on the PATH.
+TEST(Printer, SpoolerIsAskedInItsOwnWordsAndARefusedJobJustFails) {
+  ScratchDirectory dir;
+  const auto script = [&](const std::string& name, const std::string& text) {
+    WriteFileBytes(dir.path() + name, std::vector<std::uint8_t>(text.begin(), text.end()));
+    std::filesystem::permissions(dir.path() + name, std::filesystem::perms::owner_all);
+  };
+  script("lpstat",
+         "#!/bin/sh\n[ \"$LC_ALL\" = C ] && echo 'system default destination: desk' ||"
+         " echo 'Standardziel des Systems: desk'\n");
+  script("lp", "#!/bin/sh\nexit 1\n");  // refuses without reading the job
+  const std::string path = std::getenv("PATH");
+  ::setenv("PATH", (dir.path() + ":" + path).c_str(), 1);
+  InstallPrinterPort(nullptr);
+  EXPECT_TRUE(PrinterAvailable());
+  EXPECT_TRUE(PrinterWrite(std::string(1 << 20, 'x')));
+  EXPECT_FALSE(EndPrintout());  // and the program is still there to say so
+  ::setenv("PATH", path.c_str(), 1);
 }
 
 }  // namespace

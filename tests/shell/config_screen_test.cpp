@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/real48.h"
 #include "screen/colours.h"
 #include "shell/config.h"
 #include "support/program_test.h"
@@ -36,13 +37,13 @@ TEST_F(ConfigScreenTest, NumbersAreCheckedAgainstTheirRangesAndYesWritesTheRecor
   KeyScript keys{Key::Down,  "k",   "1.5",   Key::Enter,                                  // UT correction
                  Key::Down,  Key::Down, Key::Down, "k", "91", Key::Enter, "-1", Key::Enter,  // refused
                  "90 ",      Key::Enter,                                                  // trailing blank
-                 "48.5",     Key::Enter,                                                  // latitude
+                 "48.125",   Key::Enter,                                                  // latitude
                  Key::Down,  "k",   "180.5", Key::Enter, "-12.25", Key::Enter,            // longitude
                  Key::Esc,   Key::Enter};
   ConfigureScreen();
   EXPECT_EQ(sound.beeps, 4);
-  EXPECT_EQ(Latitude, 48.5);
-  EXPECT_EQ(SavedLatitude, 48.5);
+  EXPECT_EQ(Latitude, 48.125);  // in force as typed; written and saved as shown
+  EXPECT_EQ(SavedLatitude, Real48Round(48.13));
   EXPECT_EQ(Longitude, -12.25);
   EXPECT_EQ(UtCorrection, 1.5);
   EXPECT_EQ(FreeDiskBytes, 100000 - 24);
@@ -51,7 +52,7 @@ TEST_F(ConfigScreenTest, NumbersAreCheckedAgainstTheirRangesAndYesWritesTheRecor
       7,    'O', 'b', 'j', 'e', 'c', 't', 's', 0,
       0x81, 0,   0,   0,   0,   0x40,  // 1.5
       1,    'C',
-      0x86, 0,   0,   0,   0,   0x42,  // 48.5
+      0x86, 0x52, 0xB8, 0x1E, 0x85, 0x40,  // 48.13
       0x84, 0,   0,   0,   0,   0xC4,  // -12.25
       0x83, 0,   0,   0,   0,   0x20,  // 5
   };

@@ -119,8 +119,15 @@ TEST_F(MenusTest, StartUpThroughExitErasesTheScratchFile) {
   EXPECT_EQ(RememberedHighlight[1], 2);
 }
 
-TEST_F(MenusTest, StartUpReportsAFullDiskThenGoesOn) {
+TEST_F(MenusTest, StartUpReportsAFullDiskReadablyThenGoesOn) {
   free_space.bytes = 0;
+  Colours = ColorScheme{};  // as the program begins, before the configuration is read
+  {
+    KeyScript none;  // the panel waits for RETURN, and the test looks at it there
+    EXPECT_THROW(StartUp(), KeyScriptExhausted);
+  }
+  EXPECT_EQ(Text(13, 24, 16), "   Disk full !! ");
+  EXPECT_TRUE(HasColours(27, 13, 14, 1));
   KeyScript keys{Key::Enter};
   StartUp();
   EXPECT_TRUE(keys.Finished());
