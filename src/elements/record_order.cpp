@@ -5,7 +5,6 @@
 
 #include "elements/comet_record.h"
 #include "elements/state.h"
-#include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/record_file.h"
 #include "platform/sound.h"
@@ -18,44 +17,6 @@
 namespace {
 
 constexpr int kEmptyBarCells = 38;
-constexpr int kAccessDenied = 5;
-
-// Renaming the scratch file over a write-protected database would go round
-// the protection; writing to it is refused as writing in place would be.
-void RequireWritable(const RecordFile& file) {
-  TextFile probe;
-  if (!probe.Append(file.path())) throw RunTimeError(kAccessDenied, file.path());
-}
-
-// The new content of a file, erased again unless it took the file's place.
-class ScratchFile {
- public:
-  explicit ScratchFile(const RecordFile& original) : path_(original.path() + ".tmp"), file_(kCometRecordSize) {
-    if (!file_.Create(path_)) throw RunTimeError(kAccessDenied, path_);
-  }
-  ~ScratchFile() {
-    if (replaced_) return;
-    file_.Close();
-    EraseFile(path_);
-  }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-
-  void Append(const CometRecordBytes& record) { file_.Write(record.data()); }
-
-  void Replace(RecordFile& original) {
-    file_.Flush();
-    file_.Close();
-    original.Close();
-    if (!ReplaceFile(path_, original.path())) throw RunTimeError(kAccessDenied, original.path());
-    replaced_ = true;
-  }
-
- private:
-  std::string path_;
-  RecordFile file_;
-  bool replaced_ = false;
-};
 
 }  // namespace
 
@@ -67,19 +28,18 @@ std::vector<std::int32_t> StoredOrder(std::int32_t count) {
 
 void RewriteElementsFile(RecordFile& file, const std::vector<std::int32_t>& order,
                          std::span<const ProgressStage> stages) {
-  RequireWritable(file);
-  ScratchFile scratch(file);
+  ReplacementFile scratch(file.path(), kCometRecordSize);
   const CometRecordBytes current = EncodeCometRecord(CurrentComet);
   std::size_t written = 0;
   const auto write_until = [&](std::size_t count) {
     for (; written < count; ++written) {
       if (order[written] == kCurrentComet) {
-        scratch.Append(current);
+        scratch.file().Write(current.data());
       } else {
         CometRecordBytes record;
         file.Seek(order[written]);
         file.Read(record.data());
-        scratch.Append(record);
+        scratch.file().Write(record.data());
       }
     }
   };
@@ -102,7 +62,8 @@ void RewriteElementsFile(RecordFile& file, const std::vector<std::int32_t>& orde
     if (stage.pause_ms > 0) Delay(stage.pause_ms);
   }
   write_until(order.size());
-  scratch.Replace(file);
+  file.Close();
+  scratch.Commit();
 }
 
 std::int32_t AskTargetPosition(const RecordFile& file, std::string_view question) {

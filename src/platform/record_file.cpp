@@ -120,6 +120,32 @@ void RecordFile::Flush() {
   if (::fsync(fd_) != 0) throw RunTimeError(101, path_);
 }
 
+ReplacementFile::ReplacementFile(std::string original_path, std::size_t record_size)
+    : original_path_(ResolveFileName(original_path)), scratch_path_(original_path_ + ".tmp"), file_(record_size) {
+  // Putting a new version in the place of a write-protected file would go
+  // round the protection: it is refused as writing in place would be.
+  const int probe = ::open(original_path_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (probe >= 0) {
+    ::close(probe);
+  } else if (errno != ENOENT) {
+    throw RunTimeError(5, original_path_);
+  }
+  if (!file_.Create(scratch_path_)) throw RunTimeError(5, scratch_path_);
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (committed_) return;
+  file_.Close();
+  EraseFile(scratch_path_);
+}
+
+void ReplacementFile::Commit() {
+  file_.Flush();
+  file_.Close();
+  if (!ReplaceFile(scratch_path_, original_path_)) throw RunTimeError(5, original_path_);
+  committed_ = true;
+}
+
 TextFile::~TextFile() {
   if (file_ != nullptr) std::fclose(file_);
 }

@@ -59,6 +59,31 @@ class RecordFile {
   std::string path_;
 };
 
+// A new version of a file, written beside it under a scratch name. Commit
+// puts it in the original's place in one step; until then, and whenever the
+// work stops short, the original stays as it was and the scratch file is
+// erased again. A program killed or a disk failing midway thus never leaves
+// a half-written file.
+class ReplacementFile {
+ public:
+  // Throws RunTimeError when the original is write-protected or the scratch
+  // file cannot be made.
+  ReplacementFile(std::string original_path, std::size_t record_size);
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  RecordFile& file() { return file_; }
+  // The original must be closed by its reader first.
+  void Commit();
+
+ private:
+  std::string original_path_;
+  std::string scratch_path_;
+  RecordFile file_;
+  bool committed_ = false;
+};
+
 // Text in code page 437 with CR LF line ends.
 class TextFile {
  public:

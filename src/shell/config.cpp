@@ -75,12 +75,12 @@ void LoadConfiguration() {
 }
 
 void SaveConfiguration(const ConfigRecord& record) {
-  RecordFile file(kConfigRecordSize);
-  if (!file.Create(DataDirectory + "Orbivex.cfg")) throw RunTimeError(5, DataDirectory + "Orbivex.cfg");
+  // Written beside the old file, so a full disk keeps the old settings
+  // instead of leaving an empty file behind.
+  ReplacementFile file(DataDirectory + "Orbivex.cfg", kConfigRecordSize);
   const auto bytes = EncodeConfigRecord(record);
-  file.Seek(0);
-  file.Write(bytes.data());
-  file.Close();
+  file.file().Write(bytes.data());
+  file.Commit();
 }
 
 void LoadObserverIdentity() {

@@ -49,6 +49,26 @@ TEST(RecordFile, ErrorsAfterOpeningAreRunTimeErrors) {
   EXPECT_EQ(file.Size(), 1);
 }
 
+TEST(ReplacementFile, TakesTheOriginalsPlaceOnlyWhenCommitted) {
+  ScratchDirectory dir;
+  WriteFileBytes(dir.path() + "KOMET.DAT", {1, 1});
+  const std::uint8_t record[2] = {2, 2};
+  {
+    ReplacementFile abandoned(dir.path() + "Komet.dat", 2);
+    abandoned.file().Write(record);
+  }
+  EXPECT_EQ(ReadFileBytes(dir.path() + "KOMET.DAT"), (std::vector<std::uint8_t>{1, 1}));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "KOMET.DAT.tmp"));
+  {
+    ReplacementFile replacement(dir.path() + "Komet.dat", 2);
+    replacement.file().Write(record);
+    replacement.file().Write(record);
+    replacement.Commit();
+  }
+  EXPECT_EQ(ReadFileBytes(dir.path() + "KOMET.DAT"), (std::vector<std::uint8_t>{2, 2, 2, 2}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
 TEST(TextFile, WritesCrLfAndReadsAnyLineEnd) {
   ScratchDirectory dir;
   TextFile out;

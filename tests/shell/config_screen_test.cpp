@@ -109,6 +109,16 @@ TEST_F(ConfigScreenTest, MonochromeTakesEffectThroughYesAndRedrawsTheTitle) {
   EXPECT_EQ(Written()[34], 'M');
 }
 
+TEST_F(ConfigScreenTest, AWriteThatFailsKeepsTheOldFile) {
+  const auto old = EncodeConfigRecord({"Comets", "Vds", "Objects", 1.0, "M", 47.0, -8.0, 2.0});
+  WriteFileBytes(dir.path() + "Orbivex.cfg", std::vector<std::uint8_t>(old.begin(), old.end()));
+  FailingWrites failing(0);
+  KeyScript keys{Key::Esc, Key::Enter};
+  EXPECT_THROW(ConfigureScreen(), RunTimeError);
+  EXPECT_EQ(Written(), std::vector<std::uint8_t>(old.begin(), old.end()));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "Orbivex.cfg.tmp"));
+}
+
 TEST_F(ConfigScreenTest, FullDiskWritesNothingButKeepsTheEditsForThisRun) {
   FreeDiskBytes = 24;
   KeyScript keys{Key::Down, "k", "2", Key::Enter, Key::Esc, Key::Enter, Key::Enter};
