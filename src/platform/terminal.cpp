@@ -2,7 +2,10 @@
 
 #include <langinfo.h>
 #include <ncurses.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstring>
@@ -72,6 +75,14 @@ void ShowEnlargeRequest() {
   mvaddnstr(0, 0, request.c_str(), COLS);
   curs_set(0);
   refresh();
+}
+
+// The terminal has gone (its window closed, the connection dropped) without
+// the hangup signal reaching the program, as when it runs under su.
+bool TerminalGone() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&input, 1, 0) < 0) return errno != EINTR;
+  return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 TerminalKey Extended(std::uint8_t scan) { return TerminalKey{{0, scan}, 2}; }
@@ -198,6 +209,8 @@ TerminalKey ReadTerminalKey(bool wait) {
     const int kind = get_wch(&ch);
     if (kind == ERR) {
       if (!wait) return TerminalKey{{0, 0}, 0};
+      // Waiting on a terminal that is gone would spin for ever: end as on a hangup.
+      if (TerminalGone()) std::raise(SIGHUP);
       continue;
     }
     if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
