@@ -1,5 +1,7 @@
 #include "shell/config.h"
 
+#include <optional>
+
 #include "platform/bytes.h"
 #include "platform/real48.h"
 #include "platform/record_file.h"
@@ -42,16 +44,29 @@ ObserverRecord DecodeObserverRecord(const std::array<std::uint8_t, kObserverReco
   };
 }
 
+namespace {
+
+// Record 0 of DataDirectory + `name`, when the file opens and its number of
+// records is one that `usable` accepts.
+template <std::size_t N>
+std::optional<std::array<std::uint8_t, N>> ReadFirstRecord(const char* name, bool (*usable)(std::int32_t records)) {
+  RecordFile file(N);
+  if (!file.Open(DataDirectory + name) || !usable(file.Size())) return std::nullopt;
+  std::array<std::uint8_t, N> bytes;
+  file.Seek(0);
+  file.Read(bytes.data());
+  return bytes;
+}
+
+}  // namespace
+
 void LoadConfiguration() {
-  RecordFile file(kConfigRecordSize);
   // A file without one whole record is taken as no file: reading it would end
   // every start of the program with an error the user could not get past.
-  if (file.Open(DataDirectory + "Orbivex.cfg") && file.Size() >= 1) {
-    std::array<std::uint8_t, kConfigRecordSize> bytes;
-    file.Seek(0);
-    file.Read(bytes.data());
-    file.Close();
-    const ConfigRecord record = DecodeConfigRecord(bytes);
+  const auto bytes =
+      ReadFirstRecord<kConfigRecordSize>("Orbivex.cfg", [](std::int32_t records) { return records >= 1; });
+  if (bytes) {
+    const ConfigRecord record = DecodeConfigRecord(*bytes);
     ElementsFileName = record.elements_file_name;
     ObservationsFileName = record.observations_file_name;
     DeepSkyFileName = record.deepsky_file_name;
@@ -84,13 +99,10 @@ void SaveConfiguration(const ConfigRecord& record) {
 }
 
 void LoadObserverIdentity() {
-  RecordFile file(kObserverRecordSize);
-  if (!file.Open(DataDirectory + "Beo.USR") || file.Size() != 1) return;
-  std::array<std::uint8_t, kObserverRecordSize> bytes;
-  file.Seek(0);
-  file.Read(bytes.data());
-  file.Close();
-  const ObserverRecord record = DecodeObserverRecord(bytes);
+  const auto bytes =
+      ReadFirstRecord<kObserverRecordSize>("Beo.USR", [](std::int32_t records) { return records == 1; });
+  if (!bytes) return;
+  const ObserverRecord record = DecodeObserverRecord(*bytes);
   ObserverFirstName = record.first_name;
   ObserverLastName = record.last_name;
   ObserverAddressLine1 = record.address_line1;
