@@ -30,6 +30,11 @@ double CosDeg(double x);
 // Always takes the arctangent of a quotient of at most 1 in magnitude.
 double Atan2Deg(double y, double x);
 
+// The angle in degrees whose cosine is x, for -1 <= x <= 1, as the appulse
+// search and the image measurement take it: through the arctangent, with the
+// two ends and the neighbourhood of 0 handled apart.
+double ArcCosDeg(double x);
+
 struct PolarCoordinates {
   double r;    // >= 0
   double lat;  // degrees, -90..90

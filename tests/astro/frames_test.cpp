@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -34,6 +35,13 @@ constexpr PolarCase kPolar[] = {
     {{1, 1, 1.4142135623730951}, 2, 45, 45},
     {{-3, -4, 0}, 5, 0, 233.1301024},
 };
+
+TEST(Frames, ArcCosDegCoversBothEndsAndTheMiddle) {
+  const struct {
+    double x, angle;
+  } cases[] = {{1, 0}, {-1, 180}, {0, 90}, {0.5, 60}, {-0.5, 120}, {1e-9, 90}, {std::cos(1e-3 * std::numbers::pi / 180), 1e-3}};
+  for (const auto& c : cases) EXPECT_NEAR(ArcCosDeg(c.x), c.angle, 1e-6) << c.x;
+}
 
 TEST(Frames, CartesianToPolarAndBack) {
   for (const PolarCase& c : kPolar) {
