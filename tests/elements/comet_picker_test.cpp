@@ -76,7 +76,7 @@ TEST_F(CometPickerTest, PagesOfTwentyOneRecords) {
     EXPECT_EQ(LastKey, 13);
     EXPECT_TRUE(HasColours(1, c.chosen_row, Colours.PickerSelectedText, Colours.PickerSelectedBackground)) << label;
     EXPECT_EQ(Text(c.chosen_row, 1, 3), FormatInt(c.chosen, 3)) << label;
-    EXPECT_EQ(Text(23, 1, static_cast<int>(kHint.size())), kHint) << label;
+    EXPECT_TRUE(Shows(1, 23, kHint)) << label;
   }
 }
 

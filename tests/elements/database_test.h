@@ -31,10 +31,6 @@ class DatabaseTest : public ProgramTest {
   }
 
   std::string PathOf(const std::string& file) const { return dir.path() + file; }
-  // The screen text at (column,row) as long as `expected`, to compare with it.
-  static std::string At(int column, int row, std::string_view expected) {
-    return Text(row, column, static_cast<int>(expected.size()));
-  }
 
   void WriteComets(const std::vector<CometRecord>& comets, const std::string& file = "Komet.dat") const {
     RecordFile out(kCometRecordSize);

@@ -171,7 +171,7 @@ TEST_F(InputElementsTest, ANameThatCannotBeAFileIsLeftAloneAndSaysSo) {
   Type(keys, HalleyTexts(), {Key::Enter, Key::Enter});
   InputElements();
   EXPECT_TRUE(std::filesystem::is_directory(PathOf("Komet.dat")));
-  EXPECT_EQ(At(1, 24, "Error in filename "), "Error in filename ");
+  EXPECT_TRUE(Shows(1, 24, "Error in filename "));
   EXPECT_EQ(sound.beeps, 1);
   EXPECT_TRUE(keys.Finished());
 }

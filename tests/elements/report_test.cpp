@@ -34,7 +34,7 @@ TEST_F(ReportTest, VerifyShowsEveryField) {
   EXPECT_TRUE(keys.Finished());
   EXPECT_EQ(ScreenCell(80, 24).Background(), Colours.ScreenBackground);
   const std::string title = " R E P O R T  O F  T H E  S T O R E D  D A T A ";
-  EXPECT_EQ(At(20, 1, title), title);
+  EXPECT_TRUE(Shows(20, 1, title));
   EXPECT_TRUE(HasColours(20, 1, Colours.ValueText, Colours.BoxBackground));
   const char* rows[] = {
       "Name of the comet         : 1P/Halley                       ",
@@ -60,7 +60,7 @@ TEST_F(ReportTest, VerifyShowsEveryField) {
   };
   for (int i = 0; i < 20; ++i) {
     const std::string row = rows[i];
-    EXPECT_EQ(Text(3 + i, 1, static_cast<int>(row.size())), row);
+    EXPECT_TRUE(Shows(1, 3 + i, row));
   }
   EXPECT_TRUE(HasColours(1, 3, Colours.LabelText, Colours.ScreenBackground));
   EXPECT_TRUE(HasColours(1, 4, Colours.ValueText, Colours.ScreenBackground));
@@ -93,7 +93,7 @@ TEST_F(ReportTest, ShortInformationAddsOnePeriodOnceThePerihelionYearIsPast) {
     EXPECT_EQ(ReadFileBytes(PathOf("Komet.dat")), before);
   }
   const std::string title = " S H O R T  I N F O R M A T I O N ";
-  EXPECT_EQ(At(25, 2, title), title);
+  EXPECT_TRUE(Shows(25, 2, title));
   // The designation stands over the end of the name.
   EXPECT_EQ(Text(6, 1, 44), "Comet : 1P/Halley              1P           ");
   EXPECT_TRUE(HasColours(1, 6, Colours.LabelText, Colours.ScreenBackground));
@@ -116,7 +116,7 @@ TEST_F(CorrectionTest, OpensWithTheStoredValuesAndNoStoresNothing) {
   KeyScript keys{Key::Enter, Key::Down, "k", "Other", Key::Enter, Key::Esc, Key::Right, Key::Enter};
   CorrectData();
   const std::string title = " C O R R E C T I O N  O F  E L E M E N T S ";
-  EXPECT_EQ(At(20, 1, title), title);
+  EXPECT_TRUE(Shows(20, 1, title));
   const char* values[] = {"1P/Halley  ", "Other       ", "1758      ", "76.00", "1986 02 19", "2000.0", "1986",
                           " 2", " 9.4500000", " 0.5871040", " 0.9672770", "111.8657000", "58.8601000",
                           "162.2422000", " 5.6", " 4.0", "seen 1986", "", "", "last line"};
@@ -126,7 +126,7 @@ TEST_F(CorrectionTest, OpensWithTheStoredValuesAndNoStoresNothing) {
   }
   EXPECT_EQ(Text(5, 1, 28), "Date of discovery         : ");
   const std::string hint = " Select  =  \x18  \x19         [ESC] =  Save / Exit      k = correction ";
-  EXPECT_EQ(At(1, 25, hint), hint);
+  EXPECT_TRUE(Shows(1, 25, hint));
   EXPECT_TRUE(HasColours(29, 4, Colours.ChoiceSelectedText, Colours.ChoiceSelectedBackground));
   EXPECT_TRUE(HasColours(29, 3, Colours.ChoiceText, Colours.ChoiceBackground));
   EXPECT_EQ(ReadFileBytes(PathOf("Komet.dat")), before);

@@ -102,8 +102,8 @@ TEST_F(SeekTest, AnExistingFileIsOverwrittenAppendedToOrLeftAlone) {
     EXPECT_EQ(ElementsFileName, "Komet");
   }
   // ESC came last and left the question standing.
-  EXPECT_EQ(At(24, 16, " File already exists !! "), " File already exists !! ");
-  EXPECT_EQ(At(20, 17, " Overwrite ? (y/n) [ESC] = Exit "), " Overwrite ? (y/n) [ESC] = Exit ");
+  EXPECT_TRUE(Shows(24, 16, " File already exists !! "));
+  EXPECT_TRUE(Shows(20, 17, " Overwrite ? (y/n) [ESC] = Exit "));
 }
 
 TEST_F(SeekTest, AResultFileThatIsTempDatGetsTheHits) {
@@ -167,7 +167,7 @@ TEST_F(SeekTest, TheFreeSpaceEstimateStopsTheCopy) {
   SeekComets();
   EXPECT_EQ(StoredNames("Temp.Dat"), (Names{"Halley", "Tempel1"}));
   EXPECT_EQ(StoredNames("Found.Dat"), (Names{"Halley", "Tempel1"}));
-  EXPECT_EQ(At(24, 16, "   Disk full !! "), "   Disk full !! ");
+  EXPECT_TRUE(Shows(24, 16, "   Disk full !! "));
   EXPECT_EQ(FreeDiskBytes, 250);
   EXPECT_TRUE(keys.Finished());
 }

@@ -75,8 +75,8 @@ TEST_F(ShiftTest, TheMoveEndsWithItsSecondStageComplete) {
   ASSERT_TRUE(file.Open(PathOf("Komet.dat")));
   CurrentComet = ReadCometRecord(file, 0);
   ShiftCometRecords(file, 4, 0);
-  EXPECT_EQ(At(33, 10, "Delete old records "), "Delete old records ");
-  EXPECT_EQ(At(42, 12, "100 %"), "100 %");
+  EXPECT_TRUE(Shows(33, 10, "Delete old records "));
+  EXPECT_TRUE(Shows(42, 12, "100 %"));
   EXPECT_EQ(ScreenCell(62, 14).ch, 0xDB);
   EXPECT_FALSE(file.IsOpen());
   EXPECT_EQ(StoredNames(), (Names{"B", "C", "D", "A"}));
@@ -89,7 +89,7 @@ TEST_F(ShiftTest, DeletionAsksFirstAndNeverTakesTheLastRecord) {
     DeleteDatarecords();
     const std::string question =
         "Comet 1 will be deleted   (   Exit = [ESC]     Delete  = [RETURN]   ) ";
-    EXPECT_EQ(At(1, 23, question), question);
+    EXPECT_TRUE(Shows(1, 23, question));
     EXPECT_EQ(StoredNames(), (Names{"A", "B", "C", "D"}));
     EXPECT_EQ(FreeDiskBytes, 100000 + 204);
   }
@@ -97,8 +97,8 @@ TEST_F(ShiftTest, DeletionAsksFirstAndNeverTakesTheLastRecord) {
     KeyScript keys;
     Choose(keys, 1, {Key::Enter});
     DeleteDatarecords();
-    EXPECT_EQ(At(35, 10, "  Delete records ! "), "  Delete records ! ");
-    EXPECT_EQ(At(42, 12, "100 %"), "100 %");
+    EXPECT_TRUE(Shows(35, 10, "  Delete records ! "));
+    EXPECT_TRUE(Shows(42, 12, "100 %"));
     EXPECT_EQ(FreeDiskBytes, 100000 + 204 + 408);
   }
   WriteComets({"A"});
@@ -106,7 +106,7 @@ TEST_F(ShiftTest, DeletionAsksFirstAndNeverTakesTheLastRecord) {
   KeyScript keys{Key::Enter};
   DeleteDatarecords();
   const std::string refusal = "Datafile cannot be deleted because file Komet.Dat will be deleted ";
-  EXPECT_EQ(At(4, 1, refusal), refusal);  // where the picker left the cursor
+  EXPECT_TRUE(Shows(4, 1, refusal));  // where the picker left the cursor
   EXPECT_EQ(sound.paused_ms, 2000);
   EXPECT_EQ(StoredNames(), Names{"A"});
   EXPECT_EQ(FreeDiskBytes, 100000 + 204 + 408 + 204);
@@ -120,7 +120,7 @@ TEST_F(ShiftTest, TheQuestionNamesTheRangeAndEscChangesNothing) {
     copy ? CopyElements() : MoveDatarecords();
     const std::string question = copy ? "Which position should the elements be copied to ?   0 - 4"
                                       : "Which position should the data be written to ?   0 - 4";
-    EXPECT_EQ(At(1, 23, question), question);
+    EXPECT_TRUE(Shows(1, 23, question));
     EXPECT_EQ(ReadFileBytes(PathOf("Komet.dat")), before);
   }
 }
@@ -175,7 +175,7 @@ TEST_F(ShiftTest, RecordsOfAnyContentMoveByteForByte) {
   // The damaged record is listed and reported like any other.
   KeyScript report{Key::Up, Key::Up, Key::Up, Key::Enter, Key::Enter};
   VerifyInput();
-  EXPECT_EQ(At(1, 3, "Name of the comet         : \xFF\xFF"), "Name of the comet         : \xFF\xFF");
+  EXPECT_TRUE(Shows(1, 3, "Name of the comet         : \xFF\xFF"));
 }
 
 }  // namespace

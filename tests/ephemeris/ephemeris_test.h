@@ -64,10 +64,6 @@ class EphemerisTest : public ProgramTest {
     Request(keys);
   }
 
-  // The screen text at (column,row) as long as `expected`, to compare with it.
-  static std::string At(int column, int row, std::string_view expected) {
-    return Text(row, column, static_cast<int>(expected.size()));
-  }
 
   FixedDate today{DosDate{1997, 3, 1, 6}};
 };

@@ -216,8 +216,8 @@ TEST_F(ListingTest, ExistingFile) {
       KeyScript keys{"k", "small", Key::Enter, Key::Esc};
       EXPECT_THROW(SavePositionsText(), KeyScriptExhausted);
     }
-    EXPECT_EQ(At(24, 16, " File already exists !! "), " File already exists !! ");
-    EXPECT_EQ(At(20, 17, " Overwrite ? (y/n) [ESC] = Exit "), " Overwrite ? (y/n) [ESC] = Exit ");
+    EXPECT_TRUE(Shows(24, 16, " File already exists !! "));
+    EXPECT_TRUE(Shows(20, 17, " Overwrite ? (y/n) [ESC] = Exit "));
     KeyScript keys{"k", "small", Key::Enter, Key::Esc, "x", c.answer};
     SavePositionsText();
     EXPECT_EQ(FileText("SMALL.TXT"), c.after);
@@ -229,11 +229,10 @@ TEST_F(ListingTest, DialogScreen) {
     KeyScript keys{"k", "ab c", Key::Enter};
     EXPECT_THROW(SavePositionsText(), KeyScriptExhausted);
   }
-  EXPECT_EQ(At(19, 9, "Please write name of file (without .\?\?\?) : "), "Please write name of file (without .\?\?\?) : ");
-  EXPECT_EQ(At(12, 11, "File name : abc     "), "File name : abc     ");
-  EXPECT_EQ(At(12, 12, "Directory : " + dir.path()), "Directory : " + dir.path());
-  EXPECT_EQ(At(10, 21, " Select  =  \x18 \x19  [ESC] =  Save / Exit      k = correction "),
-            " Select  =  \x18 \x19  [ESC] =  Save / Exit      k = correction ");
+  EXPECT_TRUE(Shows(19, 9, "Please write name of file (without .\?\?\?) : "));
+  EXPECT_TRUE(Shows(12, 11, "File name : abc     "));
+  EXPECT_TRUE(Shows(12, 12, "Directory : " + dir.path()));
+  EXPECT_TRUE(Shows(10, 21, " Select  =  \x18 \x19  [ESC] =  Save / Exit      k = correction "));
   EXPECT_TRUE(HasColours(24, 11, Colours.FieldSelectedText, Colours.SelectedBackground));
   EXPECT_TRUE(HasColours(24, 12, Colours.ValueText, Colours.ScreenBackground));
   // Blanks are taken out of the name.
@@ -269,9 +268,9 @@ TEST_F(ListingTest, DirectoryField) {
     }
     EXPECT_EQ(sound.beeps, c.found ? 0 : 1);
     EXPECT_EQ(CurrentDirectory() + "/", dir.path());
-    EXPECT_EQ(At(24, 14, PadRight("", 37)), PadRight("", 37));  // the message is gone
+    EXPECT_TRUE(Shows(24, 14, PadRight("", 37)));  // the message is gone
     const std::string shown = c.typed.empty() ? CurrentDirectory() : c.found ? c.typed : dir.path();
-    EXPECT_EQ(At(24, 12, shown + " "), shown + " ");
+    EXPECT_TRUE(Shows(24, 12, shown + " "));
 
     KeyScript keys{Key::Down, "k", std::string_view(c.typed), Key::Enter};
     if (!c.found) keys.Add({Key::Enter});
@@ -287,8 +286,8 @@ TEST_F(ListingTest, DirectoryField) {
 TEST_F(ListingTest, WrongDirectoryIsSaidAndTheOldOneComesBack) {
   KeyScript keys{Key::Down, "k", "nowhere", Key::Enter};
   EXPECT_THROW(SavePositionsText(), KeyScriptExhausted);
-  EXPECT_EQ(At(24, 14, "Directory not found, wrong directory "), "Directory not found, wrong directory ");
-  EXPECT_EQ(At(24, 15, "Please press [RETURN]"), "Please press [RETURN]");
+  EXPECT_TRUE(Shows(24, 14, "Directory not found, wrong directory "));
+  EXPECT_TRUE(Shows(24, 15, "Please press [RETURN]"));
   EXPECT_EQ(sound.beeps, 1);
   EXPECT_EQ(CurrentDirectory() + "/", dir.path());
 }
@@ -302,7 +301,7 @@ TEST_F(ListingTest, NamesThatCannotBeWritten) {
   EXPECT_EQ(sound.beeps, 0);
   KeyScript keys{"k", "no/such", Key::Enter, Key::Esc};
   SavePositionsText();
-  EXPECT_EQ(At(24, 13, "Error in filename "), "Error in filename ");
+  EXPECT_TRUE(Shows(24, 13, "Error in filename "));
   EXPECT_EQ(sound.beeps, 1);
   EXPECT_EQ(sound.paused_ms, 300 + 1000);
   EXPECT_EQ(FreeDiskBytes, 100000);
@@ -347,8 +346,8 @@ TEST_F(ListingTest, AReadOnlyFileIsRefusedInTheDialog) {
       SavePositionsText();
     }
     // Row 6 of the dialog, above the question's panel, which stays whole.
-    EXPECT_EQ(At(24, 13, "Error in filename "), "Error in filename ");
-    EXPECT_EQ(At(20, 17, " Overwrite ? (y/n) [ESC] = Exit         "), " Overwrite ? (y/n) [ESC] = Exit         ");
+    EXPECT_TRUE(Shows(24, 13, "Error in filename "));
+    EXPECT_TRUE(Shows(20, 17, " Overwrite ? (y/n) [ESC] = Exit         "));
     EXPECT_EQ(sound.beeps, 1);
     EXPECT_EQ(FileText("kept.Txt"), old);
     EXPECT_EQ(FreeDiskBytes, 100000);
@@ -363,7 +362,7 @@ TEST_F(ListingTest, DiskFullWritesNothing) {
     KeyScript keys{"k", "new", Key::Enter, Key::Esc, Key::Enter};
     SavePositionsText();
   }
-  EXPECT_EQ(At(24, 16, "   Disk full !! "), "   Disk full !! ");
+  EXPECT_TRUE(Shows(24, 16, "   Disk full !! "));
   EXPECT_EQ(FileText("new.Txt"), "");
   EXPECT_EQ(FreeDiskBytes, 22000);
   KeyScript keys{"k", "kept", Key::Enter, Key::Esc, "n", Key::Enter};
@@ -378,7 +377,7 @@ TEST_F(ListingTest, NothingToListBeforeARun) {
   for (void (*function)() : {ShowPositions, SavePositionsText, PrintPositions}) {
     KeyScript keys{Key::Esc, Key::Enter};
     function();
-    EXPECT_EQ(At(24, 15, "No ephemeride calculated  !  "), "No ephemeride calculated  !  ");
+    EXPECT_TRUE(Shows(24, 15, "No ephemeride calculated  !  "));
     EXPECT_TRUE(keys.Finished());
   }
   EXPECT_TRUE(printer.jobs.empty());
@@ -412,12 +411,12 @@ TEST_F(ListingTest, NoPrintoutWithoutAPrinterOrOnEsc) {
     KeyScript keys{Key::Enter};
     PrintPositions();
     EXPECT_TRUE(absent.jobs.empty());
-    EXPECT_EQ(At(14, 13, "no printer connected "), "no printer connected ");
+    EXPECT_TRUE(Shows(14, 13, "no printer connected "));
   }
   CapturingPrinter printer;
   KeyScript keys{Key::Enter, Key::Esc};
   PrintPositions();
-  EXPECT_EQ(At(24, 16, "  P R I N T E R  ready ?? "), "  P R I N T E R  ready ?? ");
+  EXPECT_TRUE(Shows(24, 16, "  P R I N T E R  ready ?? "));
   EndPrintout();  // the printer tests leave nothing to print
   EXPECT_TRUE(printer.jobs.empty());
 }

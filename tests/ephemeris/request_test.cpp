@@ -19,18 +19,17 @@ TEST_F(RequestTest, ScreenStartsWithTodayAndTheDefaults) {
     KeyScript keys;
     EXPECT_THROW(EphemerisRequestDialog(), KeyScriptExhausted);
   }
-  EXPECT_EQ(At(15, 2, "Date of 1. position    : "), "Date of 1. position    : ");
+  EXPECT_TRUE(Shows(15, 2, "Date of 1. position    : "));
   const char* labels[] = {"Day   (DD)                 : ", "Month (MM)                 : ",
                           "Year  (YYYY)               : ", "Steps of positions  (Days) : ",
                           "Time of calculation        : ", "Iterations                 : "};
   const char* fields[] = {"1", "3", "1997", "1", "U", "150"};
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(At(5, 5 + i, labels[i]), labels[i]);
-    EXPECT_EQ(At(38, 5 + i, std::string(fields[i]) + " "), std::string(fields[i]) + " ");
+    EXPECT_TRUE(Shows(5, 5 + i, labels[i]));
+    EXPECT_TRUE(Shows(38, 5 + i, std::string(fields[i]) + " "));
   }
-  EXPECT_EQ(At(5, 14, "U = 0 UT                E = Evening Twilight "), "U = 0 UT                E = Evening Twilight ");
-  EXPECT_EQ(At(1, 22, " Select  =  \x18  \x19  [ESC] = Start      k = correction "),
-            " Select  =  \x18  \x19  [ESC] = Start      k = correction ");
+  EXPECT_TRUE(Shows(5, 14, "U = 0 UT                E = Evening Twilight "));
+  EXPECT_TRUE(Shows(1, 22, " Select  =  \x18  \x19  [ESC] = Start      k = correction "));
   EXPECT_TRUE(HasColours(38, 5, Colours.FieldSelectedText, Colours.SelectedBackground));
   EXPECT_TRUE(HasColours(38, 6, Colours.ValueText, Colours.BoxBackground));
   EXPECT_TRUE(CursorVisible());
@@ -89,7 +88,7 @@ TEST_F(RequestTest, RefusedValuesRingAndAskTheFieldAgain) {
       type(keys, c);
       EXPECT_THROW(EphemerisRequestDialog(), KeyScriptExhausted);
     }
-    EXPECT_EQ(At(38, 5 + c.downs, c.shown), c.shown);
+    EXPECT_TRUE(Shows(38, 5 + c.downs, c.shown));
     EXPECT_EQ(sound.beeps, static_cast<int>(c.refused.size()));
     KeyScript keys;
     type(keys, c);
@@ -146,15 +145,15 @@ TEST_F(RequestTest, TimeLetterShowsItsHoursAndMinutes) {
     KeyScript keys{Key::Down, Key::Down, Key::Down, Key::Down, "k", "T", "21", Key::Enter, "5", Key::Enter};
     EXPECT_THROW(EphemerisRequestDialog(), KeyScriptExhausted);
   }
-  EXPECT_EQ(At(38, 9, "T"), "T");
-  EXPECT_EQ(At(45, 9, "Time:   21     Hours "), "Time:   21     Hours ");
-  EXPECT_EQ(At(53, 10, " 5     Minutes"), " 5     Minutes");
+  EXPECT_TRUE(Shows(38, 9, "T"));
+  EXPECT_TRUE(Shows(45, 9, "Time:   21     Hours "));
+  EXPECT_TRUE(Shows(53, 10, " 5     Minutes"));
   {
     KeyScript keys{Key::Down, Key::Down, Key::Down, Key::Down, "k", "U"};
     EXPECT_THROW(EphemerisRequestDialog(), KeyScriptExhausted);
   }
-  EXPECT_EQ(At(53, 9, " 0"), " 0");
-  EXPECT_EQ(At(53, 10, " 0"), " 0");
+  EXPECT_TRUE(Shows(53, 9, " 0"));
+  EXPECT_TRUE(Shows(53, 10, " 0"));
 }
 
 TEST_F(RequestTest, MorningWithoutAnAstronomicalNightKeepsTheEarlierLimit) {
@@ -183,8 +182,7 @@ TEST_F(RequestTest, ReportOfTheChosenComet) {
   WriteElementsFile();
   KeyScript keys{Key::Enter};
   ASSERT_TRUE(LoadCometForEphemeris());
-  EXPECT_EQ(At(20, 1, " R E P O R T  O F  T H E  S T O R E D  D A T A "),
-            " R E P O R T  O F  T H E  S T O R E D  D A T A ");
+  EXPECT_TRUE(Shows(20, 1, " R E P O R T  O F  T H E  S T O R E D  D A T A "));
   const std::vector<std::string> rows = {
       "",
       "Name of the comet         : Hale-Bopp                       ",
@@ -206,7 +204,7 @@ TEST_F(RequestTest, ReportOfTheChosenComet) {
       "Remarks                   : ",
   };
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(At(1, static_cast<int>(i) + 2, rows[i]), rows[i]);
+    EXPECT_TRUE(Shows(1, static_cast<int>(i) + 2, rows[i]));
   }
   EXPECT_TRUE(HasColours(1, 3, Colours.LabelText, Colours.ScreenBackground));
   EXPECT_EQ(CurrentComet.comet_name, HaleBopp().comet_name.view());
@@ -243,8 +241,8 @@ TEST_F(RequestTest, TakeOverAnswers) {
     AskTakeOverElements();
     EXPECT_EQ(MenuChoice, c.answer);
   }
-  EXPECT_EQ(At(1, 24, "Take over data ?"), "Take over data ?");
-  EXPECT_EQ(At(20, 24, "Yes        No "), "Yes        No ");
+  EXPECT_TRUE(Shows(1, 24, "Take over data ?"));
+  EXPECT_TRUE(Shows(20, 24, "Yes        No "));
   EXPECT_TRUE(HasColours(31, 24, Colours.PickerSelectedText, Colours.PickerSelectedBackground));
   EXPECT_TRUE(HasColours(20, 24, Colours.PickerText, Colours.PickerBackground));
 }

@@ -38,9 +38,9 @@ TEST_F(RunTest, RunScreen) {
   std::string ra, dec;
   WriteDms(p.ra, [&](std::string_view text) { ra += text; });
   WriteDms(p.dec, [&](std::string_view text) { dec += text; });
-  EXPECT_EQ(At(1, 7, "1997. 3. 3"), "1997. 3. 3");
-  EXPECT_EQ(At(12, 7, ra), ra);
-  EXPECT_EQ(At(25, 7, dec), dec);
+  EXPECT_TRUE(Shows(1, 7, "1997. 3. 3"));
+  EXPECT_TRUE(Shows(12, 7, ra));
+  EXPECT_TRUE(Shows(25, 7, dec));
   EXPECT_EQ(At(45, 7, "1.41"), FormatReal(p.geometric_distance, 4, 2));
   EXPECT_EQ(At(60, 7, "1.07"), FormatReal(p.sun_distance, 4, 2));
   EXPECT_EQ(At(73, 7, "-1.0"), FormatReal(p.magnitude, 3, 1));
@@ -79,10 +79,10 @@ TEST_F(RunTest, WarningsTakeALineOfTheirOwn) {
           ellipse);
   KeyScript no_keys;
   RunEphemeris();
-  EXPECT_EQ(At(1, 5, "1500. 3. 1"), "1500. 3. 1");
-  EXPECT_EQ(At(1, 6, "WARNING PROGRAM NOT VALID PRIOR TO 1583 "), "WARNING PROGRAM NOT VALID PRIOR TO 1583 ");
-  EXPECT_EQ(At(1, 7, "1500. 3. 2"), "1500. 3. 2");
-  EXPECT_EQ(At(1, 8, "WARNING PROGRAM NOT VALID PRIOR TO 1583 "), "WARNING PROGRAM NOT VALID PRIOR TO 1583 ");
+  EXPECT_TRUE(Shows(1, 5, "1500. 3. 1"));
+  EXPECT_TRUE(Shows(1, 6, "WARNING PROGRAM NOT VALID PRIOR TO 1583 "));
+  EXPECT_TRUE(Shows(1, 7, "1500. 3. 2"));
+  EXPECT_TRUE(Shows(1, 8, "WARNING PROGRAM NOT VALID PRIOR TO 1583 "));
   EXPECT_EQ(PositionCount, 2);
 }
 
@@ -170,9 +170,9 @@ TEST_F(RunTest, MemoryFullIfTheTableEverFilledUp) {
   KeyScript keys{Idle{1000}, Key::Enter};
   RunEphemeris();
   EXPECT_EQ(PositionCount, 366);
-  EXPECT_EQ(At(20, 11, "    Memory full     "), "    Memory full     ");
+  EXPECT_TRUE(Shows(20, 11, "    Memory full     "));
   EXPECT_TRUE(HasColours(20, 11, Colours.AlarmText, Colours.AlarmBackground));
-  EXPECT_EQ(At(20, 13, "Please press [RETURN]"), "Please press [RETURN]");
+  EXPECT_TRUE(Shows(20, 13, "Please press [RETURN]"));
 }
 
 TEST(CometTitle, FirstWordAndDesignation) {

@@ -28,7 +28,7 @@ TEST_F(ConfigScreenTest, ShowsTheDefaultsAndNoChangesNothing) {
   EXPECT_EQ(Text(12, 14, 33), "Display mode (C=Colored/M=Mono): ");
   EXPECT_EQ(Text(19, 14, 33), "Distance of Appulses           : ");
   const std::string hints = std::string(" Select  =  \x18 \x19") + "  [ESC] =  Save / Exit      k = correction ";
-  EXPECT_EQ(Text(24, 10, static_cast<int>(hints.size())), hints);
+  EXPECT_TRUE(Shows(10, 24, hints));
   EXPECT_EQ(MenuChoice, 2);
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "Orbivex.cfg"));
 }

@@ -5,11 +5,38 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/test_doubles.h"
 #include "platform/text_screen.h"
 #include "screen/state.h"
 #include "shell/state.h"
+
+// The whole 80 x 25 screen as 25 lines of text, each cut after its last
+// non-blank character, so that a test can set a screen beside the picture
+// it expects. Box characters stay as their code-page-437 bytes.
+inline std::string ScreenPicture() {
+  std::string picture;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    std::string line = ScreenRowText(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    picture += line + "\n";
+  }
+  return picture;
+}
+
+// The expected picture as a test writes it: lines joined by "\n", the rows
+// below the last one written being blank.
+inline std::string Picture(std::initializer_list<std::string_view> lines) {
+  std::string picture;
+  int rows = 0;
+  for (std::string_view line : lines) {
+    picture += std::string(line) + "\n";
+    ++rows;
+  }
+  for (; rows < kScreenRows; ++rows) picture += "\n";
+  return picture;
+}
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -21,6 +48,18 @@ class ProgramTest : public ::testing::Test {
   // Text of a screen row, columns `from` to `from + length - 1`.
   static std::string Text(int row, int from = 1, int length = kScreenColumns) {
     return ScreenRowText(row).substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(length));
+  }
+  // The screen text at (column,row) as long as `expected`.
+  static std::string At(int column, int row, std::string_view expected) {
+    return Text(row, column, static_cast<int>(expected.size()));
+  }
+  // Whether the screen shows `expected` at (column,row); a failure names what
+  // stands there instead.
+  static ::testing::AssertionResult Shows(int column, int row, std::string_view expected) {
+    const std::string found = At(column, row, expected);
+    if (found == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << column << "," << row << ") shows \"" << found << "\", not \""
+                                         << expected << "\"";
   }
   static bool HasColours(int column, int row, int text, int background) {
     const Cell& cell = ScreenCell(column, row);
