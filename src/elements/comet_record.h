@@ -16,6 +16,7 @@
 
 #include "platform/counted_string.h"
 #include "platform/record_file.h"
+#include "screen/number_input.h"
 
 inline constexpr std::size_t kCometRecordSize = 302;
 using CometRecordBytes = std::array<std::uint8_t, kCometRecordSize>;
@@ -50,14 +51,8 @@ struct CometRecord {
 // What the input form lets into a record: each real strictly between its
 // bounds, the year and month from the first to the last value, a period from
 // 0 to kMaxPeriodYears and an equinox of 1950 or 2000.
-struct OpenRange {
-  double low, high;
-};
-struct WholeRange {
-  std::int16_t first, last;
-};
 inline constexpr WholeRange kPerihelionYearRange{1801, 2399};
-inline constexpr WholeRange kPerihelionMonthRange{1, 12};
+inline constexpr WholeRange kPerihelionMonthRange = kMonthRange;
 inline constexpr OpenRange kPerihelionDayRange{0, 32};
 inline constexpr OpenRange kPerihelionDistanceRange{0, 11};
 inline constexpr OpenRange kEccentricityRange{0, 1.2};

@@ -9,7 +9,6 @@
 #include "astro/calendar.h"
 #include "astro/kepler.h"
 #include "elements/comet_picker.h"
-#include "elements/element_checks.h"
 #include "elements/state.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
@@ -19,6 +18,7 @@
 #include "screen/colours.h"
 #include "screen/field_form.h"
 #include "screen/kit.h"
+#include "screen/number_input.h"
 #include "screen/state.h"
 
 namespace {
@@ -71,7 +71,7 @@ NumberCheck DayRule(std::string_view text) { return WholeFromTo(text, 1, 31); }
 // Four characters that read as a whole number, whatever the number.
 NumberCheck YearRule(std::string_view text) {
   const std::optional<std::int32_t> year = ParseInt(text);
-  if (text.size() != 4 || !year) return NumberCheck{0, false, true};
+  if (text.size() != 4 || !year) return NotANumber();
   return NumberCheck{static_cast<double>(*year), true, false};
 }
 NumberCheck StepRule(std::string_view text) { return FromTo(text, 1, std::numeric_limits<double>::max()); }
