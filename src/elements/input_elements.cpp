@@ -9,6 +9,7 @@
 #include "platform/record_file.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
+#include "screen/disk_space.h"
 #include "screen/input.h"
 #include "screen/kit.h"
 #include "screen/state.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kFieldColumn = 29;
 constexpr int kShownWidth = 11;
-constexpr std::int32_t kInputEstimate = 204;
 
 constexpr const char* kLabels[] = {
     "Input name of comet       : ................................ ",
@@ -114,8 +114,7 @@ void InsertCurrentComet(RecordFile& file, std::int32_t position) {
 
 void InputElements() {
   ScreenDirty = true;
-  FreeDiskBytes -= kInputEstimate;
-  if (CheckDiskFull(15, FreeDiskBytes)) return;
+  if (!ReserveDiskSpace(kCometInputEstimate)) return;
   OpenPanel(1, 1, 80, 25, Colours.ScreenBackground);
   ShowCursor();
   TextColor(Colours.LabelText);

@@ -13,13 +13,13 @@
 #include "platform/sound.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
+#include "screen/disk_space.h"
 #include "screen/input.h"
 #include "screen/kit.h"
 #include "screen/state.h"
 
 namespace {
 
-constexpr std::int32_t kSearchEstimate = 250;
 constexpr int kFieldColumn = 25;
 constexpr int kErrorPause = 1000;
 
@@ -83,11 +83,7 @@ bool CollectHits(const std::string& name, const std::string& number) {
     WaitForReturn(7, 13);
     return false;
   }
-  FreeDiskBytes -= kSearchEstimate;
-  if (CheckDiskFull(15, FreeDiskBytes)) {
-    FreeDiskBytes += kSearchEstimate;
-    return false;
-  }
+  if (!ReserveDiskSpace(kCometSearchEstimate)) return false;
   RecordFile hits(kCometRecordSize);
   if (!hits.Create(DataDirectory + "Temp.Dat")) return false;
   std::int32_t found = 0;
@@ -118,11 +114,7 @@ bool CopyHits(RecordFile& result, const std::vector<CometRecord>& hits) {
   std::int32_t end = result.Size();
   for (const CometRecord& hit : hits) {
     WriteCometRecord(result, end++, hit);
-    FreeDiskBytes -= kSearchEstimate;
-    if (CheckDiskFull(15, FreeDiskBytes)) {
-      FreeDiskBytes += kSearchEstimate;
-      return false;
-    }
+    if (!ReserveDiskSpace(kCometSearchEstimate)) return false;
   }
   return true;
 }

@@ -14,12 +14,12 @@
 #include "platform/sound.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
+#include "screen/disk_space.h"
 #include "screen/kit.h"
 #include "screen/state.h"
 
 namespace {
 
-constexpr std::int32_t kDeleteEstimate = 204;
 constexpr int kPauseAfterMove = 200;
 constexpr int kRefusalPause = 2000;
 
@@ -96,7 +96,7 @@ void CopyElements() {
 
 void DeleteDatarecords() {
   ScreenDirty = true;
-  FreeDiskBytes += kDeleteEstimate;
+  ReleaseDiskSpace(kCometDeletionEstimate);
   ClrScr();
   RecordFile file(kCometRecordSize);
   if (!PickAndOpen(file)) return;
@@ -120,5 +120,5 @@ void DeleteDatarecords() {
   const std::int32_t closing = count - 1 - source;
   const ProgressStage stage{12, "  Delete records ! ", closing, closing, 0};
   RewriteElementsFile(file, order, {&stage, 1});
-  FreeDiskBytes += kDeleteEstimate;
+  ReleaseDiskSpace(kCometDeletionEstimate);
 }

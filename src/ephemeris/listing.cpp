@@ -15,6 +15,7 @@
 #include "platform/sound.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
+#include "screen/disk_space.h"
 #include "screen/field_form.h"
 #include "screen/input.h"
 #include "screen/kit.h"
@@ -246,8 +247,6 @@ Existing AskOverwrite() {
   }
 }
 
-constexpr std::int32_t kTextFileEstimate = 22000;
-
 }  // namespace
 
 void ApplyFirstRowMotionRule() {
@@ -325,10 +324,8 @@ void SavePositionsText() {
     return;
   }
 
-  FreeDiskBytes -= kTextFileEstimate;
-  if (CheckDiskFull(15, FreeDiskBytes)) {
+  if (!ReserveDiskSpace(kEphemerisTextEstimate)) {
     file.Close();
-    FreeDiskBytes += kTextFileEstimate;
     return;
   }
   ApplyFirstRowMotionRule();

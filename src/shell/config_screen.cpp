@@ -9,6 +9,7 @@
 #include "platform/record_file.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
+#include "screen/disk_space.h"
 #include "screen/field_form.h"
 #include "screen/input.h"
 #include "screen/kit.h"
@@ -185,8 +186,7 @@ void ConfigurationScreen::EditName(int field) {
 }
 
 void ConfigurationScreen::TakeOver() {
-  FreeDiskBytes -= 24;
-  if (CheckDiskFull(15, FreeDiskBytes)) return;
+  if (!ReserveDiskSpace(kConfigurationEstimate)) return;
   const auto number = [&](int field) { return ParseReal(value_[field]).value_or(*NumberFieldOf(field).live); };
   const ConfigRecord record{
       .elements_file_name = value_[kElementsFile],
