@@ -3,7 +3,6 @@
 #include "elements/comet_record.h"
 #include "elements/database.h"
 #include "elements/element_checks.h"
-#include "elements/record_order.h"
 #include "elements/state.h"
 #include "platform/pascal_text.h"
 #include "platform/record_file.h"
@@ -12,6 +11,7 @@
 #include "screen/disk_space.h"
 #include "screen/input.h"
 #include "screen/kit.h"
+#include "screen/record_rewrite.h"
 #include "screen/state.h"
 
 namespace {
@@ -100,16 +100,6 @@ bool AskElements() {
   return true;
 }
 
-// The comet goes in front of the record that stood at `position`; the
-// progress box counts the records that make room for it.
-void InsertCurrentComet(RecordFile& file, std::int32_t position) {
-  const std::int32_t count = file.Size();
-  std::vector<std::int32_t> order = StoredOrder(count);
-  order.insert(order.begin() + position, kCurrentComet);
-  const ProgressStage stage{12, "    Move records   ", count > 0 ? count - position + 1 : 0, count + 1 - position, 0};
-  RewriteElementsFile(file, order, {&stage, 1});
-}
-
 }  // namespace
 
 void InputElements() {
@@ -143,5 +133,5 @@ void InputElements() {
   }
   const std::int32_t position = AskTargetPosition(file, "Which position should the data be written to ?   ");
   if (position < 0) return;
-  InsertCurrentComet(file, position);
+  InsertRecord(file, position, EncodeCometRecord(CurrentComet));
 }

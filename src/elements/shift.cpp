@@ -7,7 +7,6 @@
 #include "elements/comet_picker.h"
 #include "elements/comet_record.h"
 #include "elements/database.h"
-#include "elements/record_order.h"
 #include "elements/state.h"
 #include "platform/keyboard.h"
 #include "platform/record_file.h"
@@ -16,11 +15,11 @@
 #include "screen/colours.h"
 #include "screen/disk_space.h"
 #include "screen/kit.h"
+#include "screen/record_rewrite.h"
 #include "screen/state.h"
 
 namespace {
 
-constexpr int kPauseAfterMove = 200;
 constexpr int kRefusalPause = 2000;
 
 // The records from the end down to the target make room, one progress step
@@ -52,21 +51,7 @@ std::optional<Placement> AskPlacement(RecordFile& file, std::string_view questio
 }  // namespace
 
 void ShiftCometRecords(RecordFile& file, std::int32_t target, std::int32_t source) {
-  if (target == source) {
-    file.Close();
-    return;
-  }
-  const std::int32_t count = file.Size();
-  std::vector<std::int32_t> order = StoredOrder(count);
-  order.erase(order.begin() + source);
-  order.insert(order.begin() + (source < target ? target - 1 : target), source);
-  // Behind the record's new place, its old copy is closed up.
-  const std::int32_t closing = source < target ? count - source : count - source - 1;
-  const ProgressStage stages[] = {
-      {10, "    Move records   ", RoomSteps(count, target, source), count + 1 - target, kPauseAfterMove},
-      {10, "Delete old records ", closing, closing, 0},
-  };
-  RewriteElementsFile(file, order, stages);
+  MoveRecord(file, source, target, RoomSteps(file.Size(), target, source));
 }
 
 void MoveDatarecords() {
@@ -82,15 +67,7 @@ void CopyElements() {
   const auto placement = AskPlacement(file, "Which position should the elements be copied to ?   ");
   if (!placement) return;
   const auto [source, target] = *placement;
-  if (target != source) {
-    const std::int32_t count = file.Size();
-    std::vector<std::int32_t> order = StoredOrder(count);
-    order.insert(order.begin() + target, source);
-    const ProgressStage stage{10, "    Copy record    ", RoomSteps(count, target, source), count + 1 - target,
-                              kPauseAfterMove};
-    RewriteElementsFile(file, order, {&stage, 1});
-  }
-  file.Close();
+  CopyRecord(file, source, target, RoomSteps(file.Size(), target, source));
   OpenPanel(1, 1, 80, 25, Colours.ScreenBackground);
 }
 
@@ -107,18 +84,7 @@ void DeleteDatarecords() {
     Delay(kRefusalPause);
     return;
   }
-  GotoXY(1, 23);
-  ClrEol();
-  TextColor(Colours.ValueText);
-  Write("Comet " + std::to_string(source) + " will be deleted   (   Exit = [ESC]     Delete  = [RETURN]   ) ");
-  do {
-    ReadCommandKey();
-  } while (LastKey != kKeyEscape && LastKey != kKeyReturn);
-  if (LastKey == kKeyEscape) return;
-  std::vector<std::int32_t> order = StoredOrder(count);
-  order.erase(order.begin() + source);
-  const std::int32_t closing = count - 1 - source;
-  const ProgressStage stage{12, "  Delete records ! ", closing, closing, 0};
-  RewriteElementsFile(file, order, {&stage, 1});
+  if (!ConfirmDeletion(source)) return;
+  DeleteRecord(file, source);
   ReleaseDiskSpace(kCometDeletionEstimate);
 }

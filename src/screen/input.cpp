@@ -39,7 +39,7 @@ class EditBuffer {
 
 bool Accepted(std::uint8_t key) { return (key >= 33 && key <= 153) || key == 225; }
 
-std::int32_t PickRecordPosition(std::int32_t record_count) {
+std::int32_t PickFromZeroTo(std::int32_t record_count) {
   HideCursor();
   std::int32_t n = 0;
   SetColours(Colours.ValueText, Colours.ScreenBackground);
@@ -132,8 +132,4 @@ bool FileExists(std::string_view name) {
   return false;
 }
 
-std::int32_t PickCometPosition(const RecordFile& elements) { return PickRecordPosition(elements.Size()); }
-
-std::int32_t PickObservationPosition(const RecordFile& observations) {
-  return PickRecordPosition(observations.Size());
-}
+std::int32_t PickRecordPosition(const RecordFile& file) { return PickFromZeroTo(file.Size()); }

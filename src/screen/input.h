@@ -22,7 +22,7 @@ std::string EditField(int col, int row, int width);
 // no file behind.
 bool FileExists(std::string_view name);
 
-// A position from 0 to the number of records of the open file, counted with
-// the cursor keys on row 24; LastKey is ESC when the user abandoned.
-std::int32_t PickCometPosition(const RecordFile& elements);
-std::int32_t PickObservationPosition(const RecordFile& observations);
+// A position from 0 to the number of records of the open file (elements or
+// observations), counted with the cursor keys on row 24; LastKey is ESC when
+// the user abandoned.
+std::int32_t PickRecordPosition(const RecordFile& file);

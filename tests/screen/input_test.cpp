@@ -83,7 +83,7 @@ TEST_F(InputTest, PositionPickerCountsBetweenZeroAndTheRecordCount) {
     for (int i = 0; i < c.records; ++i) file.Write(record);
     KeyScript keys(c.keys);
     keys.Add({Key::Enter});
-    EXPECT_EQ(PickCometPosition(file), c.position);
+    EXPECT_EQ(PickRecordPosition(file), c.position);
     EXPECT_EQ(Text(24, 1, 4), FormatInt(c.position, 4));
   }
   EXPECT_EQ(Text(24, 7, 19), "Cursor Keys  \x19\x18  +/");
@@ -93,7 +93,7 @@ TEST_F(InputTest, PositionPickerLeavesOnEsc) {
   RecordFile file(4);
   ASSERT_TRUE(file.Create(dir.path() + "f.dat"));
   KeyScript keys{Key::Down, Key::Esc};
-  PickObservationPosition(file);
+  PickRecordPosition(file);
   EXPECT_EQ(LastKey, 27);
   EXPECT_TRUE(ScreenDirty);
 }
