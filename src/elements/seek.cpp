@@ -16,6 +16,7 @@
 #include "screen/disk_space.h"
 #include "screen/input.h"
 #include "screen/kit.h"
+#include "screen/result_file.h"
 #include "screen/state.h"
 
 namespace {
@@ -31,15 +32,6 @@ std::string WithoutBlanks(std::string_view text) {
   std::string bare(text);
   std::erase(bare, ' ');
   return bare;
-}
-
-// Waits for one of `answers` (capital letters, or ESC), whatever the case typed.
-std::uint8_t ReadAnswer(std::string_view answers) {
-  for (;;) {
-    std::uint8_t key = ReadKey();
-    if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
-    if (answers.find(static_cast<char>(key)) != std::string_view::npos) return key;
-  }
 }
 
 // The name and number typed on the search form, without their blanks; false
@@ -124,38 +116,16 @@ void WriteResultFile() {
   if (ReadAnswer("YN") == 'N') return;
   SetColours(Colours.ValueText, Colours.ScreenBackground);
   WriteAt(7, 10, "Name of file         : ");
-  const std::string name = EditField(30, 10, 8);
-  const std::string path = OutputDirectory + name + ".Dat";
-  bool append = false;
-  if (FileExists(path)) {
-    OpenPanel(15, 15, 60, 18, Colours.BarBackground);
-    TextColor(Colours.BarText);
-    WriteAt(10, 2, " File already exists !! ");
-    WriteAt(6, 3, " Overwrite ? (y/n) [ESC] = Exit ");
-    const std::uint8_t answer = ReadAnswer("YN\x1B");
-    if (answer == kKeyEscape) return;
-    append = answer == 'N';
-  } else if (!NameUsableFlag) {
-    GotoXY(15, 12);
-    Beep();
-    Write("Error in filename ");
-    Delay(kErrorPause);
-    return;
-  }
-  if (name.empty()) return;
-  OpenPanel(15, 15, 60, 18, Colours.ScreenBackground);
-  // The last question belongs on the search form again.
-  Window(10, 8, 70, 24);
+  const std::optional<ResultFile> target = AskResultFile({30, 10, ".Dat", 15, 12, kErrorPause, false});
+  if (!target) return;
 
   std::vector<CometRecord> hits;
   if (!ReadHits(hits)) return;
   RecordFile result(kCometRecordSize);
-  if (!(append ? result.Open(path) : result.Create(path))) return;
+  if (!(target->append ? result.Open(target->path) : result.Create(target->path))) return;
   if (!CopyHits(result, hits)) return;
   result.Close();
-  SetColours(Colours.ValueText, Colours.ScreenBackground);
-  WriteAt(7, 12, "Activate this file (y/n) ? : ");
-  if (ReadAnswer("YN") == 'Y') ElementsFileName = name;
+  if (AskActivateFile()) ElementsFileName = target->name;
 }
 
 }  // namespace

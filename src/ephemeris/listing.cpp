@@ -19,6 +19,7 @@
 #include "screen/field_form.h"
 #include "screen/input.h"
 #include "screen/kit.h"
+#include "screen/result_file.h"
 #include "screen/state.h"
 
 namespace {
@@ -134,12 +135,10 @@ int ShowPage(int first, int last, bool end) {
 
 // --- File dialog ------------------------------------------------------------
 
-// The dialog's panel in screen coordinates.
-constexpr int kDialogLeft = 10, kDialogTop = 8, kDialogRight = 70, kDialogBottom = 24;
 constexpr int kFieldColumn = 15;
 constexpr int kNameRow = 4;
 constexpr int kDirectoryRow = 5;
-constexpr std::size_t kNameWidth = 8;
+constexpr std::size_t kNameWidth = kResultNameWidth;
 constexpr std::size_t kDirectoryWidth = 40;
 // What the dialog's panel shows of a field from its column on.
 constexpr std::size_t kFieldRoom = kDialogRight - kDialogLeft + 1 - kFieldColumn + 1;
@@ -224,29 +223,6 @@ bool SaveDialog::Run() {
   return !name_.empty();
 }
 
-enum class Existing { kOverwrite, kAppend, kLeave };
-
-Existing AskOverwrite() {
-  OpenPanel(15, 15, 60, 18, Colours.BarBackground);
-  TextColor(Colours.BarText);
-  WriteAt(10, 2, " File already exists !! ");
-  WriteAt(6, 3, " Overwrite ? (y/n) [ESC] = Exit ");
-  for (;;) {
-    switch (ReadCommandKey()) {
-      case 'Y':
-      case 'y':
-        return Existing::kOverwrite;
-      case 'N':
-      case 'n':
-        return Existing::kAppend;
-      case kKeyEscape:
-        return Existing::kLeave;
-      default:
-        break;
-    }
-  }
-}
-
 }  // namespace
 
 void ApplyFirstRowMotionRule() {
@@ -302,25 +278,16 @@ void SavePositionsText() {
   if (!dialog.Run()) return;
 
   const std::string path = OutputDirectory + dialog.name() + ".Txt";
+  const ResultFileAction action = ChooseResultFile(path);
+  if (action == ResultFileAction::kLeave) return;
   TextFile file;
-  bool opened = false;
-  if (FileExists(path)) {
-    const Existing answer = AskOverwrite();
-    if (answer == Existing::kLeave) return;
-    opened = answer == Existing::kOverwrite ? file.Create(path) : file.Append(path);
-  } else {
-    opened = NameUsableFlag && file.Create(path);
-  }
+  const bool opened = action == ResultFileAction::kCreate   ? file.Create(path)
+                      : action == ResultFileAction::kAppend ? file.Append(path)
+                                                            : false;
   // A file that exists but cannot be written gets the same answer as a name
   // that cannot be used.
   if (!opened) {
-    Beep();
-    // After the overwrite question the message still belongs to the dialog,
-    // not inside the question's panel.
-    Window(kDialogLeft, kDialogTop, kDialogRight, kDialogBottom);
-    SetColours(Colours.ValueText, Colours.ScreenBackground);
-    WriteAt(15, 6, "Error in filename ");
-    Delay(1000);
+    ShowFileNameError(15, 6, 1000);
     return;
   }
 

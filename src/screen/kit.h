@@ -48,6 +48,9 @@ void SetColours(int text, int background);
 std::uint8_t ReadCommandKey();
 
 void WaitForReturn(int x, int y);
+// Waits for one of `answers` (capital letters, or ESC), whatever the case
+// typed; cursor and function keys are none of them.
+std::uint8_t ReadAnswer(std::string_view answers);
 // "Take over data ?" with Yes and No; MenuChoice becomes 1 or 2.
 void AskTakeOver(int x, int y);
 // The answer to a Yes/No question whose "Yes        No " stands at (x,y):

@@ -1,0 +1,47 @@
+// The dialog around a file that the user names for the program to write: the
+// searches' result files, new observation files, the ICQ text, the element
+// exports and the ephemeris text. Every such dialog stands in the panel
+// (10,8)-(70,24); positions are inside it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+inline constexpr int kDialogLeft = 10, kDialogTop = 8, kDialogRight = 70, kDialogBottom = 24;
+// The name without its extension, as the old file system took it.
+inline constexpr int kResultNameWidth = 8;
+
+enum class ResultFileAction { kCreate, kAppend, kLeave, kUnusable };
+
+// What to do with `path`: a new file, or for an existing one the answer to
+// " File already exists !! " / " Overwrite ? (y/n) [ESC] = Exit " (Y writes a
+// new file, N appends, ESC leaves); kUnusable when no file of that name can
+// be made. The question's panel stays until the caller draws over it.
+ResultFileAction ChooseResultFile(std::string_view path);
+
+// The bell and "Error in filename " at (x,y) of the dialog's panel, for the
+// user to read during `pause_ms`.
+void ShowFileNameError(int x, int y, int pause_ms);
+
+struct ResultFileDialog {
+  int name_column, name_row;  // the name field
+  std::string_view extension;
+  int error_column, error_row;  // "Error in filename "
+  int error_pause_ms;
+  bool ask_again;  // after an unusable name, instead of leaving
+};
+
+struct ResultFile {
+  std::string name;
+  std::string path;  // OutputDirectory + name + extension
+  bool append;
+};
+
+// The name typed into the 8-character field and its tests; a usable name
+// clears the question's panel again. Nothing when the user gave no name, left at the overwrite question, or gave an unusable
+// name where the dialog does not ask again.
+std::optional<ResultFile> AskResultFile(const ResultFileDialog& dialog);
+
+// "Activate this file (y/n) ? : " at (7,12); true for Y.
+bool AskActivateFile();
