@@ -15,6 +15,7 @@
 #include "platform/sound.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
+#include "screen/configuration.h"
 #include "screen/disk_space.h"
 #include "screen/field_form.h"
 #include "screen/input.h"

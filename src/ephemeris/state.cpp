@@ -1,6 +1,6 @@
 #include "ephemeris/state.h"
 
-#include "screen/state.h"
+#include "screen/configuration.h"
 
 OrbitSetup CurrentOrbit;
 EphemerisRequest CurrentRequest;

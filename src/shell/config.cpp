@@ -65,28 +65,7 @@ void LoadConfiguration() {
   // every start of the program with an error the user could not get past.
   const auto bytes =
       ReadFirstRecord<kConfigRecordSize>("Orbivex.cfg", [](std::int32_t records) { return records >= 1; });
-  if (bytes) {
-    const ConfigRecord record = DecodeConfigRecord(*bytes);
-    ElementsFileName = record.elements_file_name;
-    ObservationsFileName = record.observations_file_name;
-    DeepSkyFileName = record.deepsky_file_name;
-    UtCorrection = SavedUtCorrection = record.ut_correction;
-    DisplayMode = record.display_mode;
-    Latitude = SavedLatitude = record.latitude;
-    Longitude = SavedLongitude = record.longitude;
-    AppulseDistance = SavedAppulseDistance = record.appulse_distance;
-  } else {
-    ElementsFileName = "Komet";
-    ObservationsFileName = "Vds";
-    DeepSkyFileName = "Objects";
-    UtCorrection = SavedUtCorrection = 0;
-    DisplayMode = "C";
-    Latitude = SavedLatitude = 50.0;
-    Longitude = SavedLongitude = 10.0;
-    AppulseDistance = SavedAppulseDistance = 5.0;
-  }
-  UtCorrectionMinutes = 0;
-  SavedDisplayMode = DisplayMode;
+  UseConfiguration(bytes ? DecodeConfigRecord(*bytes) : DefaultConfiguration());
 }
 
 void SaveConfiguration(const ConfigRecord& record) {

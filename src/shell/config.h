@@ -5,20 +5,10 @@
 #include <cstdint>
 
 #include "platform/counted_string.h"
+#include "screen/configuration.h"
 
 inline constexpr std::size_t kConfigRecordSize = 53;
 inline constexpr std::size_t kObserverRecordSize = 113;
-
-struct ConfigRecord {
-  CountedString<8> elements_file_name;
-  CountedString<8> observations_file_name;
-  CountedString<8> deepsky_file_name;
-  double ut_correction;
-  CountedString<1> display_mode;
-  double latitude;
-  double longitude;
-  double appulse_distance;
-};
 
 struct ObserverRecord {
   CountedString<20> first_name;

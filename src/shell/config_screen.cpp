@@ -9,6 +9,7 @@
 #include "platform/record_file.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
+#include "screen/configuration.h"
 #include "screen/disk_space.h"
 #include "screen/field_form.h"
 #include "screen/input.h"
@@ -41,15 +42,15 @@ int RowOf(int field) { return field + 4; }
 struct NumberField {
   double* live;
   const double* saved;
-  double low, high;
+  ClosedRange range;
 };
 
 NumberField NumberFieldOf(int field) {
   switch (field) {
-    case kUtCorrection: return {&UtCorrection, &SavedUtCorrection, -12, 12};
-    case kLatitude: return {&Latitude, &SavedLatitude, 0, 90};
-    case kLongitude: return {&Longitude, &SavedLongitude, -180, 180};
-    default: return {&AppulseDistance, &SavedAppulseDistance, 0, 20};
+    case kUtCorrection: return {&UtCorrection, &SavedUtCorrection, kUtCorrectionRange};
+    case kLatitude: return {&Latitude, &SavedLatitude, kLatitudeRange};
+    case kLongitude: return {&Longitude, &SavedLongitude, kLongitudeRange};
+    default: return {&AppulseDistance, &SavedAppulseDistance, kAppulseDistanceRange};
   }
 }
 
@@ -157,7 +158,7 @@ void ConfigurationScreen::EditNumber(int field) {
       break;
     }
     const auto parsed = ParseReal(text);
-    if (parsed && *parsed >= number.low && *parsed <= number.high) {
+    if (parsed && *parsed >= number.range.low && *parsed <= number.range.high) {
       *number.live = *parsed;
       break;
     }

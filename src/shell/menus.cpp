@@ -6,6 +6,7 @@
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
+#include "screen/configuration.h"
 #include "screen/kit.h"
 #include "screen/state.h"
 #include "shell/config_screen.h"

@@ -4,6 +4,7 @@
 #include "ephemeris/state.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
+#include "screen/configuration.h"
 #include "screen/state.h"
 
 std::int16_t MenuIndex;
@@ -11,6 +12,7 @@ std::array<std::int16_t, kMenuCount + 1> RememberedHighlight;
 
 void ResetProgramState() {
   ResetSharedState();
+  ResetConfiguration();
   ResetElementsState();
   ResetEphemerisState();
   ResetTextScreen();

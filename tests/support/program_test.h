@@ -9,6 +9,7 @@
 
 #include "platform/test_doubles.h"
 #include "platform/text_screen.h"
+#include "screen/configuration.h"
 #include "screen/state.h"
 #include "shell/state.h"
 

@@ -1,0 +1,43 @@
+#include "screen/configuration.h"
+
+CountedString<8> ElementsFileName;
+CountedString<8> ObservationsFileName;
+CountedString<8> DeepSkyFileName;
+double UtCorrection;
+double SavedUtCorrection;
+double UtCorrectionMinutes;
+CountedString<1> DisplayMode;
+CountedString<1> SavedDisplayMode;
+double Latitude;
+double SavedLatitude;
+double Longitude;
+double SavedLongitude;
+double AppulseDistance;
+double SavedAppulseDistance;
+
+CountedString<20> ObserverFirstName;
+CountedString<20> ObserverLastName;
+CountedString<25> ObserverAddressLine1;
+CountedString<30> ObserverAddressLine2;
+CountedString<5> ObserverCode;
+
+ConfigRecord DefaultConfiguration() { return {"Komet", "Vds", "Objects", 0, "C", 50.0, 10.0, 5.0}; }
+
+void UseConfiguration(const ConfigRecord& record) {
+  ElementsFileName = record.elements_file_name;
+  ObservationsFileName = record.observations_file_name;
+  DeepSkyFileName = record.deepsky_file_name;
+  UtCorrection = SavedUtCorrection = record.ut_correction;
+  UtCorrectionMinutes = 0;
+  DisplayMode = SavedDisplayMode = record.display_mode;
+  Latitude = SavedLatitude = record.latitude;
+  Longitude = SavedLongitude = record.longitude;
+  AppulseDistance = SavedAppulseDistance = record.appulse_distance;
+}
+
+void ResetConfiguration() {
+  UseConfiguration(DefaultConfiguration());
+  ObserverFirstName = ObserverLastName = ObserverAddressLine1 = "";
+  ObserverAddressLine2 = "";
+  ObserverCode = "";
+}

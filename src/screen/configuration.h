@@ -1,0 +1,62 @@
+// The configuration and the observer identity as the program holds them in
+// memory for the whole run. The shell reads them from their files at start-up
+// and only the configuration screen changes the configuration; every
+// subsystem reads them, so they live here, below all of them.
+#pragma once
+
+#include "platform/counted_string.h"
+
+// The 53-byte record of "Orbivex.cfg".
+struct ConfigRecord {
+  CountedString<8> elements_file_name;
+  CountedString<8> observations_file_name;
+  CountedString<8> deepsky_file_name;
+  double ut_correction;  // hours, UT = clock time + correction
+  CountedString<1> display_mode;
+  double latitude;   // degrees north
+  double longitude;  // degrees, positive to the west
+  double appulse_distance;  // degrees
+};
+
+// What a program without a configuration file works with.
+ConfigRecord DefaultConfiguration();
+
+// The ranges the configuration screen accepts.
+struct ClosedRange {
+  double low, high;
+};
+inline constexpr ClosedRange kUtCorrectionRange{-12, 12};
+inline constexpr ClosedRange kLatitudeRange{0, 90};
+inline constexpr ClosedRange kLongitudeRange{-180, 180};
+inline constexpr ClosedRange kAppulseDistanceRange{0, 20};
+
+// The values in force, and the copies the configuration screen restores when
+// its changes are not taken over.
+extern CountedString<8> ElementsFileName;
+extern CountedString<8> ObservationsFileName;
+extern CountedString<8> DeepSkyFileName;
+extern double UtCorrection;
+extern double SavedUtCorrection;
+// The minutes part of the UT correction that the observation input uses.
+extern double UtCorrectionMinutes;
+extern CountedString<1> DisplayMode;
+extern CountedString<1> SavedDisplayMode;
+extern double Latitude;
+extern double SavedLatitude;
+extern double Longitude;
+extern double SavedLongitude;
+extern double AppulseDistance;
+extern double SavedAppulseDistance;
+
+// The record's values in force, and as the saved copies.
+void UseConfiguration(const ConfigRecord& record);
+
+// The observer identity; empty when none was read.
+extern CountedString<20> ObserverFirstName;
+extern CountedString<20> ObserverLastName;
+extern CountedString<25> ObserverAddressLine1;
+extern CountedString<30> ObserverAddressLine2;
+extern CountedString<5> ObserverCode;
+
+// The default configuration in force and no observer identity.
+void ResetConfiguration();
