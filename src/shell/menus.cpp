@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kDatabase = 1, kObservations = 2, kEphemerides = 3, kTools = 4, kExit = 5;
-
 void ChooseExit() {
   OpenPanel(1, 7, 80, 24, Colours.WorkAreaBackground);
   MenuIndex = kLeaveProgram;
@@ -56,14 +54,23 @@ constexpr MenuItem kToolItems[] = {
 
 constexpr MenuItem kExitItems[] = {{" E X I T ", ChooseExit}};
 
+struct MenuBehaviour {
+  ActiveFile active_file;
+  bool clears_panel, stays_open, remembers_highlight;
+};
+
 template <std::size_t N>
-constexpr PullDown Menu(int x1, int y1, int x2, int y2, const MenuItem (&items)[N]) {
-  return PullDown{x1, y1, x2, y2, items, static_cast<int>(N)};
+constexpr PullDown Menu(int x1, int y1, int x2, int y2, const MenuItem (&items)[N], MenuBehaviour behaviour) {
+  return PullDown{x1, y1, x2, y2, items, static_cast<int>(N), behaviour.active_file, behaviour.clears_panel,
+                  behaviour.stays_open, behaviour.remembers_highlight};
 }
 
-constexpr PullDown kPullDowns[] = {
-    Menu(1, 7, 20, 16, kDatabaseItems), Menu(15, 7, 36, 15, kObservationItems), Menu(37, 7, 59, 13, kEphemerisItems),
-    Menu(52, 7, 71, 17, kToolItems),    Menu(70, 7, 80, 10, kExitItems),
+constexpr PullDown kPullDowns[kMenuCount] = {
+    Menu(1, 7, 20, 16, kDatabaseItems, {ActiveFile::kElements, false, false, true}),
+    Menu(15, 7, 36, 15, kObservationItems, {ActiveFile::kObservations, false, false, true}),
+    Menu(37, 7, 59, 13, kEphemerisItems, {ActiveFile::kElements, true, true, true}),
+    Menu(52, 7, 71, 17, kToolItems, {ActiveFile::kUnchanged, true, true, true}),
+    Menu(70, 7, 80, 10, kExitItems, {ActiveFile::kUnchanged, true, false, false}),
 };
 
 void WriteItem(const PullDown& menu, int item) { WriteAt(1, item + 1, menu.items[item - 1].text); }
@@ -76,8 +83,8 @@ void RunPullDown(int index) {
   const PullDown& menu = PullDownMenu(index);
   if (ScreenDirty) DrawTitleFrame();
   ScreenDirty = false;
-  if (index == kDatabase || index == kEphemerides) ActiveFileName = ElementsFileName;
-  if (index == kObservations) ActiveFileName = ObservationsFileName;
+  if (menu.active_file == ActiveFile::kElements) ActiveFileName = ElementsFileName;
+  if (menu.active_file == ActiveFile::kObservations) ActiveFileName = ObservationsFileName;
 
   HideCursor();
   OpenPanel(1, 7, 80, 24, Colours.WorkAreaBackground);
@@ -101,20 +108,20 @@ void RunPullDown(int index) {
         item = item == menu.item_count ? 1 : item + 1;
         break;
       case kRight:
-        MenuIndex = static_cast<std::int16_t>(index == kExit ? kDatabase : index + 1);
+        MenuIndex = static_cast<std::int16_t>(index == kMenuCount ? 1 : index + 1);
         break;
       case kLeft:
-        MenuIndex = static_cast<std::int16_t>(index == kDatabase ? kExit : index - 1);
+        MenuIndex = static_cast<std::int16_t>(index == 1 ? kMenuCount : index - 1);
         break;
       default:
         break;
     }
   } while (LastKey != kKeyReturn && LastKey != kRight && LastKey != kLeft);
 
-  if (index != kExit) RememberedHighlight[index] = static_cast<std::int16_t>(item);
+  if (menu.remembers_highlight) RememberedHighlight[index] = static_cast<std::int16_t>(item);
   if (LastKey != kKeyReturn) return;
   TextBackground(Colours.ScreenBackground);
-  if (index == kEphemerides || index == kTools || index == kExit) ClrScr();
+  if (menu.clears_panel) ClrScr();
   MenuChoice = static_cast<std::int16_t>(item);
   if (menu.items[item - 1].function != nullptr) menu.items[item - 1].function();
 }

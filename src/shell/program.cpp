@@ -76,9 +76,7 @@ void MenuBarLoop() {
     DrawMenuBar();
     GotoXY(kMenuTitleColumns[MenuIndex], 1);
     const int menu = MenuIndex;
-    // These two stay open by themselves between their functions, so the bar
-    // is not drawn again in between.
-    if (menu == 3 || menu == 4) {
+    if (PullDownMenu(menu).stays_open) {
       do RunPullDown(menu);
       while (MenuIndex == menu);
     } else {
