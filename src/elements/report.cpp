@@ -5,6 +5,7 @@
 #include "elements/comet_record.h"
 #include "elements/database.h"
 #include "elements/element_checks.h"
+#include "elements/report.h"
 #include "screen/field_form.h"
 #include "elements/state.h"
 #include "platform/dos.h"
@@ -42,11 +43,52 @@ bool ReadPickedComet(RecordFile& file) {
   return true;
 }
 
+enum ReportedField { kEpochField = 4 };
+
 void WriteTitle(int x, int y, std::string_view title) {
   SetColours(Colours.ValueText, Colours.BoxBackground);
   WriteAt(x, y, title);
   TextBackground(Colours.ScreenBackground);
 }
+
+}  // namespace
+
+void WriteElementsReport(const CometRecord& comet, const ElementsReportLayout& layout) {
+  WriteTitle(20, 1, " R E P O R T  O F  T H E  S T O R E D  D A T A ");
+  WriteLn();
+  WriteLn();
+  const int d = layout.element_decimals;
+  const std::array<std::string, kFieldCount> values = {
+      comet.comet_name.str(),
+      comet.provisional_designation.str(),
+      comet.discovery_date.str(),
+      FormatReal(comet.period_years, 14, 2),
+      comet.epoch_text.str(),
+      FormatReal(comet.equinox, 14, 2),
+      FormatInt(comet.perihelion_year, 14),
+      FormatInt(comet.perihelion_month, 14),
+      FormatReal(comet.perihelion_day, 14, d),
+      FormatReal(comet.perihelion_distance, 14, d),
+      FormatReal(comet.eccentricity, 14, d),
+      FormatReal(comet.arg_perihelion, 14, d),
+      FormatReal(comet.ascending_node, 14, d),
+      FormatReal(comet.inclination, 14, d),
+      FormatReal(comet.magnitude_m0, 14, 2),
+      FormatReal(comet.magnitude_n, 14, 2),
+      comet.remarks[0].str(),
+      comet.remarks[1].str(),
+      comet.remarks[2].str(),
+      comet.remarks[3].str(),
+  };
+  for (int field = 0; field < kFieldCount; ++field) {
+    if (field == kEpochField && !layout.epoch_row) continue;
+    TextColor(field == 0 ? Colours.LabelText : layout.value_colour);
+    Write(kLabels[field]);
+    WriteLn(values[field]);
+  }
+}
+
+namespace {
 
 // --- Correction ---------------------------------------------------------
 
@@ -192,36 +234,7 @@ void VerifyInput() {
   // The picker leaves its own colours in force; the report is a form.
   SetColours(Colours.LabelText, Colours.ScreenBackground);
   ClrScr();
-  WriteTitle(20, 1, " R E P O R T  O F  T H E  S T O R E D  D A T A ");
-  WriteLn();
-  WriteLn();
-  const std::array<std::string, kFieldCount> values = {
-      comet.comet_name.str(),
-      comet.provisional_designation.str(),
-      comet.discovery_date.str(),
-      FormatReal(comet.period_years, 14, 2),
-      comet.epoch_text.str(),
-      FormatReal(comet.equinox, 14, 2),
-      FormatInt(comet.perihelion_year, 14),
-      FormatInt(comet.perihelion_month, 14),
-      FormatReal(comet.perihelion_day, 14, 9),
-      FormatReal(comet.perihelion_distance, 14, 9),
-      FormatReal(comet.eccentricity, 14, 9),
-      FormatReal(comet.arg_perihelion, 14, 9),
-      FormatReal(comet.ascending_node, 14, 9),
-      FormatReal(comet.inclination, 14, 9),
-      FormatReal(comet.magnitude_m0, 14, 2),
-      FormatReal(comet.magnitude_n, 14, 2),
-      comet.remarks[0].str(),
-      comet.remarks[1].str(),
-      comet.remarks[2].str(),
-      comet.remarks[3].str(),
-  };
-  for (int field = 0; field < kFieldCount; ++field) {
-    TextColor(field == 0 ? Colours.LabelText : Colours.ValueText);
-    Write(kLabels[field]);
-    WriteLn(values[field]);
-  }
+  WriteElementsReport(comet, {9, true, Colours.ValueText});
   WaitForReturn(1, 25);
 }
 

@@ -9,6 +9,7 @@
 #include "astro/calendar.h"
 #include "astro/kepler.h"
 #include "elements/comet_picker.h"
+#include "elements/report.h"
 #include "elements/state.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
@@ -22,41 +23,6 @@
 #include "screen/state.h"
 
 namespace {
-
-// --- Elements report ----------------------------------------------------
-
-void ShowElementsReport(const CometRecord& comet) {
-  SetColours(Colours.ValueText, Colours.BoxBackground);
-  WriteAt(20, 1, " R E P O R T  O F  T H E  S T O R E D  D A T A ");
-  WriteLn();
-  SetColours(Colours.LabelText, Colours.ScreenBackground);
-  WriteLn();
-  const std::array<std::pair<const char*, std::string>, 19> lines = {{
-      {"Name of the comet         : ", comet.comet_name.str()},
-      {"Provisional name          : ", comet.provisional_designation.str()},
-      {"Date of discovery         : ", comet.discovery_date.str()},
-      {"Time of orbitation        : ", FormatReal(comet.period_years, 14, 2)},
-      {"Equinox     (1950/2000)   : ", FormatReal(comet.equinox, 14, 2)},
-      {"Year of perihelion        : ", FormatInt(comet.perihelion_year, 14)},
-      {"Month of perihelion       : ", FormatInt(comet.perihelion_month, 14)},
-      {"Day of perihelion         : ", FormatReal(comet.perihelion_day, 14, 8)},
-      {"Distanz of perihelion  q  : ", FormatReal(comet.perihelion_distance, 14, 8)},
-      {"Eccentricity           e  : ", FormatReal(comet.eccentricity, 14, 8)},
-      {"Argument of perihelion p  : ", FormatReal(comet.arg_perihelion, 14, 8)},
-      {"Longitude asc. node    w  : ", FormatReal(comet.ascending_node, 14, 8)},
-      {"Inclination            i  : ", FormatReal(comet.inclination, 14, 8)},
-      {"Param. of brightness  M0  : ", FormatReal(comet.magnitude_m0, 14, 2)},
-      {"Param. of brightness  N   : ", FormatReal(comet.magnitude_n, 14, 2)},
-      {"Remarks                   : ", comet.remarks[0].str()},
-      {"Remarks                   : ", comet.remarks[1].str()},
-      {"Remarks                   : ", comet.remarks[2].str()},
-      {"Remarks                   : ", comet.remarks[3].str()},
-  }};
-  for (const auto& [label, value] : lines) {
-    Write(label);
-    WriteLn(value);
-  }
-}
 
 // --- Request screen -----------------------------------------------------
 
@@ -243,7 +209,7 @@ bool LoadCometForEphemeris() {
   if (!PickAndOpen(file)) return false;
   OpenPanel(1, 1, 80, 25, Colours.ScreenBackground);
   CurrentComet = ReadCometRecord(file, ChosenCometPosition);
-  ShowElementsReport(CurrentComet);
+  WriteElementsReport(CurrentComet, {8, false, Colours.LabelText});
   file.Close();
   CurrentOrbit = OrbitSetupFrom(CurrentComet);
   return true;
