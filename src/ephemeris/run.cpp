@@ -1,15 +1,12 @@
 #include "ephemeris/run.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "astro/calendar.h"
-#include "astro/moon.h"
-#include "astro/numeric.h"
 #include "elements/state.h"
 #include "ephemeris/position.h"
 #include "ephemeris/request.h"
 #include "ephemeris/state.h"
+#include "ephemeris/stepper.h"
 #include "platform/keyboard.h"
 #include "platform/pascal_text.h"
 #include "platform/text_screen.h"
@@ -103,74 +100,19 @@ std::string EphemerisCometTitle(std::string_view name, std::string_view designat
 }
 
 void RunEphemeris() {
-  const EphemerisRequest& request = CurrentRequest;
-  const ObservingSite site = ConfiguredSite();
-  EphemerisRow row;  // fields a mode does not set keep the previous row's value
-  int k = 1;
+  EphemerisStepper stepper = StartEphemeris(CurrentOrbit, CurrentRequest, ConfiguredSite(), Twilight);
   int row_index = 1;
   PositionCount = 0;
   screen_line = 0;
-  double ra = 0;
-  double dec = 0;
   ephemeris_comet_title = EphemerisCometTitle(CurrentComet.comet_name, CurrentComet.provisional_designation);
 
   EphemerisReady = true;
   DrawRunScreen();
-  double t = request.t_first;
-  while (LastKey != kKeyEscape && k <= request.iterations) {
-    const CalendarDate date = DateFromMjd(MjdFromCenturies(t));
-    const CometPosition position = CometPositionAt(CurrentOrbit, t, request.t_eqx_out, WriteRunMessage);
-    WritePositionLine(date, position);
-
-    const SexagesimalParts ra_parts = SplitPosition(position.ra);
-    const SexagesimalParts dec_parts = SplitPosition(position.dec);
-    const ApparentMotion motion = MotionBetween(ra, dec, position.ra, position.dec, request.step);
-    ra = position.ra;
-    dec = position.dec;
-
-    row.row_year = date.year;
-    row.row_month = date.month;
-    row.row_day = date.day;
-    row.ra_hours = ra_parts.whole;
-    row.ra_minutes = ra_parts.minutes;
-    row.ra_seconds = ra_parts.seconds;
-    row.dec_degrees = dec_parts.whole;
-    row.dec_minutes = dec_parts.minutes;
-    row.dec_seconds = dec_parts.seconds;
-    row.magnitude = position.magnitude;
-    row.apparent_motion = motion.apparent_motion;
-    row.earth_distance = position.earth_distance;
-    row.sun_distance = position.sun_distance;
-
-    const MoonState moon = MoonCircumstances(date.day, date.month, date.year, date.hour, site, WriteRunMessage);
-    const double altitude =
-        HorizonAltitude(date.day, date.month, date.year, request.request_time, position.ra, position.dec, site);
-
-    // The time column of M and E is the limit of the row's own date, while
-    // the positions keep the time of day of the first date's limit.
-    if (request.mode_m || request.mode_e) {
-      Twilight = DarkSkyLimits(date.day, date.month, date.year, site, Twilight);
-      row.time_hours = request.mode_m ? Twilight.morning_limit_hours : Twilight.evening_limit_hours;
-      row.time_minutes = request.mode_m ? Twilight.morning_limit_minutes : Twilight.evening_limit_minutes;
-    }
-    if (request.mode_u) {
-      t += request.step_centuries;
-    } else {
-      const CalendarDate next = DateFromMjd(k * request.step + request.jd0 - 2400000.5);
-      t = CenturiesFromMjd(MjdFromDate(next.day, next.month, next.year, next.hour));
-    }
-    if (request.mode_t) {
-      row.time_hours = std::trunc(request.request_time);
-      row.time_minutes = astro::Frac(request.request_time) * 60;
-    }
-
-    row.moon_up = moon.moon_above_horizon;
-    row.moon_percent = moon.moon_illuminated_percent;
-    row.altitude = altitude;
-    row.position_angle = motion.position_angle;
-
-    TableRow(row_index) = row;
-    ++k;
+  while (LastKey != kKeyEscape && stepper.k <= CurrentRequest.iterations) {
+    const EphemerisPoint point = ComputePoint(stepper, WriteRunMessage);
+    WritePositionLine(point.date, point.position);
+    TableRow(row_index) = CompleteRow(stepper, point, WriteRunMessage);
+    Twilight = stepper.twilight;
     ++row_index;
     ++PositionCount;
     if (row_index > kEphemerisTableRows) {
@@ -181,7 +123,7 @@ void RunEphemeris() {
   }
 
   if (LastKey == kKeyEscape && row_index < kClearedRows) {
-    const EphemerisRow cleared = ClearedRow(row);
+    const EphemerisRow cleared = ClearedRow(stepper.row);
     for (int index = row_index; index <= kClearedRows; ++index) TableRow(index) = cleared;
   }
 }

@@ -1,0 +1,80 @@
+#include "ephemeris/stepper.h"
+
+#include <cmath>
+
+#include "astro/moon.h"
+#include "astro/numeric.h"
+
+EphemerisStepper StartEphemeris(const OrbitSetup& orbit, const EphemerisRequest& request,
+                                const ObservingSite& site, const TwilightLimits& twilight) {
+  EphemerisStepper stepper;
+  stepper.orbit = orbit;
+  stepper.request = request;
+  stepper.site = site;
+  stepper.t = request.t_first;
+  stepper.twilight = twilight;
+  return stepper;
+}
+
+EphemerisPoint ComputePoint(const EphemerisStepper& stepper, TextSink line_out) {
+  return {DateFromMjd(MjdFromCenturies(stepper.t)),
+          CometPositionAt(stepper.orbit, stepper.t, stepper.request.t_eqx_out, line_out)};
+}
+
+double NextEpoch(const EphemerisRequest& request, int k, double t) {
+  if (request.mode_u) return t + request.step_centuries;
+  const CalendarDate next = DateFromMjd(k * request.step + request.jd0 - 2400000.5);
+  return CenturiesFromMjd(MjdFromDate(next.day, next.month, next.year, next.hour));
+}
+
+const EphemerisRow& CompleteRow(EphemerisStepper& stepper, const EphemerisPoint& point, TextSink line_out) {
+  const EphemerisRequest& request = stepper.request;
+  const CalendarDate& date = point.date;
+  const CometPosition& position = point.position;
+  EphemerisRow& row = stepper.row;
+
+  const SexagesimalParts ra_parts = SplitPosition(position.ra);
+  const SexagesimalParts dec_parts = SplitPosition(position.dec);
+  const ApparentMotion motion =
+      MotionBetween(stepper.previous_ra, stepper.previous_dec, position.ra, position.dec, request.step);
+  stepper.previous_ra = position.ra;
+  stepper.previous_dec = position.dec;
+
+  row.row_year = date.year;
+  row.row_month = date.month;
+  row.row_day = date.day;
+  row.ra_hours = ra_parts.whole;
+  row.ra_minutes = ra_parts.minutes;
+  row.ra_seconds = ra_parts.seconds;
+  row.dec_degrees = dec_parts.whole;
+  row.dec_minutes = dec_parts.minutes;
+  row.dec_seconds = dec_parts.seconds;
+  row.magnitude = position.magnitude;
+  row.apparent_motion = motion.apparent_motion;
+  row.earth_distance = position.earth_distance;
+  row.sun_distance = position.sun_distance;
+
+  const MoonState moon = MoonCircumstances(date.day, date.month, date.year, date.hour, stepper.site, line_out);
+  row.altitude =
+      HorizonAltitude(date.day, date.month, date.year, request.request_time, position.ra, position.dec, stepper.site);
+
+  // The time column of M and E is the limit of the row's own date, while
+  // the positions keep the time of day of the first date's limit.
+  if (request.mode_m || request.mode_e) {
+    stepper.twilight = DarkSkyLimits(date.day, date.month, date.year, stepper.site, stepper.twilight);
+    const TwilightLimits& limits = stepper.twilight;
+    row.time_hours = request.mode_m ? limits.morning_limit_hours : limits.evening_limit_hours;
+    row.time_minutes = request.mode_m ? limits.morning_limit_minutes : limits.evening_limit_minutes;
+  }
+  if (request.mode_t) {
+    row.time_hours = std::trunc(request.request_time);
+    row.time_minutes = astro::Frac(request.request_time) * 60;
+  }
+  row.moon_up = moon.moon_above_horizon;
+  row.moon_percent = moon.moon_illuminated_percent;
+  row.position_angle = motion.position_angle;
+
+  stepper.t = NextEpoch(request, stepper.k, stepper.t);
+  ++stepper.k;
+  return row;
+}
