@@ -1,5 +1,19 @@
 // The panels, prompts and signals that every screen is built from.
 // Positions are (column, row) inside the current window, counted from 1.
+//
+// The rest of the screen kit, shared by the Database, Observations,
+// Ephemerides and Tools functions alike:
+//   state.h          the interface state every screen shares
+//   configuration.h  the configuration and observer identity in memory
+//   input.h          the field editor, the file-name test, the position picker
+//   number_input.h   typed numbers and their range checks
+//   field_form.h     the key loop of the form screens
+//   disk_space.h     the free-space estimates of every writing operation
+//   record_list.h    the paged list the record pickers are made of
+//   record_rewrite.h insert, move, copy and delete in any record file
+//   result_file.h    the dialog around a file the user names for output
+// The computation of an ephemeris without its screen, for every caller, is
+// ephemeris/stepper.h.
 #pragma once
 
 #include <cstdint>
