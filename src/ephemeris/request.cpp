@@ -149,30 +149,17 @@ void RequestScreen::AskTimeLetter() {
 }
 
 void RequestScreen::Confirm() const {
-  EphemerisRequest& request = CurrentRequest;
-  request.day = static_cast<std::int16_t>(ParseInt(texts_[kDay]).value_or(0));
-  request.month = static_cast<std::int16_t>(ParseInt(texts_[kMonth]).value_or(0));
-  request.year = static_cast<std::int16_t>(ParseInt(texts_[kYear]).value_or(0));
-  request.step = ParseReal(texts_[kStep]).value_or(1);
-  request.iterations = static_cast<std::int16_t>(ParseInt(texts_[kIterations]).value_or(0));
-  request.time_mode_letter = texts_[kTimeLetter];
-  const char letter = texts_[kTimeLetter][0];
-  request.mode_u = letter == 'U';
-  request.mode_m = letter == 'M';
-  request.mode_e = letter == 'E';
-  request.mode_t = letter == 'T';
-  if (letter == 'M' || letter == 'E') {
-    Twilight = DarkSkyLimits(request.day, request.month, request.year, ConfiguredSite(), Twilight);
-  }
-  request.request_time = letter == 'T'   ? hours_ + minutes_ / 60
-                         : letter == 'M' ? Twilight.morning_limit_ut
-                         : letter == 'E' ? Twilight.evening_limit_ut
-                                         : 0;
-  const double mjd = MjdFromDate(request.day, request.month, request.year, request.request_time);
-  request.t_first = CenturiesFromMjd(mjd);
-  request.step_centuries = (request.request_time / 24 + request.step) / 36525;
-  request.jd0 = mjd + 2400000.5;
-  request.t_eqx_out = CenturiesFromEquinox(2000);
+  const RequestedSeries series{
+      .day = static_cast<std::int16_t>(ParseInt(texts_[kDay]).value_or(0)),
+      .month = static_cast<std::int16_t>(ParseInt(texts_[kMonth]).value_or(0)),
+      .year = static_cast<std::int16_t>(ParseInt(texts_[kYear]).value_or(0)),
+      .step = ParseReal(texts_[kStep]).value_or(1),
+      .iterations = static_cast<std::int16_t>(ParseInt(texts_[kIterations]).value_or(0)),
+      .time_mode_letter = texts_[kTimeLetter][0],
+      .hours = hours_,
+      .minutes = minutes_,
+  };
+  CurrentRequest = MakeEphemerisRequest(series, ConfiguredSite(), Twilight);
 }
 
 void RequestScreen::Run() {
@@ -186,6 +173,33 @@ void RequestScreen::Run() {
 }
 
 }  // namespace
+
+EphemerisRequest MakeEphemerisRequest(const RequestedSeries& series, const ObservingSite& site,
+                                      TwilightLimits& twilight) {
+  EphemerisRequest request;
+  request.day = series.day;
+  request.month = series.month;
+  request.year = series.year;
+  request.step = series.step;
+  request.iterations = series.iterations;
+  const char letter = series.time_mode_letter;
+  request.time_mode_letter = std::string(1, letter);
+  request.mode_u = letter == 'U';
+  request.mode_m = letter == 'M';
+  request.mode_e = letter == 'E';
+  request.mode_t = letter == 'T';
+  if (letter == 'M' || letter == 'E') twilight = DarkSkyLimits(request.day, request.month, request.year, site, twilight);
+  request.request_time = letter == 'T'   ? series.hours + series.minutes / 60
+                         : letter == 'M' ? twilight.morning_limit_ut
+                         : letter == 'E' ? twilight.evening_limit_ut
+                                         : 0;
+  const double mjd = MjdFromDate(request.day, request.month, request.year, request.request_time);
+  request.t_first = CenturiesFromMjd(mjd);
+  request.step_centuries = (request.request_time / 24 + request.step) / 36525;
+  request.jd0 = mjd + 2400000.5;
+  request.t_eqx_out = CenturiesFromEquinox(2000);
+  return request;
+}
 
 OrbitSetup OrbitSetupFrom(const CometRecord& comet) {
   const double whole_day = std::trunc(comet.perihelion_day);

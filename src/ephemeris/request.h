@@ -5,6 +5,21 @@
 #include "elements/comet_record.h"
 #include "ephemeris/state.h"
 
+// The series of dates as the request screen collects it.
+struct RequestedSeries {
+  std::int16_t day, month, year;
+  double step;  // days
+  std::int16_t iterations;
+  char time_mode_letter;  // 'U', 'M', 'E' or 'T'
+  double hours, minutes;  // the time of 'T', UT
+};
+
+// The request for `series` at `site`. In modes M and E the first date's
+// twilight limits give the time of calculation; `twilight` keeps the limits
+// of the last date that had them, and is updated.
+EphemerisRequest MakeEphemerisRequest(const RequestedSeries& series, const ObservingSite& site,
+                                      TwilightLimits& twilight);
+
 // The comet's orbit in the form the position computation takes.
 OrbitSetup OrbitSetupFrom(const CometRecord& comet);
 
