@@ -24,11 +24,11 @@ std::string Fit(std::string_view text, std::size_t width) {
 
 // A number in the columns of its field: a text of 3, 4 or 5 characters gets
 // the blanks behind it that `behind` gives for its length and the rest in
-// front, which puts its decimal point under the template's; any other length
-// stands right-aligned.
+// front, which puts the point of a number with one decimal under the
+// template's; any other length stands right-aligned.
 std::string PlaceNumber(std::string_view number, std::size_t width, const std::array<std::size_t, 3>& behind) {
   const std::size_t length = number.size();
-  if (length < 3 || length > 5 || length + behind[length - 3] > width) return Fit(number, width);
+  if (length < 3 || length > 5) return Fit(number, width);
   return Fit(std::string(number) + std::string(behind[length - 3], ' '), width);
 }
 
