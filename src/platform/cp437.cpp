@@ -39,3 +39,56 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
   if (ch == 0x03B2) return 0xE1;  // Greek beta typed for the sharp s, which shares its glyph
   return std::nullopt;
 }
+
+std::optional<std::string> Utf8ToCp437(std::string_view text) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<std::uint8_t>(text[i]);
+    // Bytes that follow the lead byte, and the smallest character that needs
+    // them, so that an over-long form is refused like any other bad sequence.
+    std::size_t following;
+    char32_t ch, smallest;
+    if (lead < 0x80) {
+      following = 0, ch = lead, smallest = 0;
+    } else if ((lead & 0xE0) == 0xC0) {
+      following = 1, ch = lead & 0x1F, smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      following = 2, ch = lead & 0x0F, smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      following = 3, ch = lead & 0x07, smallest = 0x10000;
+    } else {
+      return std::nullopt;
+    }
+    if (text.size() - i - 1 < following) return std::nullopt;
+    for (std::size_t k = 1; k <= following; ++k) {
+      const auto next = static_cast<std::uint8_t>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      ch = (ch << 6) | (next & 0x3F);
+    }
+    if (ch < smallest || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
+    const std::optional<std::uint8_t> byte = UnicodeToCp437(ch);
+    if (!byte) return std::nullopt;
+    out += static_cast<char>(*byte);
+    i += following + 1;
+  }
+  return out;
+}
+
+std::string Cp437ToUtf8(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const char32_t ch = Cp437ToUnicode(static_cast<std::uint8_t>(c));
+    if (ch < 0x80) {
+      out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+      out += static_cast<char>(0xC0 | (ch >> 6));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (ch >> 12));
+      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+  }
+  return out;
+}

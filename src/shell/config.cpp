@@ -33,6 +33,17 @@ ConfigRecord DecodeConfigRecord(const std::array<std::uint8_t, kConfigRecordSize
   };
 }
 
+std::array<std::uint8_t, kObserverRecordSize> EncodeObserverRecord(const ObserverRecord& record) {
+  std::array<std::uint8_t, kObserverRecordSize> bytes{};
+  record.first_name.Store(&bytes[0]);
+  record.last_name.Store(&bytes[21]);
+  record.address_line1.Store(&bytes[42]);
+  record.address_line2.Store(&bytes[68]);
+  record.observer_code.Store(&bytes[105]);
+  PutWord(&bytes[111], record.reserved_word);
+  return bytes;
+}
+
 ObserverRecord DecodeObserverRecord(const std::array<std::uint8_t, kObserverRecordSize>& bytes) {
   return ObserverRecord{
       .first_name = CountedString<20>::Load(&bytes[0]),

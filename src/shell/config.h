@@ -21,6 +21,7 @@ struct ObserverRecord {
 
 std::array<std::uint8_t, kConfigRecordSize> EncodeConfigRecord(const ConfigRecord& record);
 ConfigRecord DecodeConfigRecord(const std::array<std::uint8_t, kConfigRecordSize>& bytes);
+std::array<std::uint8_t, kObserverRecordSize> EncodeObserverRecord(const ObserverRecord& record);
 ObserverRecord DecodeObserverRecord(const std::array<std::uint8_t, kObserverRecordSize>& bytes);
 
 // From DataDirectory + "Orbivex.cfg", or the defaults when it cannot be read.

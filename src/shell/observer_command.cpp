@@ -1,0 +1,195 @@
+#include "shell/observer_command.h"
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/record_file.h"
+#include "shell/config.h"
+
+namespace {
+
+constexpr char kFileName[] = "Beo.USR";
+
+constexpr char kUsage[] =
+    "Usage: orbivex-observer [--first-name TEXT] [--last-name TEXT] [--address1 TEXT]\n"
+    "                        [--address2 TEXT] [--code TEXT]\n"
+    "(orbivex-observer --help explains it)\n";
+
+constexpr char kHelp[] =
+    "Usage: orbivex-observer [OPTION]...\n"
+    "\n"
+    "Shows or sets the observer identity that ORBIVEX reads from Beo.USR in the\n"
+    "current directory: the name and address on the observation forms, and the\n"
+    "ICQ observer code that an observation takes when none is typed for it.\n"
+    "\n"
+    "Without options, shows the identity stored in Beo.USR. With options, writes\n"
+    "Beo.USR with the values given; a field not given keeps the value the file\n"
+    "holds (empty when there is no file yet), and an empty value clears a field.\n"
+    "\n"
+    "      --first-name TEXT   first name, up to 20 characters\n"
+    "      --last-name TEXT    last name, up to 20 characters\n"
+    "      --address1 TEXT     first address line, up to 25 characters\n"
+    "      --address2 TEXT     second address line, up to 36 characters; the\n"
+    "                          observation forms show its first 30\n"
+    "      --code TEXT         ICQ observer code, up to 5 characters\n"
+    "  -h, --help              show this help and exit\n"
+    "\n"
+    "A value may also be joined to its option with \"=\" (--code=ABC01). Texts are\n"
+    "stored in code page 437, the character set of ORBIVEX; a character that it\n"
+    "lacks is refused. A value that does not fit is refused and the file is left\n"
+    "as it was; a new Beo.USR replaces the old one only once it is complete.\n"
+    "\n"
+    "Exit status: 0 when the identity was shown or written, 1 when Beo.USR could\n"
+    "not be read or written, 2 for a wrong command line or a value refused.\n";
+
+// The five texts in the order of the record, each with its option, its label
+// on the listing and the capacity of its field.
+struct Field {
+  std::string_view option;
+  std::string_view label;
+  std::size_t capacity;
+};
+constexpr std::array<Field, 5> kFields = {{
+    {"--first-name", "first-name:", 20},
+    {"--last-name", "last-name: ", 20},
+    {"--address1", "address1:  ", 25},
+    {"--address2", "address2:  ", 36},
+    {"--code", "code:      ", 5},
+}};
+using Texts = std::array<std::string, kFields.size()>;  // code page 437
+
+Texts TextsOf(const ObserverRecord& record) {
+  return {record.first_name.str(), record.last_name.str(), record.address_line1.str(), record.address_line2.str(),
+          record.observer_code.str()};
+}
+
+ObserverRecord RecordOf(const Texts& texts, std::uint16_t reserved_word) {
+  return ObserverRecord{texts[0], texts[1], texts[2], texts[3], texts[4], reserved_word};
+}
+
+void List(const Texts& texts, std::ostream& out) {
+  for (std::size_t i = 0; i < kFields.size(); ++i) out << kFields[i].label << ' ' << Cp437ToUtf8(texts[i]) << '\n';
+}
+
+bool HasControlCharacter(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+// The values of the command line, or the exit status when it is refused.
+struct Request {
+  std::array<std::optional<std::string>, kFields.size()> values;
+  bool help = false;
+};
+
+std::optional<int> ParseArguments(const std::vector<std::string>& arguments, Request& request, std::ostream& err) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument == "--help" || argument == "-h") {
+      request.help = true;
+      return std::nullopt;
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string_view option = argument.substr(0, equals);
+    std::size_t field = 0;
+    while (field < kFields.size() && kFields[field].option != option) ++field;
+    if (field == kFields.size()) {
+      if (argument.starts_with('-'))
+        err << "orbivex-observer: unknown option " << option << "\n";
+      else
+        err << "orbivex-observer: unexpected argument " << argument << "\n";
+      err << kUsage;
+      return 2;
+    }
+    std::string_view value;
+    if (equals != std::string_view::npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      err << "orbivex-observer: " << option << " needs a value\n" << kUsage;
+      return 2;
+    }
+    const std::optional<std::string> text = Utf8ToCp437(value);
+    if (!text || HasControlCharacter(*text)) {
+      err << "orbivex-observer: " << option << ": the value holds a character that Beo.USR cannot store\n";
+      return 2;
+    }
+    if (text->size() > kFields[field].capacity) {
+      err << "orbivex-observer: " << option << " takes at most " << kFields[field].capacity << " characters, not "
+          << text->size() << "\n";
+      return 2;
+    }
+    request.values[field] = *text;
+  }
+  return std::nullopt;
+}
+
+// The identity stored now, as the program would read it.
+struct Stored {
+  bool exists = false;
+  std::string path = kFileName;  // where a new version goes
+  Texts texts;
+  std::uint16_t reserved_word = 0;
+};
+
+std::optional<int> ReadStored(Stored& stored, std::ostream& err) {
+  RecordFile file(kObserverRecordSize);
+  if (!file.Open(kFileName)) {
+    if (!FileNameExists(kFileName)) return std::nullopt;
+    err << "orbivex-observer: cannot read " << ResolveFileName(kFileName) << "\n";
+    return 1;
+  }
+  stored.exists = true;
+  stored.path = file.path();
+  if (file.Size() != 1) {
+    err << "orbivex-observer: " << file.path() << " does not hold one identity of " << kObserverRecordSize
+        << " bytes; ORBIVEX ignores it, and nothing of it is kept\n";
+    return std::nullopt;
+  }
+  std::array<std::uint8_t, kObserverRecordSize> bytes;
+  file.Seek(0);
+  file.Read(bytes.data());
+  const ObserverRecord record = DecodeObserverRecord(bytes);
+  stored.texts = TextsOf(record);
+  stored.reserved_word = record.reserved_word;
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunObserverCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  Request request;
+  if (const std::optional<int> refused = ParseArguments(arguments, request, err)) return *refused;
+  if (request.help) {
+    out << kHelp;
+    return 0;
+  }
+  try {
+    Stored stored;
+    if (const std::optional<int> failed = ReadStored(stored, err)) return *failed;
+    bool changed = false;
+    for (std::size_t i = 0; i < kFields.size(); ++i) {
+      if (!request.values[i]) continue;
+      stored.texts[i] = *request.values[i];
+      changed = true;
+    }
+    if (!changed && !stored.exists) err << "orbivex-observer: there is no " << kFileName << " here yet\n";
+    if (changed) {
+      ReplacementFile replacement(stored.path, kObserverRecordSize);
+      const auto bytes = EncodeObserverRecord(RecordOf(stored.texts, stored.reserved_word));
+      replacement.file().Write(bytes.data());
+      replacement.Commit();
+    }
+    List(stored.texts, out);
+    return 0;
+  } catch (const RunTimeError& error) {
+    err << "orbivex-observer: " << error.what() << "\n";
+    return 1;
+  }
+}
