@@ -77,7 +77,9 @@ void WriteScreenRow(int y, const EphemerisRow& row) {
   WriteLn();
 }
 
-std::string TextFileRow(const EphemerisRow& row) {
+}  // namespace
+
+std::string EphemerisTextLine(const EphemerisRow& row) {
   // Between -1 and 0 degrees the sign is carried by the minutes or the
   // seconds, which the file shows unsigned.
   const bool just_below_equator = row.dec_degrees == 0 && (row.dec_minutes < 0 || row.dec_seconds < 0);
@@ -90,6 +92,18 @@ std::string TextFileRow(const EphemerisRow& row) {
          "   " + Angle5(row.apparent_motion) + "   " + Angle5(row.position_angle);
 }
 
+std::vector<std::string> EphemerisTextHeading() {
+  return {TitleLine(),
+          kBlankLine,
+          "Observatory:  Latitude : " + FormatReal(Latitude, 7, 2) + "   " + "Longitude : " + FormatReal(Longitude, 6, 2),
+          "Sun is 18 degrees above horizon",
+          kBlankLine,
+          std::string(kFileHeader),
+          kBlankLine};
+}
+
+namespace {
+
 std::string PrinterRow(const EphemerisRow& row) {
   return DatePiece(row) + "   " + RaPiece(row) + "     " + DecPiece(std::to_string(row.dec_degrees), row) +
          "      " + Cut(row.earth_distance, 6, 4, 4) + "     " + Cut(row.sun_distance, 6, 4, 4) + "     " +
@@ -98,15 +112,8 @@ std::string PrinterRow(const EphemerisRow& row) {
 }
 
 void WriteTextFile(TextFile& file) {
-  file.WriteLine(TitleLine());
-  file.WriteLine(kBlankLine);
-  file.WriteLine("Observatory:  Latitude : " + FormatReal(Latitude, 7, 2) + "   " + "Longitude : " +
-                 FormatReal(Longitude, 6, 2));
-  file.WriteLine("Sun is 18 degrees above horizon");
-  file.WriteLine(kBlankLine);
-  file.WriteLine(kFileHeader);
-  file.WriteLine(kBlankLine);
-  for (int index = 1; index <= PositionCount; ++index) file.WriteLine(TextFileRow(TableRow(index)));
+  for (const std::string& line : EphemerisTextHeading()) file.WriteLine(line);
+  for (int index = 1; index <= PositionCount; ++index) file.WriteLine(EphemerisTextLine(TableRow(index)));
 }
 
 // Every function of the listing starts on the empty work area; false when
@@ -226,20 +233,26 @@ bool SaveDialog::Run() {
 
 }  // namespace
 
-void ApplyFirstRowMotionRule() {
-  EphemerisRow& first = TableRow(1);
-  const EphemerisRow& second = TableRow(2);
-  const EphemerisRow& third = TableRow(3);
-  if (PositionCount >= 3) {
+void ApplyFirstRowMotionRule(std::span<EphemerisRow> rows) {
+  if (rows.empty()) return;
+  EphemerisRow& first = rows[0];
+  if (rows.size() >= 3) {
+    const EphemerisRow& second = rows[1];
+    const EphemerisRow& third = rows[2];
     first.apparent_motion = second.apparent_motion + std::abs(second.apparent_motion - third.apparent_motion);
     first.position_angle = second.position_angle + std::abs(second.position_angle - third.position_angle);
-  } else if (PositionCount == 2) {
-    first.apparent_motion = second.apparent_motion;
-    first.position_angle = second.position_angle;
+  } else if (rows.size() == 2) {
+    first.apparent_motion = rows[1].apparent_motion;
+    first.position_angle = rows[1].position_angle;
   } else {
     first.apparent_motion = 0;
     first.position_angle = 0;
   }
+}
+
+void ApplyFirstRowMotionRule() {
+  // A run of no positions still gets its first row set, as a listing of it shows.
+  ApplyFirstRowMotionRule(std::span(EphemerisTable).first(static_cast<std::size_t>(std::max<int>(PositionCount, 1))));
 }
 
 void ShowPositions() {

@@ -2,11 +2,24 @@
 // printer. None of them computes a position.
 #pragma once
 
-// Row 1 has no predecessor in the run, so its motion and position angle are
-// taken from rows 2 and 3; with only two positions from row 2, and with one
-// alone there is no motion to show (both 0). Applying it again changes
-// nothing.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ephemeris/state.h"
+
+// The first row has no predecessor in the run, so its motion and position
+// angle are taken from the second and third; with only two rows from the
+// second, and with one alone there is no motion to show (both 0). Applying
+// it again changes nothing.
+void ApplyFirstRowMotionRule(std::span<EphemerisRow> rows);
+// The same for the rows of the last run in EphemerisTable.
 void ApplyFirstRowMotionRule();
+
+// The text file of an ephemeris: its heading, for the comet of the last run
+// (ephemeris_comet_title) and the site in force, and one line per row.
+std::vector<std::string> EphemerisTextHeading();
+std::string EphemerisTextLine(const EphemerisRow& row);
 
 // " Watch Calculations ": the table a page of 21 rows at a time.
 void ShowPositions();

@@ -18,6 +18,13 @@ constexpr double kDegreesPerRadian = 57.29577951307874;
 
 double Length(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
+// Through the arctangent of the cross and the dot product, which keeps its
+// precision near 0 and 180 degrees.
+double AngleBetween(const Vector3& a, const Vector3& b) {
+  const Vector3 cross{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  return Atan2Deg(Length(cross), a.x * b.x + a.y * b.y + a.z * b.z);
+}
+
 }  // namespace
 
 CometPosition CometPositionAt(const OrbitSetup& orbit, double t, double t_eqx_out, TextSink line_out) {
@@ -43,7 +50,7 @@ CometPosition CometPositionAt(const OrbitSetup& orbit, double t, double t_eqx_ou
   const PolarCoordinates polar = CartesianToPolar(EclipticToEquatorial(t_eqx_out, geocentric));
   const double magnitude =
       (5 * kLog10E * std::log(polar.r) + orbit.m0) + 2.5 * orbit.n * kLog10E * std::log(r);
-  return CometPosition{polar.lon / 15, polar.lat, polar.r, delta, r, magnitude};
+  return CometPosition{polar.lon / 15, polar.lat, polar.r, delta, r, magnitude, AngleBetween(earth_to_sun, geocentric)};
 }
 
 ApparentMotion MotionBetween(double previous_ra, double previous_dec, double ra, double dec, double step) {
