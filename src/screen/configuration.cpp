@@ -23,16 +23,26 @@ CountedString<5> ObserverCode;
 
 ConfigRecord DefaultConfiguration() { return {"Komet", "Vds", "Objects", 0, "C", 50.0, 10.0, 5.0}; }
 
+namespace {
+
+double Within(ClosedRange range, double value, double fallback) {
+  return value >= range.low && value <= range.high ? value : fallback;
+}
+
+}  // namespace
+
 void UseConfiguration(const ConfigRecord& record) {
+  const ConfigRecord defaults = DefaultConfiguration();
   ElementsFileName = record.elements_file_name;
   ObservationsFileName = record.observations_file_name;
   DeepSkyFileName = record.deepsky_file_name;
-  UtCorrection = SavedUtCorrection = record.ut_correction;
+  UtCorrection = SavedUtCorrection = Within(kUtCorrectionRange, record.ut_correction, defaults.ut_correction);
   UtCorrectionMinutes = 0;
   DisplayMode = SavedDisplayMode = record.display_mode;
-  Latitude = SavedLatitude = record.latitude;
-  Longitude = SavedLongitude = record.longitude;
-  AppulseDistance = SavedAppulseDistance = record.appulse_distance;
+  Latitude = SavedLatitude = Within(kLatitudeRange, record.latitude, defaults.latitude);
+  Longitude = SavedLongitude = Within(kLongitudeRange, record.longitude, defaults.longitude);
+  AppulseDistance = SavedAppulseDistance =
+      Within(kAppulseDistanceRange, record.appulse_distance, defaults.appulse_distance);
 }
 
 void ResetConfiguration() {

@@ -48,7 +48,9 @@ extern double SavedLongitude;
 extern double AppulseDistance;
 extern double SavedAppulseDistance;
 
-// The record's values in force, and as the saved copies.
+// The record's values in force, and as the saved copies. A number outside
+// its range (a damaged file) is taken as its default, so that every screen
+// can show it in its field.
 void UseConfiguration(const ConfigRecord& record);
 
 // The observer identity; empty when none was read.

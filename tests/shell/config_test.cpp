@@ -44,6 +44,17 @@ TEST_F(ConfigTest, MissingOrIncompleteFileGivesTheDefaults) {
   load_and_expect_defaults();
 }
 
+TEST_F(ConfigTest, ANumberOutsideItsRangeIsTakenAsItsDefault) {
+  const ConfigRecord damaged{"Komet", "Vds", "Objects", 99, "C", -5, 1e30, 21};
+  const auto bytes = EncodeConfigRecord(damaged);
+  WriteFileBytes(dir.path() + "Orbivex.cfg", std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  LoadConfiguration();
+  EXPECT_EQ(UtCorrection, 0.0);
+  EXPECT_EQ(SavedLatitude, 50.0);
+  EXPECT_EQ(Longitude, 10.0);
+  EXPECT_EQ(AppulseDistance, 5.0);
+}
+
 TEST_F(ConfigTest, StoredValuesAreLoadedWithTheirSavedCopies) {
   ConfigRecord stored{"Comets", "Obs2026", "NGC", -1.5, "M", 47.25, -8.5, 2.0};
   const auto bytes = EncodeConfigRecord(stored);
