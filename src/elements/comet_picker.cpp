@@ -25,9 +25,10 @@ bool PickComet() {
     Write(FormatInt(record, 3));
     CurrentComet = ReadCometRecord(file, record);
     Write(" ");
-    Write(CurrentComet.comet_name.view());
+    WriteGlyphs(CurrentComet.comet_name.view());
     GotoXY(42, WhereY());
-    WriteLn(CurrentComet.provisional_designation.view());
+    WriteGlyphs(CurrentComet.provisional_designation.view());
+    WriteLn();
   };
   const std::optional<std::int32_t> chosen = ChooseRecord(file, {write_line, {}});
   if (!chosen) return false;

@@ -84,7 +84,8 @@ void WriteElementsReport(const CometRecord& comet, const ElementsReportLayout& l
     if (field == kEpochField && !layout.epoch_row) continue;
     TextColor(field == 0 ? Colours.LabelText : layout.value_colour);
     Write(kLabels[field]);
-    WriteLn(values[field]);
+    WriteGlyphs(values[field]);
+    WriteLn();
   }
 }
 
@@ -211,7 +212,10 @@ void CorrectionScreen::Run(RecordFile& file) {
   for (int field = 0; field < kFieldCount; ++field) WriteAt(1, RowOf(field), kLabels[field]);
   WriteAt(1, 25, std::string(" Select ") + " =  " + kArrowUp + "  " + kArrowDown);
   WriteAt(25, 25, " [ESC] =  Save / Exit      k = correction ");
-  for (int field = 0; field < kFieldCount; ++field) WriteAt(kValueColumn, RowOf(field), texts_[field]);
+  for (int field = 0; field < kFieldCount; ++field) {
+    GotoXY(kValueColumn, RowOf(field));
+    WriteGlyphs(texts_[field]);
+  }
 
   RunFieldForm(kValueColumn, kFirstRow, texts_, {Colours.ChoiceSelectedText, Colours.ChoiceSelectedBackground},
                {Colours.ChoiceText, Colours.ChoiceBackground}, [this](int field) { Edit(field); });
@@ -250,10 +254,11 @@ void ShortInformation() {
     TextColor(Colours.LabelText);
     WriteAt(x, y, label);
     TextColor(Colours.ValueText);
-    Write(value);
+    WriteGlyphs(value);
   };
   field(1, 6, "Comet : ", comet.comet_name);
-  WriteAt(32, 6, comet.provisional_designation);
+  GotoXY(32, 6);
+  WriteGlyphs(comet.provisional_designation);
   field(1, 9, "Time of orbitation : ", FormatReal(comet.period_years, 11, 2));
   // Only one period is added, however long ago the perihelion was.
   comet.return_year = Real48Round(SystemDate().year > comet.perihelion_year

@@ -260,7 +260,8 @@ void ShowPositions() {
   ApplyFirstRowMotionRule();
   OpenPanel(1, 1, 80, 2, Colours.BoxBackground);
   TextColor(Colours.ValueText);
-  WriteAt(1, 1, "Comet : " + std::string("   ") + ephemeris_comet_title.str());
+  WriteAt(1, 1, "Comet : " + std::string("   "));
+  WriteGlyphs(ephemeris_comet_title.view());
   WriteAt(70, 1, "2000.0");
   WriteAt(1, 2, "Date        Time   R.A. (2000.0) Decli.   Earth     Sun    Mag   Moon  Altitude");
   OpenPanel(1, 25, 80, 25, Colours.BoxBackground);

@@ -46,7 +46,8 @@ void DrawRunScreen() {
   OpenPanel(1, 1, 80, 25, Colours.BlackBackground);
   OpenPanel(1, 1, 80, 4, Colours.BoxBackground);
   TextColor(Colours.ValueText);
-  WriteAt(1, 1, "Comet : " + std::string(5, ' ') + ephemeris_comet_title.str());
+  WriteAt(1, 1, "Comet : " + std::string(5, ' '));
+  WriteGlyphs(ephemeris_comet_title.view());
   WriteAt(70, 1, "2000.0");
   WriteAt(1, 3, "Date            R.A. (2000.0) Decli.       Earth            Sun          Mag");
   OpenPanel(1, 25, 80, 25, Colours.BoxBackground);

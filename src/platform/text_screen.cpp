@@ -35,6 +35,14 @@ void LineFeed() {
   }
 }
 
+void PutGlyph(std::uint8_t ch) {
+  At(screen.column, screen.row) = Cell{ch, screen.attr};
+  if (++screen.column > screen.right) {
+    screen.column = screen.left;
+    LineFeed();
+  }
+}
+
 void PutChar(std::uint8_t ch) {
   switch (ch) {
     case 7:
@@ -50,11 +58,7 @@ void PutChar(std::uint8_t ch) {
       screen.column = screen.left;
       return;
     default:
-      At(screen.column, screen.row) = Cell{ch, screen.attr};
-      if (++screen.column > screen.right) {
-        screen.column = screen.left;
-        LineFeed();
-      }
+      PutGlyph(ch);
   }
 }
 
@@ -110,6 +114,11 @@ std::uint8_t TextAttr() { return screen.attr; }
 
 void Write(std::string_view text) {
   for (char ch : text) PutChar(static_cast<std::uint8_t>(ch));
+  Changed();
+}
+
+void WriteGlyphs(std::string_view text) {
+  for (char ch : text) PutGlyph(static_cast<std::uint8_t>(ch));
   Changed();
 }
 

@@ -44,6 +44,9 @@ std::uint8_t TextAttr();
 // is a character.
 void Write(std::string_view text);
 void WriteLn(std::string_view text = {});
+// Every byte as its character, CR, LF, backspace and bell included: a stored
+// text, whatever a damaged record holds, never moves the cursor or rings.
+void WriteGlyphs(std::string_view text);
 
 void SetCursorVisible(bool visible);
 bool CursorVisible();

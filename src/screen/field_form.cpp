@@ -1,6 +1,7 @@
 #include "screen/field_form.h"
 
 #include "platform/keyboard.h"
+#include "platform/text_screen.h"
 #include "screen/kit.h"
 #include "screen/state.h"
 
@@ -10,7 +11,8 @@ void RunFieldForm(int column, int first_row, std::span<std::string> texts, Field
   int field = 0;
   const auto write_field = [&](FieldColours colours) {
     SetColours(colours.text, colours.background);
-    WriteAt(column, first_row + field, texts[static_cast<std::size_t>(field)]);
+    GotoXY(column, first_row + field);
+    WriteGlyphs(texts[static_cast<std::size_t>(field)]);
   };
   for (;;) {
     write_field(highlight);

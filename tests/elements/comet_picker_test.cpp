@@ -123,4 +123,15 @@ TEST_F(CometPickerTest, AMissingFileIsReportedWhateverItsName) {
   EXPECT_TRUE(keys.Finished());
 }
 
+// A damaged record's control bytes are shown, not obeyed: the line stays
+// where it is and the next line is not overwritten.
+TEST_F(CometPickerTest, ControlBytesOfAStoredNameAreShownAsCharacters) {
+  WriteComets({NamedComet("Ha\rl\nley\b\x07"), NamedComet("Encke")});
+  KeyScript keys{Key::Esc};
+  PickComet();
+  EXPECT_TRUE(Shows(1, 1, "  0 Ha\rl\nley\b\x07 "));
+  EXPECT_TRUE(Shows(1, 2, "  1 Encke "));
+  EXPECT_EQ(sound.beeps, 0);
+}
+
 }  // namespace
