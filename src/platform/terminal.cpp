@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/record_file.h"
 #include "platform/text_screen.h"
 
 namespace {
@@ -28,7 +29,8 @@ constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLO
 
 bool TooSmall() { return LINES < kScreenRows || COLS < kScreenColumns; }
 
-void RestoreOnSignal(int signal_number) {
+void EndOnSignal(int signal_number) {
+  RemoveOpenScratchFiles();
   StopTerminal();
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
@@ -162,7 +164,14 @@ void StartTerminal() {
   SetUpColours();
   active = true;
   presented_once = false;
-  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal_number, RestoreOnSignal);
+  CatchEndingSignals();
+}
+
+void CatchEndingSignals() {
+  static bool caught = false;
+  if (caught) return;
+  caught = true;
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal_number, EndOnSignal);
 }
 
 void StopTerminal() {
