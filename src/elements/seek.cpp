@@ -88,15 +88,16 @@ bool CollectHits(const std::string& name, const std::string& number) {
     FreeDiskBytes += kSearchEstimate;
     return false;
   }
-  RecordFile hits(kCometRecordSize);
-  if (!hits.Create(DataDirectory + "Temp.Dat")) return false;
+  ReplacementFile hits(kCometRecordSize);
+  if (!hits.Start(DataDirectory + "Temp.Dat", Replace::kWhateverIsThere)) return false;
   std::int32_t found = 0;
   // The size is asked anew each time: were the active file Temp.Dat itself,
   // emptying it has ended the list.
   for (std::int32_t record = 0; record < elements.Size(); ++record) {
     CurrentComet = ReadCometRecord(elements, record);
-    if (IsHit(CurrentComet, name, number)) WriteCometRecord(hits, found++, CurrentComet);
+    if (IsHit(CurrentComet, name, number)) WriteCometRecord(hits.file(), found++, CurrentComet);
   }
+  hits.Commit();
   SetColours(Colours.ValueText, Colours.ScreenBackground);
   WriteAt(7, 8, "Comets found : " + FormatInt(found, 3));
   return true;
