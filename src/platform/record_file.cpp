@@ -335,11 +335,13 @@ void ReplacementFile::Discard() {
 void ReplacementFile::AppendBytesOf(const RecordFile& source, std::int64_t first_byte) {
   file_.Require();
   source.Require();
-  if (!WriteAllowed(file_.path_)) throw RunTimeError(101, file_.path_);
   struct stat info;
+  if (::fstat(source.fd_, &info) != 0) throw RunTimeError(100, source.path_);
+  off_t from = static_cast<off_t>(first_byte);
+  if (info.st_size <= from) return;  // nothing to copy is no write
+  if (!WriteAllowed(file_.path_)) throw RunTimeError(101, file_.path_);
   if (::fstat(file_.fd_, &info) != 0) throw RunTimeError(101, file_.path_);
   off_t to = info.st_size;
-  off_t from = static_cast<off_t>(first_byte);
   std::uint8_t buffer[1 << 16];
   for (;;) {
     const ssize_t n = ::pread(source.fd_, buffer, sizeof buffer, from);
@@ -353,7 +355,8 @@ void ReplacementFile::AppendBytesOf(const RecordFile& source, std::int64_t first
 }
 
 void ReplacementFile::CopyTrailingBytes(const RecordFile& original) {
-  AppendBytesOf(original, static_cast<std::int64_t>(original.Size()) * static_cast<std::int64_t>(original.record_size()));
+  const std::int64_t whole_records = original.Size();
+  AppendBytesOf(original, whole_records * static_cast<std::int64_t>(original.record_size()));
 }
 
 void ReplacementFile::Commit() {
