@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kFieldColumn = 25;
+constexpr std::int32_t kSearchBlockRecords = 1024;
 constexpr int kErrorPause = 1000;
 
 // The name on row 4, the number below it.
@@ -77,15 +78,26 @@ bool CollectHits(const std::string& name, const std::string& number) {
     return false;
   }
   if (!ReserveDiskSpace(kCometSearchEstimate)) return false;
-  RecordFile hits(kCometRecordSize);
-  if (!hits.Create(DataDirectory + "Temp.Dat")) return false;
+  ReplacementFile hits(kCometRecordSize);
+  if (!hits.Start(DataDirectory + "Temp.Dat", Replace::kWhateverIsThere)) return false;
   std::int32_t found = 0;
-  // The size is asked anew each time: were the active file Temp.Dat itself,
-  // emptying it has ended the list.
-  for (std::int32_t record = 0; record < elements.Size(); ++record) {
-    CurrentComet = ReadCometRecord(elements, record);
-    if (IsHit(CurrentComet, name, number)) WriteCometRecord(hits, found++, CurrentComet);
+  // Temp.Dat is replaced only when the search is done, so the active file
+  // can be Temp.Dat itself; it is read in blocks, as a large database is.
+  const std::int32_t count = elements.Size();
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(kSearchBlockRecords) * kCometRecordSize);
+  for (std::int32_t first = 0; first < count; first += kSearchBlockRecords) {
+    const std::int32_t records = std::min(kSearchBlockRecords, count - first);
+    elements.Seek(first);
+    elements.ReadBlock(block.data(), records);
+    for (std::int32_t record = 0; record < records; ++record) {
+      CometRecordBytes bytes;
+      std::copy_n(block.begin() + static_cast<std::ptrdiff_t>(record) * kCometRecordSize, kCometRecordSize,
+                  bytes.begin());
+      CurrentComet = DecodeCometRecord(bytes);
+      if (IsHit(CurrentComet, name, number)) WriteCometRecord(hits.file(), found++, CurrentComet);
+    }
   }
+  hits.Commit();
   SetColours(Colours.ValueText, Colours.ScreenBackground);
   WriteAt(7, 8, "Comets found : " + FormatInt(found, 3));
   return true;

@@ -23,11 +23,6 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::string DirectoryPart(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 void InstallDateSource(DateSource* source) { installed_date = source; }
@@ -71,6 +66,11 @@ std::string ResolveFileName(std::string_view path) {
 
 bool FileNameExists(std::string_view path) { return Exists(ResolveFileName(path)); }
 
+std::string DirectoryPart(std::string_view path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
 bool EraseFile(std::string_view path) { return std::remove(ResolveFileName(path).c_str()) == 0; }
 
 bool ReplaceFile(std::string_view from, std::string_view to) {
@@ -78,7 +78,7 @@ bool ReplaceFile(std::string_view from, std::string_view to) {
   const std::string target = ResolveFileName(to);
   // The new content keeps the access rights the old file had.
   struct stat info;
-  if (::stat(target.c_str(), &info) == 0) ::chmod(source.c_str(), info.st_mode & 07777);
+  if (::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::chmod(source.c_str(), info.st_mode & 07777);
   if (std::rename(source.c_str(), target.c_str()) != 0) return false;
   // The rename itself reaches the disk only with its directory.
   const std::string directory = DirectoryPart(target);

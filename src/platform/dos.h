@@ -15,9 +15,12 @@ bool ChangeDirectory(std::string_view path);
 // file is created with the program's own spelling.
 std::string ResolveFileName(std::string_view path);
 bool FileNameExists(std::string_view path);
+// The folder part of a path with its trailing "/"; empty for a bare name.
+std::string DirectoryPart(std::string_view path);
 bool EraseFile(std::string_view path);
-// Puts `from` in the place of `to` in one step, with the access rights of an
-// existing `to`, and makes the change durable.
+// Puts `from` in the place of `to` in one step, with the access rights of a
+// file that stands at `to` (a link there is replaced itself and lends none),
+// and makes the change durable.
 bool ReplaceFile(std::string_view from, std::string_view to);
 
 // Free bytes on the drive of `directory`, capped at the Longint maximum so a

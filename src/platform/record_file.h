@@ -43,6 +43,11 @@ class RecordFile {
   void Read(std::uint8_t* record);
   // Writing at the record count appends.
   void Write(const std::uint8_t* record);
+  // `count` consecutive records from the position, in one transfer; the
+  // position advances by `count`. Errors as for Read and Write: a block that
+  // reaches past the last whole record cannot be read.
+  void ReadBlock(std::uint8_t* records, std::int32_t count);
+  void WriteBlock(const std::uint8_t* records, std::int32_t count);
   // The file ends at the position.
   void Truncate();
   // Everything written so far is on the disk.
@@ -52,6 +57,7 @@ class RecordFile {
   std::size_t record_size() const { return record_size_; }
 
  private:
+  friend class ReplacementFile;
   void Require() const;
   std::size_t record_size_;
   int fd_ = -1;
@@ -59,30 +65,72 @@ class RecordFile {
   std::string path_;
 };
 
-// A new version of a file, written beside it under a scratch name. Commit
-// puts it in the original's place in one step; until then, and whenever the
-// work stops short, the original stays as it was and the scratch file is
-// erased again. A program killed or a disk failing midway thus never leaves
-// a half-written file.
+// What stands at the name that a new version is to replace.
+enum class Replace {
+  // A user's file: behind a symbolic link the file it names is replaced and
+  // the link stays; a write-protected file is refused, as writing in place
+  // would be.
+  kFileBehindName,
+  // The program's own file (Temp.Dat): whatever stands at the name gives
+  // way, a link itself rather than its target.
+  kWhateverIsThere,
+};
+
+// A new version of a file, written beside it under a fresh scratch name that
+// is created exclusively, so that no existing file or link is ever written
+// through. Commit puts it in the original's place in one step; until then,
+// and whenever the work stops short, the original stays as it was and the
+// scratch file is erased again: by the destructor, by a signal that ends the
+// program, or by the next start (RemoveStaleScratchFiles) after a kill.
 class ReplacementFile {
  public:
-  // Throws RunTimeError when the original is write-protected or the scratch
-  // file cannot be made.
-  ReplacementFile(std::string original_path, std::size_t record_size);
+  // Throws RunTimeError 5 when Start fails.
+  ReplacementFile(std::string_view original_path, std::size_t record_size,
+                  Replace what = Replace::kFileBehindName);
+  // Nothing made yet: Start makes the scratch file.
+  explicit ReplacementFile(std::size_t record_size);
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
+  // Makes the scratch file beside the file to be replaced. False, with
+  // nothing made, when the name cannot be replaced (see CanReplaceFile;
+  // with kWhateverIsThere only a directory at the name or an unwritable
+  // folder refuses) or a scratch name cannot be created.
+  bool Start(std::string_view original_path, Replace what = Replace::kFileBehindName);
   RecordFile& file() { return file_; }
-  // The original must be closed by its reader first.
+  // The bytes after the last whole record of `original` (a damaged file's
+  // partial record), appended as they stand behind what has been written.
+  void CopyTrailingBytes(const RecordFile& original);
+  // The original must be closed by its reader first. Throws RunTimeError
+  // 101 when the new version cannot be made durable and 5 when it cannot
+  // take the original's place; the scratch file is erased then and the
+  // original is as it was.
   void Commit();
 
  private:
+  friend class TextReplacement;
+  void AppendBytesOf(const RecordFile& source, std::int64_t first_byte);
+  void Discard();
   std::string original_path_;
-  std::string scratch_path_;
   RecordFile file_;
-  bool committed_ = false;
+  int lock_fd_ = -1;  // holds the scratch file's lock while it is in use
+  int registration_ = -1;
 };
+
+// Whether a file that exists, or a new one at that name, can be written
+// beside and put in its place: its folder is writable and an existing file
+// is a regular file that is not write-protected. A symbolic link is judged
+// by the file it names; a link that names nothing is refused.
+bool CanReplaceFile(std::string_view path);
+
+// Scratch files of a program that was killed (kill -9, a power cut) are
+// removed at the next start: only names made by ReplacementFile, none that
+// another running program still holds, and a link of such a name itself,
+// never its target.
+void RemoveStaleScratchFiles(std::string_view directory);
+// Removes the scratch files that are open now; safe inside a signal handler.
+void RemoveOpenScratchFiles();
 
 // Text in code page 437 with CR LF line ends.
 class TextFile {
@@ -107,6 +155,33 @@ class TextFile {
   bool OpenWith(std::string_view path, const char* mode);
   std::FILE* file_ = nullptr;
   std::string path_;
+};
+
+enum class TextStart { kEmpty, kAfterOldContent };
+
+// A text file (code page 437, CR LF) written beside its name and put in its
+// place in one step once complete, as ReplacementFile does for records: the
+// new content alone, or the old content followed by the lines written (the
+// answer "append"). A failed write (a full disk, a write error) does not
+// throw: it is remembered, the rest is skipped, and Commit returns false
+// with the old file left byte for byte, so the caller can say so and go on.
+class TextReplacement {
+ public:
+  TextReplacement() = default;
+  TextReplacement(const TextReplacement&) = delete;
+  TextReplacement& operator=(const TextReplacement&) = delete;
+
+  // False, with nothing made, when the name cannot be replaced
+  // (CanReplaceFile) or the old content cannot be read.
+  bool Start(std::string_view path, TextStart start);
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text = {});
+  // True when the new content stands in the file's place.
+  bool Commit();
+
+ private:
+  ReplacementFile replacement_{1};
+  bool failed_ = false;
 };
 
 // A test double makes writes fail after a number of them have succeeded.

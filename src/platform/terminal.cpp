@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/record_file.h"
 #include "platform/text_screen.h"
 
 namespace {
@@ -21,6 +23,12 @@ bool active = false;
 bool use_16_colours = false;
 std::uint64_t presented_generation = 0;
 bool presented_once = false;
+// What the terminal shows, so that only the cells that changed are sent.
+Cell presented_cells[kScreenRows][kScreenColumns];
+std::chrono::steady_clock::time_point presented_at;
+// A computation that polls the keyboard after every step is shown at about
+// sixty pictures a second, not at every step.
+constexpr auto kPictureInterval = std::chrono::milliseconds(16);
 
 // PC colour numbers in the order blue = 1, red = 4, the reverse of ANSI.
 constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -28,7 +36,8 @@ constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLO
 
 bool TooSmall() { return LINES < kScreenRows || COLS < kScreenColumns; }
 
-void RestoreOnSignal(int signal_number) {
+void EndOnSignal(int signal_number) {
+  RemoveOpenScratchFiles();
   StopTerminal();
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
@@ -151,7 +160,7 @@ void StartTerminal() {
   // Only the character type follows the user's locale; numbers keep the point.
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-  set_escdelay(50);
+  set_escdelay(25);
   initscr();
   raw();
   noecho();
@@ -162,7 +171,14 @@ void StartTerminal() {
   SetUpColours();
   active = true;
   presented_once = false;
-  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal_number, RestoreOnSignal);
+  CatchEndingSignals();
+}
+
+void CatchEndingSignals() {
+  static bool caught = false;
+  if (caught) return;
+  caught = true;
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal_number, EndOnSignal);
 }
 
 void StopTerminal() {
@@ -186,6 +202,9 @@ void PresentScreen() {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = ScreenCell(column, row);
+      Cell& shown = presented_cells[row - 1][column - 1];
+      if (presented_once && shown.ch == cell.ch && shown.attr == cell.attr) continue;
+      shown = cell;
       short pair = 0;
       const attr_t attributes = Attributes(cell, pair);
       wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), L'\0'};
@@ -199,11 +218,14 @@ void PresentScreen() {
   refresh();
   presented_generation = ScreenGeneration();
   presented_once = true;
+  presented_at = std::chrono::steady_clock::now();
 }
 
 TerminalKey ReadTerminalKey(bool wait) {
   for (;;) {
-    PresentScreen();
+    // A wait always shows the latest picture first; a poll may leave it to
+    // the next one when the last picture is still fresh.
+    if (wait || std::chrono::steady_clock::now() - presented_at >= kPictureInterval) PresentScreen();
     timeout(wait ? -1 : 0);
     wint_t ch = 0;
     const int kind = get_wch(&ch);

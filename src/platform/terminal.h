@@ -12,6 +12,10 @@ struct TerminalKey {
 
 // Takes the terminal over; signals that end the program restore it first.
 void StartTerminal();
+// SIGTERM, SIGHUP and SIGINT end the program as they would, but first remove
+// the scratch files that are open and give the terminal back. Safe to call
+// more than once.
+void CatchEndingSignals();
 // Gives the terminal back; safe to call more than once.
 void StopTerminal();
 bool TerminalActive();

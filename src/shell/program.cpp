@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/record_file.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
 #include "screen/kit.h"
@@ -37,6 +38,7 @@ void StartUp() {
   StartDirectory = CurrentDirectory();
   DataDirectory = StartDirectory;
   if (DataDirectory.empty() || DataDirectory.back() != '/') DataDirectory += '/';
+  RemoveStaleScratchFiles(DataDirectory);
   FileFilter = "*.txt";
   OutputDirectory = DataDirectory;
   EphemerisReady = false;

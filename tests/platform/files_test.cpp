@@ -58,7 +58,7 @@ TEST(ReplacementFile, TakesTheOriginalsPlaceOnlyWhenCommitted) {
     abandoned.file().Write(record);
   }
   EXPECT_EQ(ReadFileBytes(dir.path() + "KOMET.DAT"), (std::vector<std::uint8_t>{1, 1}));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() + "KOMET.DAT.tmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   {
     ReplacementFile replacement(dir.path() + "Komet.dat", 2);
     replacement.file().Write(record);
