@@ -105,6 +105,8 @@ bool AskElements() {
 void InputElements() {
   ScreenDirty = true;
   if (!ReserveDiskSpace(kCometInputEstimate)) return;
+  const std::string path = ElementsFilePath(DataDirectory, ActiveFileName);
+  if (!RequireWritable(path)) return;
   OpenPanel(1, 1, 80, 25, Colours.ScreenBackground);
   ShowCursor();
   TextColor(Colours.LabelText);
@@ -116,19 +118,10 @@ void InputElements() {
 
   AskTakeOver(1, 23);
   if (MenuChoice != 1) return;
-  const std::string path = ElementsFilePath(DataDirectory, ActiveFileName);
   RecordFile file(kCometRecordSize);
+  // A missing database is begun with this comet.
   if (!file.Open(path)) {
-    // A missing database is begun with this comet. When even that is not
-    // possible the user must know that the comet was not stored.
-    if (file.Create(path)) {
-      WriteCometRecord(file, 0, CurrentComet);
-    } else {
-      Beep();
-      SetColours(Colours.ValueText, Colours.ScreenBackground);
-      WriteAt(1, 24, "Error in filename ");
-      WaitForReturn(30, 24);
-    }
+    CreateRecordFile(path, EncodeCometRecord(CurrentComet));
     return;
   }
   const std::int32_t position = AskTargetPosition(file, "Which position should the data be written to ?   ");

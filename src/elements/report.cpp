@@ -16,6 +16,7 @@
 #include "screen/colours.h"
 #include "screen/input.h"
 #include "screen/kit.h"
+#include "screen/record_rewrite.h"
 #include "screen/state.h"
 
 namespace {
@@ -223,8 +224,7 @@ void CorrectionScreen::Run(RecordFile& file) {
   AskTakeOver(1, 23);
   if (MenuChoice != 1) return;
   TakeOver();
-  WriteCometRecord(file, SelectedComet, CurrentComet);
-  file.Close();
+  if (!ReplaceRecord(file, SelectedComet, EncodeCometRecord(CurrentComet))) return;
   OpenPanel(1, 1, 80, 25, Colours.BarBackground);
 }
 
@@ -274,7 +274,7 @@ void ShortInformation() {
 void CorrectData() {
   ClrScr();
   RecordFile file(kCometRecordSize);
-  if (!PickAndOpen(file)) return;
+  if (!PickAndOpen(file) || !RequireWritable(file.path())) return;
   ClrScr();
   ShowCursor();
   CurrentComet = ReadCometRecord(file, SelectedComet);

@@ -40,7 +40,7 @@ std::optional<Placement> AskPlacement(RecordFile& file, std::string_view questio
   ScreenDirty = true;
   TextColor(Colours.LabelText);
   ClrScr();
-  if (!PickAndOpen(file)) return std::nullopt;
+  if (!PickAndOpen(file) || !RequireWritable(file.path())) return std::nullopt;
   const std::int32_t source = SelectedComet;
   const std::int32_t target = AskTargetPosition(file, question);
   if (target < 0) return std::nullopt;
@@ -84,7 +84,6 @@ void DeleteDatarecords() {
     Delay(kRefusalPause);
     return;
   }
-  if (!ConfirmDeletion(source)) return;
-  DeleteRecord(file, source);
-  ReleaseDiskSpace(kCometDeletionEstimate);
+  if (!RequireWritable(file.path()) || !ConfirmDeletion(source)) return;
+  if (DeleteRecord(file, source)) ReleaseDiskSpace(kCometDeletionEstimate);
 }

@@ -5,6 +5,7 @@
 #include "platform/keyboard.h"
 #include "platform/pascal_text.h"
 #include "platform/printer.h"
+#include "platform/record_file.h"
 #include "platform/sound.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
@@ -138,12 +139,16 @@ void ShowProgress(int x1, int y1, int x2, int y2, int total, int done, int colou
   TextColor(colour);
   HideCursor();
   DrawFrame(x1, y1, x2, y2);
-  const int percent = static_cast<int>(static_cast<double>(done) * 100.0 / static_cast<double>(total < 1 ? 1 : total));
+  const int percent = ProgressPercent(total, done);
   WriteAt(x1 + 18, y1 - 1, FormatInt(percent, 3) + " %");
   WriteLn();
   const int bar = percent * kProgressCells / 100;
   TextColor(Colours.ProgressBarColour);
   for (int i = 0; i <= bar; ++i) WriteAt(x1 + i + 1, y2 - 1, std::string_view(&kFullBlock, 1));
+}
+
+int ProgressPercent(int total, int done) {
+  return static_cast<int>(static_cast<double>(done) * 100.0 / static_cast<double>(total < 1 ? 1 : total));
 }
 
 bool CheckDiskFull(int row, std::int32_t free_bytes) {
@@ -154,6 +159,29 @@ bool CheckDiskFull(int row, std::int32_t free_bytes) {
   WaitForReturn(10, 4);
   return true;
 }
+
+namespace {
+
+// The one-line notices about files, in the panel of the other notices.
+void ShowFileNotice(std::string_view text) {
+  ScreenDirty = true;
+  OpenPanel(15, 15, 60, 17, Colours.BarBackground);
+  TextColor(Colours.BarText);
+  Beep();
+  WriteAt(2, 1, text);
+  WaitForReturn(2, 2);
+}
+
+}  // namespace
+
+bool RequireWritable(std::string_view path) {
+  if (CanReplaceFile(path)) return true;
+  const std::string name(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
+  ShowFileNotice("Error in filename " + name.substr(0, 14) + " - read only");
+  return false;
+}
+
+void ReportWriteFailure() { ShowFileNotice("File not written, it is kept as it was "); }
 
 bool RequireEphemeris() {
   if (EphemerisReady) return true;

@@ -76,8 +76,17 @@ void ReportPrinterState();
 void DrawVerticalLine(int x, int y, int count);
 void DrawFrame(int x1, int y1, int x2, int y2);
 void ShowProgress(int x1, int y1, int x2, int y2, int total, int done, int colour);
+// The percentage that ShowProgress shows.
+int ProgressPercent(int total, int done);
 // Shows "   Disk full !! " when the estimate is no longer positive; true then,
 // and the caller abandons its operation.
 bool CheckDiskFull(int row, std::int32_t free_bytes);
+// False, after saying so in one line ("Error in filename " and the name),
+// when the file at `path` (existing or to be made) cannot be written beside
+// and put in its place: a write-protected file or folder. Asked before a
+// dialog, so that nothing the user types is lost to it.
+bool RequireWritable(std::string_view path);
+// After a write that failed midway (a full disk): the file is as it was.
+void ReportWriteFailure();
 // False, after saying so, when no ephemeris has been calculated in this run.
 bool RequireEphemeris();

@@ -25,57 +25,125 @@ std::vector<std::int32_t> StoredOrder(std::int32_t count) {
   return order;
 }
 
-void RewriteRecordFile(RecordFile& file, const std::vector<std::int32_t>& order,
-                       std::span<const ProgressStage> stages, std::span<const std::uint8_t> new_record) {
-  ReplacementFile scratch(file.path(), file.record_size());
-  std::vector<std::uint8_t> record(file.record_size());
-  std::size_t written = 0;
-  const auto write_until = [&](std::size_t count) {
-    for (; written < count; ++written) {
-      if (order[written] == kNewRecord) {
-        scratch.file().Write(new_record.data());
-      } else {
-        file.Seek(order[written]);
-        file.Read(record.data());
-        scratch.file().Write(record.data());
-      }
-    }
-  };
+namespace {
 
-  // The copying is spread over the progress updates, so the bar shows how far
-  // the new file has come.
-  const long long all_steps = std::accumulate(stages.begin(), stages.end(), 0LL,
-                                              [](long long sum, const ProgressStage& s) { return sum + s.steps; });
-  long long steps_shown = 0;
-  OpenPanel(24, 10, 63, 16, Colours.BoxBackground);
-  for (const ProgressStage& stage : stages) {
-    TextColor(Colours.ValueText);
-    WriteAt(stage.title_column, 1, stage.title);
-    WriteAt(2, 5, std::string(kEmptyBarCells, kMediumShade));
-    for (std::int32_t done = 1; done <= stage.steps; ++done) {
-      ++steps_shown;
-      write_until(static_cast<std::size_t>(static_cast<long long>(order.size()) * steps_shown / all_steps));
-      ShowProgress(1, 4, 40, 6, stage.total, done, Colours.ValueText);
+// Records are copied in blocks of this many, so that a large file is
+// rewritten in a few transfers.
+constexpr std::size_t kBlockRecords = 1024;
+
+// The new version of a file, made of stored records in a new order and the
+// caller's new record, written a block at a time.
+class OrderWriter {
+ public:
+  OrderWriter(RecordFile& file, ReplacementFile& scratch, const std::vector<std::int32_t>& order,
+              std::span<const std::uint8_t> new_record)
+      : file_(file), scratch_(scratch), order_(order), new_record_(new_record),
+        buffer_(kBlockRecords * file.record_size()) {}
+
+  std::size_t written() const { return written_; }
+
+  // The entries of the order up to `count` are in the new version.
+  void WriteUntil(std::size_t count) {
+    while (written_ < count) {
+      if (order_[written_] == kNewRecord) {
+        scratch_.file().Write(new_record_.data());
+        ++written_;
+        continue;
+      }
+      std::size_t run = 1;
+      while (written_ + run < count && run < kBlockRecords && order_[written_ + run] == order_[written_] + static_cast<std::int32_t>(run))
+        ++run;
+      file_.Seek(order_[written_]);
+      file_.ReadBlock(buffer_.data(), static_cast<std::int32_t>(run));
+      scratch_.file().WriteBlock(buffer_.data(), static_cast<std::int32_t>(run));
+      written_ += run;
     }
-    if (stage.pause_ms > 0) Delay(stage.pause_ms);
   }
-  write_until(order.size());
-  file.Close();
-  scratch.Commit();
+
+ private:
+  RecordFile& file_;
+  ReplacementFile& scratch_;
+  const std::vector<std::int32_t>& order_;
+  std::span<const std::uint8_t> new_record_;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t written_ = 0;
+};
+
+// A failure to write the new version leaves the original as it was, so the
+// user can be told and go on; a failure to read the original cannot be got
+// round and ends the program as every read error does.
+bool IsWriteFailure(const RunTimeError& error) { return error.code != 100 && error.code != 103; }
+
+// Writes the new version and puts it in place, the progress box following
+// it when `stages` has any; false, after saying so, when it cannot be written.
+bool Rewrite(RecordFile& file, const std::vector<std::int32_t>& order, std::span<const ProgressStage> stages,
+             std::span<const std::uint8_t> new_record) {
+  ReplacementFile scratch(file.record_size());
+  try {
+    if (!scratch.Start(file.path())) throw RunTimeError(5, file.path());
+    OrderWriter writer(file, scratch, order, new_record);
+    // The copying is spread over the progress updates, so the bar shows how
+    // far the new file has come; the box is redrawn only when its figure
+    // changes.
+    const long long all_steps = std::accumulate(stages.begin(), stages.end(), 0LL,
+                                                [](long long sum, const ProgressStage& s) { return sum + s.steps; });
+    long long steps_shown = 0;
+    if (!stages.empty()) OpenPanel(24, 10, 63, 16, Colours.BoxBackground);
+    for (const ProgressStage& stage : stages) {
+      TextColor(Colours.ValueText);
+      WriteAt(stage.title_column, 1, stage.title);
+      WriteAt(2, 5, std::string(kEmptyBarCells, kMediumShade));
+      int shown_percent = -1;
+      for (std::int32_t done = 1; done <= stage.steps; ++done) {
+        ++steps_shown;
+        const auto due = static_cast<std::size_t>(static_cast<long long>(order.size()) * steps_shown / all_steps);
+        if (due >= writer.written() + kBlockRecords || done == stage.steps) writer.WriteUntil(due);
+        const int percent = ProgressPercent(stage.total, done);
+        if (percent == shown_percent) continue;
+        ShowProgress(1, 4, 40, 6, stage.total, done, Colours.ValueText);
+        shown_percent = percent;
+      }
+      if (stage.pause_ms > 0) Delay(stage.pause_ms);
+    }
+    writer.WriteUntil(order.size());
+    // A damaged file's partial record stays behind the records, as it was.
+    scratch.CopyTrailingBytes(file);
+    file.Close();
+    scratch.Commit();
+    return true;
+  } catch (const RunTimeError& error) {
+    if (!IsWriteFailure(error)) throw;
+    file.Close();
+    ReportWriteFailure();
+    return false;
+  }
 }
 
-void InsertRecord(RecordFile& file, std::int32_t position, std::span<const std::uint8_t> record) {
+}  // namespace
+
+bool RewriteRecordFile(RecordFile& file, const std::vector<std::int32_t>& order,
+                       std::span<const ProgressStage> stages, std::span<const std::uint8_t> new_record) {
+  return Rewrite(file, order, stages, new_record);
+}
+
+bool ReplaceRecord(RecordFile& file, std::int32_t position, std::span<const std::uint8_t> record) {
+  std::vector<std::int32_t> order = StoredOrder(file.Size());
+  order[static_cast<std::size_t>(position)] = kNewRecord;
+  return Rewrite(file, order, {}, record);
+}
+
+bool InsertRecord(RecordFile& file, std::int32_t position, std::span<const std::uint8_t> record) {
   const std::int32_t count = file.Size();
   std::vector<std::int32_t> order = StoredOrder(count);
   order.insert(order.begin() + position, kNewRecord);
   const ProgressStage stage{12, "    Move records   ", count > 0 ? count - position + 1 : 0, count + 1 - position, 0};
-  RewriteRecordFile(file, order, {&stage, 1}, record);
+  return RewriteRecordFile(file, order, {&stage, 1}, record);
 }
 
-void MoveRecord(RecordFile& file, std::int32_t source, std::int32_t target, std::int32_t room_steps) {
+bool MoveRecord(RecordFile& file, std::int32_t source, std::int32_t target, std::int32_t room_steps) {
   if (target == source) {
     file.Close();
-    return;
+    return true;
   }
   const std::int32_t count = file.Size();
   std::vector<std::int32_t> order = StoredOrder(count);
@@ -87,28 +155,42 @@ void MoveRecord(RecordFile& file, std::int32_t source, std::int32_t target, std:
       {10, "    Move records   ", room_steps, count + 1 - target, kPauseAfterPlacing},
       {10, "Delete old records ", closing, closing, 0},
   };
-  RewriteRecordFile(file, order, stages);
+  return RewriteRecordFile(file, order, stages);
 }
 
-void CopyRecord(RecordFile& file, std::int32_t source, std::int32_t target, std::int32_t room_steps) {
+bool CopyRecord(RecordFile& file, std::int32_t source, std::int32_t target, std::int32_t room_steps) {
   if (target == source) {
     file.Close();
-    return;
+    return true;
   }
   const std::int32_t count = file.Size();
   std::vector<std::int32_t> order = StoredOrder(count);
   order.insert(order.begin() + target, source);
   const ProgressStage stage{10, "    Copy record    ", room_steps, count + 1 - target, kPauseAfterPlacing};
-  RewriteRecordFile(file, order, {&stage, 1});
+  return RewriteRecordFile(file, order, {&stage, 1});
 }
 
-void DeleteRecord(RecordFile& file, std::int32_t victim) {
+bool DeleteRecord(RecordFile& file, std::int32_t victim) {
   const std::int32_t count = file.Size();
   std::vector<std::int32_t> order = StoredOrder(count);
   order.erase(order.begin() + victim);
   const std::int32_t closing = count - 1 - victim;
   const ProgressStage stage{12, "  Delete records ! ", closing, closing, 0};
-  RewriteRecordFile(file, order, {&stage, 1});
+  return RewriteRecordFile(file, order, {&stage, 1});
+}
+
+bool CreateRecordFile(const std::string& path, std::span<const std::uint8_t> record) {
+  ReplacementFile scratch(record.size());
+  try {
+    if (!scratch.Start(path)) throw RunTimeError(5, path);
+    scratch.file().Write(record.data());
+    scratch.Commit();
+    return true;
+  } catch (const RunTimeError& error) {
+    if (!IsWriteFailure(error)) throw;
+    ReportWriteFailure();
+    return false;
+  }
 }
 
 bool ConfirmDeletion(std::int32_t record) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,22 +36,32 @@ struct ProgressStage {
 
 // Makes the open `file` hold the records of `order` (old record numbers, or
 // kNewRecord for `new_record`) while the progress box goes through
-// `stages`; closes it.
-void RewriteRecordFile(RecordFile& file, const std::vector<std::int32_t>& order,
+// `stages`, and closes it. A damaged file's trailing partial record stays
+// behind the records as it was. When the new version cannot be written (a
+// full disk, a write-protected folder), the file is left as it was, the
+// user is told (ReportWriteFailure) and the result is false.
+bool RewriteRecordFile(RecordFile& file, const std::vector<std::int32_t>& order,
                        std::span<const ProgressStage> stages, std::span<const std::uint8_t> new_record = {});
 
+// Record `position` of the open `file` replaced by `record`, without a
+// progress box; closes the file; false as for RewriteRecordFile.
+bool ReplaceRecord(RecordFile& file, std::int32_t position, std::span<const std::uint8_t> record);
 // `record` goes in front of the record that stood at `position` (the record
 // count: behind the last); the box counts the records that make room.
-void InsertRecord(RecordFile& file, std::int32_t position, std::span<const std::uint8_t> record);
+bool InsertRecord(RecordFile& file, std::int32_t position, std::span<const std::uint8_t> record);
 // Record `source` goes in front of the record that stood at `target`: first
 // `room_steps` updates while the records behind the target make room, then
 // the old copy is closed up. A move to `source` itself changes nothing.
-void MoveRecord(RecordFile& file, std::int32_t source, std::int32_t target, std::int32_t room_steps);
+bool MoveRecord(RecordFile& file, std::int32_t source, std::int32_t target, std::int32_t room_steps);
 // A duplicate of record `source` in front of the record that stood at
 // `target`; none when the two are the same.
-void CopyRecord(RecordFile& file, std::int32_t source, std::int32_t target, std::int32_t room_steps);
+bool CopyRecord(RecordFile& file, std::int32_t source, std::int32_t target, std::int32_t room_steps);
 // Record `victim` removed; the records behind it close up.
-void DeleteRecord(RecordFile& file, std::int32_t victim);
+bool DeleteRecord(RecordFile& file, std::int32_t victim);
+
+// A new file at `path` holding `record` alone, written beside its name and
+// put in place in one step; false, after saying so, when it cannot be.
+bool CreateRecordFile(const std::string& path, std::span<const std::uint8_t> record);
 
 // "Comet <n> will be deleted" on row 23, for any kind of record; true on
 // RETURN, false on ESC.

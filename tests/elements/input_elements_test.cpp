@@ -165,15 +165,28 @@ TEST_F(InputElementsTest, NothingIsStoredWhenTheUserLeaves) {
   EXPECT_EQ(FreeDiskBytes, 100000 - 3 * 204);
 }
 
-TEST_F(InputElementsTest, ANameThatCannotBeAFileIsLeftAloneAndSaysSo) {
+// Nothing the user would type could be stored, so the form is not offered.
+TEST_F(InputElementsTest, ANameThatCannotBeAFileIsRefusedBeforeTheForm) {
   std::filesystem::create_directory(PathOf("Komet.dat"));
-  KeyScript keys;
-  Type(keys, HalleyTexts(), {Key::Enter, Key::Enter});
+  KeyScript keys{Key::Enter};
   InputElements();
   EXPECT_TRUE(std::filesystem::is_directory(PathOf("Komet.dat")));
-  EXPECT_TRUE(Shows(1, 24, "Error in filename "));
+  EXPECT_TRUE(Shows(16, 15, "Error in filename Komet.dat - read only"));
   EXPECT_EQ(sound.beeps, 1);
   EXPECT_TRUE(keys.Finished());
+}
+
+TEST_F(InputElementsTest, AWriteThatFailsMidwayKeepsTheFileAndSaysSo) {
+  WriteComets({"A", "B"});
+  const std::vector<std::uint8_t> before = ReadFileBytes(PathOf("Komet.dat"));
+  FailingWrites failing(1);
+  KeyScript keys;
+  Type(keys, HalleyTexts(), {Key::Enter, Key::Enter, Key::Enter});  // position 0, then RETURN after the message
+  InputElements();
+  EXPECT_EQ(ReadFileBytes(PathOf("Komet.dat")), before);
+  EXPECT_TRUE(Shows(16, 15, "File not written, it is kept as it was "));
+  EXPECT_TRUE(keys.Finished());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST_F(InputElementsTest, AFullDiskRefusesTheForm) {

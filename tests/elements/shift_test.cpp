@@ -127,26 +127,36 @@ TEST_F(ShiftTest, TheQuestionNamesTheRangeAndEscChangesNothing) {
 
 TEST_F(ShiftTest, AFailureMidwayLeavesTheFileAsItWas) {
   const std::vector<std::uint8_t> before = ReadFileBytes(PathOf("Komet.dat"));
-  for (int allowed = 0; allowed < 3; ++allowed) {  // a deletion of one of four writes three
+  // Each of the three writes its new file in two runs of records; the failure
+  // of either is told, and RETURN goes back to the menu.
+  for (int allowed = 0; allowed < 2; ++allowed) {
     {
       KeyScript keys;
       Choose(keys, 0, {});
       Position(keys, 4);
+      keys.Add({Key::Enter});
       FailingWrites failing(allowed);
-      EXPECT_THROW(MoveDatarecords(), RunTimeError);
+      MoveDatarecords();
+      EXPECT_TRUE(keys.Finished());
     }
     {
       KeyScript keys;
-      Choose(keys, 1, {Key::Enter});
+      Choose(keys, 1, {Key::Enter, Key::Enter});
       FailingWrites failing(allowed);
-      EXPECT_THROW(DeleteDatarecords(), RunTimeError);
+      DeleteDatarecords();
+      EXPECT_TRUE(keys.Finished());
+      EXPECT_TRUE(Shows(16, 15, "File not written, it is kept as it was "));
+      EXPECT_EQ(FreeDiskBytes, 100000 + 204);  // nothing deleted, nothing freed
+      FreeDiskBytes = 100000;
     }
     {
       KeyScript keys;
       Choose(keys, 3, {});
       Position(keys, 0);
+      keys.Add({Key::Enter});
       FailingWrites failing(allowed);
-      EXPECT_THROW(CopyElements(), RunTimeError);
+      CopyElements();
+      EXPECT_TRUE(keys.Finished());
     }
     EXPECT_EQ(ReadFileBytes(PathOf("Komet.dat")), before) << allowed;
     EXPECT_EQ(FilesInFolder(), Names{"Komet.dat"}) << allowed;
@@ -167,10 +177,12 @@ TEST_F(ShiftTest, RecordsOfAnyContentMoveByteForByte) {
   Position(keys, 4);
   MoveDatarecords();
   const std::vector<std::uint8_t> after = ReadFileBytes(PathOf("Komet.dat"));
-  ASSERT_EQ(after.size(), 4 * kCometRecordSize);
+  // The partial record stays behind the records, as it was.
+  ASSERT_EQ(after.size(), 4 * kCometRecordSize + 100);
   EXPECT_EQ(std::vector<std::uint8_t>(after.begin(), after.begin() + kCometRecordSize), damaged);
-  EXPECT_EQ(std::vector<std::uint8_t>(after.end() - kCometRecordSize, after.end()),
+  EXPECT_EQ(std::vector<std::uint8_t>(after.end() - 100 - kCometRecordSize, after.end() - 100),
             std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + kCometRecordSize));
+  EXPECT_EQ(std::vector<std::uint8_t>(after.end() - 100, after.end()), std::vector<std::uint8_t>(100, 0x41));
 
   // The damaged record is listed and reported like any other.
   KeyScript report{Key::Up, Key::Up, Key::Up, Key::Enter, Key::Enter};
