@@ -369,6 +369,7 @@ int ImportMpcComets(const std::vector<std::string>& arguments, std::ostream& out
       old_file.Close();
       replacement.Commit();
     } catch (const RunTimeError& error) {
+      if (stop_signal != 0) throw;
       Report(err, "Runtime error " + std::to_string(error.code) + ": " + shown);
       return 1;
     }
@@ -379,16 +380,25 @@ int ImportMpcComets(const std::vector<std::string>& arguments, std::ostream& out
     out << records.size() << " comets imported into " << shown << ", " << skipped << " lines skipped\n";
     return 0;
   } catch (const RunTimeError& error) {
-    Report(err, error.what());
-    return 1;
+    // A read or write that a stop signal broke off is the stop, not a fault
+    // of the disk.
+    if (stop_signal == 0) {
+      Report(err, error.what());
+      return 1;
+    }
   } catch (const ImportStopped&) {
-    Report(err, "orbivex-import: stopped; " + untouched());
-    return 1;
+    // Reported below, as a broken-off read or write is.
   }
+  Report(err, "orbivex-import: stopped; " + untouched());
+  return 1;
 }
 
 void StopImportOnSignals() {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal_number, NoteStopSignal);
+  // Without SA_RESTART, so that a read waiting on a pipe breaks off as well.
+  struct sigaction stop {};
+  stop.sa_handler = NoteStopSignal;
+  sigemptyset(&stop.sa_mask);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal_number, &stop, nullptr);
 }
 
 int ImportStopSignal() { return stop_signal; }
