@@ -1,6 +1,7 @@
 #include "astro/kepler.h"
 
 #include <cmath>
+#include <limits>
 
 #include "astro/numeric.h"
 
@@ -34,7 +35,9 @@ Vector3 OrbitToEcliptic(double xo, double yo, const Matrix3& pqr) {
 
 StateVector KeplerPosition(double t0, double t, double q, double e, const Matrix3& pqr, TextSink line_out) {
   const double delta = std::abs(1 - e);
-  const double invax = delta / q;  // 1 / |a|; 0 for a parabola
+  // 1 / |a|; 0 for a parabola. A damaged q of 0 or less describes no orbit:
+  // its positions come out as NaN instead of a division by zero.
+  const double invax = q > 0 ? delta / q : std::numeric_limits<double>::quiet_NaN();
   const double tau = kGaussKPerCentury * (t - t0);
   const double m = kDegreesPerRadian * tau * std::sqrt(invax * invax * invax);
   // The test on m is signed: before perihelion a near-parabolic orbit goes to

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
+#include "platform/dos.h"
 #include "platform/pascal_text.h"
 #include "platform/real48.h"
 #include "platform/record_file.h"
@@ -70,8 +75,12 @@ constexpr char kHelp[] =
     "The angles are taken for equinox 2000; the absolute magnitude becomes M0 and\n"
     "the slope parameter N; the period follows from q and e.\n"
     "\n"
-    "Exit status: 0 when FILE was read, 1 when FILE could not be read or the\n"
-    "elements file could not be written, 2 for a wrong command line.\n";
+    "The elements file is replaced in one step: an import that fails or is\n"
+    "interrupted leaves it as it was.\n"
+    "\n"
+    "Exit status: 0 when comets were imported; 1 when FILE could not be read,\n"
+    "held no comet that could be imported, or the elements file could not be\n"
+    "written; 2 for a wrong command line.\n";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -81,7 +90,11 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, '"');
+  quoted.append(text).append(1, '"');
+  return quoted;
+}
 
 std::string ColumnsText(Columns at) { return "columns " + std::to_string(at.first) + "-" + std::to_string(at.last); }
 
@@ -183,22 +196,60 @@ bool IsElementsFileName(std::string_view name) {
   });
 }
 
-// All or nothing: when a write fails, the file is cut back to the records it
-// had before, so neither part of the list nor a partial record stays behind.
-void AppendRecords(RecordFile& file, std::int32_t before, const std::vector<CometRecord>& records) {
-  try {
-    for (std::size_t i = 0; i < records.size(); ++i)
-      WriteCometRecord(file, before + static_cast<std::int32_t>(i), records[i]);
-    file.Flush();
-  } catch (const RunTimeError&) {
-    try {
-      file.Seek(before);
-      file.Truncate();
-    } catch (const RunTimeError&) {
-      // The write that failed is the error to report, not this one.
+// Bytes of the list or of the command line as a terminal may safely show
+// them: a control byte, a byte outside ASCII and the backslash itself are
+// written as escapes, so a damaged list cannot send the terminal commands.
+std::string Escaped(std::string_view text) {
+  static constexpr char kHexDigits[] = "0123456789abcdef";
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == '\\') {
+      shown += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7f) {
+      shown += c;
+    } else {
+      shown += "\\x";
+      shown += kHexDigits[byte >> 4];
+      shown += kHexDigits[byte & 0xf];
     }
-    throw;
   }
+  return shown;
+}
+
+void Report(std::ostream& err, std::string_view message) { err << Escaped(message) << "\n"; }
+
+volatile std::sig_atomic_t stop_signal = 0;
+
+void NoteStopSignal(int signal_number) { stop_signal = signal_number; }
+
+// Thrown between two records once a stop signal has come; unwinding erases
+// the scratch file of the new version.
+struct ImportStopped {};
+
+void StopIfSignalled() {
+  if (stop_signal != 0) throw ImportStopped{};
+}
+
+// The old file's bytes as they stand, a trailing partial record included; the
+// partial record is filled with zero bytes to a whole one, so that the records
+// after it start where the record numbering expects them. Returns the number
+// of records written.
+std::int32_t CopyOldFile(const std::string& path, RecordFile& to) {
+  std::ifstream from(path, std::ios::binary);
+  if (!from) throw RunTimeError(100, path);
+  std::int32_t written = 0;
+  for (;;) {
+    CometRecordBytes record{};
+    from.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    if (from.gcount() == 0) break;
+    StopIfSignalled();
+    to.Write(record.data());
+    ++written;
+    if (!from) break;
+  }
+  if (from.bad()) throw RunTimeError(100, path);
+  return written;
 }
 
 }  // namespace
@@ -259,49 +310,95 @@ int ImportMpcComets(const std::vector<std::string>& arguments, std::ostream& out
   const std::string& source = arguments[0];
   const std::string name = arguments.size() == 2 ? arguments[1] : "Komet";
   if (!IsElementsFileName(name)) {
-    err << "orbivex-import: NAME must have 1 to 8 letters, digits, _ or -, and no extension: " << name << "\n";
+    Report(err, "orbivex-import: NAME must have 1 to 8 letters, digits, _ or -, and no extension: " + name);
     return 2;
   }
   const std::string target = ElementsFilePath("", name);
+  // The name as it stands in the directory, whatever the case asked for.
+  const std::string shown = ResolveFileName(target);
+  bool existed = false;
+  const auto untouched = [&] { return shown + (existed ? " is left as it was" : " is not created"); };
   try {
     TextFile list;
     if (!list.OpenRead(source)) {
-      err << "orbivex-import: cannot read " << source << "\n";
+      Report(err, "orbivex-import: cannot read " + source);
       return 1;
     }
-    RecordFile file(kCometRecordSize);
-    const bool existed = file.Open(target);
-    const std::int32_t before = existed ? file.Size() : 0;
+    RecordFile old_file(kCometRecordSize);
+    existed = old_file.Open(target);
+    std::error_code size_error;
+    const std::uintmax_t old_bytes = existed ? std::filesystem::file_size(old_file.path(), size_error) : 0;
+    if (size_error) throw RunTimeError(100, old_file.path());
+    const std::uintmax_t old_records = (old_bytes + kCometRecordSize - 1) / kCometRecordSize;
 
     std::vector<CometRecord> records;
     long skipped = 0;
     long line_number = 0;
     std::string line;
     while (list.ReadLine(line)) {
+      StopIfSignalled();
       ++line_number;
       std::variant<CometRecord, std::string> comet = CometFromMpcLine(line);
       if (std::holds_alternative<CometRecord>(comet) &&
-          before + static_cast<std::int32_t>(records.size()) >= kMaxCometRecords)
+          old_records + records.size() >= static_cast<std::uintmax_t>(kMaxCometRecords))
         comet = "no room: an elements file holds " + std::to_string(kMaxCometRecords) + " records at most";
       if (const CometRecord* record = std::get_if<CometRecord>(&comet)) {
         records.push_back(*record);
       } else {
         ++skipped;
-        err << "line " << line_number << ": " << std::get<std::string>(comet) << "\n";
+        Report(err, "line " + std::to_string(line_number) + ": " + std::get<std::string>(comet));
       }
     }
     list.Close();
-
-    if (!existed && !file.Create(target)) {
-      err << "orbivex-import: cannot create " << target << "\n";
+    if (records.empty()) {
+      Report(err, "orbivex-import: no comet imported from " + source + " (" + std::to_string(skipped) +
+                      " lines skipped); " + untouched());
       return 1;
     }
-    AppendRecords(file, before, records);
-    file.Close();
-    out << records.size() << " comets imported into " << target << ", " << skipped << " lines skipped\n";
+
+    // The new version is written beside the old file and takes its place
+    // only when complete; a write that fails names the file the user knows.
+    try {
+      ReplacementFile replacement(existed ? old_file.path() : target, kCometRecordSize);
+      std::int32_t next = existed ? CopyOldFile(old_file.path(), replacement.file()) : 0;
+      for (const CometRecord& record : records) {
+        StopIfSignalled();
+        WriteCometRecord(replacement.file(), next++, record);
+      }
+      StopIfSignalled();
+      old_file.Close();
+      replacement.Commit();
+    } catch (const RunTimeError& error) {
+      if (stop_signal != 0) throw;
+      Report(err, "Runtime error " + std::to_string(error.code) + ": " + shown);
+      return 1;
+    }
+    if (const std::uintmax_t partial = old_bytes % kCometRecordSize; partial != 0)
+      Report(err, "orbivex-import: " + shown + " ended in a partial record of " + std::to_string(partial) +
+                      " bytes; it is kept as record " + std::to_string(old_records - 1) +
+                      ", filled with zero bytes, and the comets follow it");
+    out << records.size() << " comets imported into " << shown << ", " << skipped << " lines skipped\n";
     return 0;
   } catch (const RunTimeError& error) {
-    err << error.what() << "\n";
-    return 1;
+    // A read or write that a stop signal broke off is the stop, not a fault
+    // of the disk.
+    if (stop_signal == 0) {
+      Report(err, error.what());
+      return 1;
+    }
+  } catch (const ImportStopped&) {
+    // Reported below, as a broken-off read or write is.
   }
+  Report(err, "orbivex-import: stopped; " + untouched());
+  return 1;
 }
+
+void StopImportOnSignals() {
+  // Without SA_RESTART, so that a read waiting on a pipe breaks off as well.
+  struct sigaction stop {};
+  stop.sa_handler = NoteStopSignal;
+  sigemptyset(&stop.sa_mask);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal_number, &stop, nullptr);
+}
+
+int ImportStopSignal() { return stop_signal; }

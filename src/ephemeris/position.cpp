@@ -80,9 +80,9 @@ ApparentMotion MotionBetween(double previous_ra, double previous_dec, double ra,
 
 SexagesimalParts SplitPosition(double value) {
   const double minutes = Frac(value) * 60;
-  const auto whole = static_cast<std::int8_t>(std::trunc(value));
-  auto min = static_cast<std::int8_t>(std::trunc(minutes));
-  auto sec = static_cast<std::int8_t>(std::trunc(Frac(minutes) * 60));
+  const auto whole = static_cast<std::int8_t>(astro::TruncInteger(value));
+  auto min = static_cast<std::int8_t>(astro::TruncInteger(minutes));
+  auto sec = static_cast<std::int8_t>(astro::TruncInteger(Frac(minutes) * 60));
   if (whole < 0) {
     min = static_cast<std::int8_t>(-min);
     sec = static_cast<std::int8_t>(-sec);

@@ -8,6 +8,7 @@
 
 #include "astro/calendar.h"
 #include "astro/kepler.h"
+#include "astro/numeric.h"
 #include "elements/comet_picker.h"
 #include "elements/report.h"
 #include "elements/state.h"
@@ -205,7 +206,7 @@ OrbitSetup OrbitSetupFrom(const CometRecord& comet) {
   const double whole_day = std::trunc(comet.perihelion_day);
   const double hour = (comet.perihelion_day - whole_day) * 24;
   const double mjd =
-      MjdFromDate(static_cast<std::int16_t>(whole_day), comet.perihelion_month, comet.perihelion_year, hour);
+      MjdFromDate(astro::TruncInteger(whole_day), comet.perihelion_month, comet.perihelion_year, hour);
   OrbitSetup orbit;
   orbit.t_peri = CenturiesFromMjd(mjd);
   orbit.q = comet.perihelion_distance;

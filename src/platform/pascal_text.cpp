@@ -67,14 +67,14 @@ std::string FormatReal(double x, int width, int decimals) {
         std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, kSignificantDigits - 1);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const std::size_t e = text.find('e');
-    digits = std::string(1, text[0]) + std::string(text.substr(2, e - 2));
+    digits.assign(1, text[0]).append(text.substr(2, e - 2));
     int exponent = 0;
     std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
     point = exponent + 1;
   }
   const int keep = point + decimals;
   if (keep < 0) {
-    digits = "0";
+    digits.assign(1, '0');
     point = 1;
   } else if (keep < static_cast<int>(digits.size())) {
     const bool round_up = digits[static_cast<std::size_t>(keep)] >= '5';

@@ -1,7 +1,11 @@
 #include "elements/mpc_import.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -190,6 +194,23 @@ CometRecord RecordAt(const std::vector<std::uint8_t>& bytes, std::size_t record)
   return DecodeCometRecord(raw);
 }
 
+std::vector<std::string> DirectoryNames(const std::string& path) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::uint8_t> Concatenated(std::vector<std::uint8_t> front, const std::vector<std::uint8_t>& back) {
+  front.insert(front.end(), back.begin(), back.end());
+  return front;
+}
+
+std::vector<std::uint8_t> EncodedComet(const std::string& line) {
+  const CometRecordBytes encoded = EncodeCometRecord(std::get<CometRecord>(CometFromMpcLine(line)));
+  return {encoded.begin(), encoded.end()};
+}
+
 TEST(ImportMpcComets, WritesEveryGoodLineAndReportsEveryOther) {
   ScratchDirectory dir;
   std::vector<std::string> lines;
@@ -209,42 +230,159 @@ TEST(ImportMpcComets, WritesEveryGoodLineAndReportsEveryOther) {
   const std::vector<std::uint8_t> bytes = ReadFileBytes(dir.path() + "Komet.dat");
   ASSERT_EQ(bytes.size(), AcceptedLines().size() * kCometRecordSize);
   for (std::size_t i = 0; i < AcceptedLines().size(); ++i) {
-    const CometRecordBytes encoded = EncodeCometRecord(std::get<CometRecord>(CometFromMpcLine(AcceptedLines()[i].line)));
-    EXPECT_EQ(Slice(bytes, i), std::vector<std::uint8_t>(encoded.begin(), encoded.end()));
+    EXPECT_EQ(Slice(bytes, i), EncodedComet(AcceptedLines()[i].line));
     ExpectRecordOf(AcceptedLines()[i], RecordAt(bytes, i));
   }
 }
 
-TEST(ImportMpcComets, AppendsToTheFileWhateverItsCaseAndKeepsItsRecords) {
+TEST(ImportMpcComets, AppendsAfterTheOldBytesWhateverTheCaseOfTheName) {
   ScratchDirectory dir;
-  const std::vector<std::uint8_t> old(2 * kCometRecordSize, 0xA5);
+  // Two records and the first 100 bytes of a third, which the record count ignores.
+  const std::vector<std::uint8_t> old = Concatenated(std::vector<std::uint8_t>(2 * kCometRecordSize, 0xA5),
+                                                     std::vector<std::uint8_t>(100, 0x5C));
   WriteFileBytes(dir.path() + "MYLIST.DAT", old);
   WriteText(dir.path() + "list.txt", {kHalley});
 
   const Outcome run = Import({"list.txt", "MyList"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "1 comets imported into MyList.dat, 0 lines skipped\n");
-  EXPECT_EQ(run.err, "");
-  EXPECT_FALSE(std::filesystem::exists(dir.path() + "MyList.dat") &&
-               !std::filesystem::equivalent(dir.path() + "MyList.dat", dir.path() + "MYLIST.DAT"));
-  const std::vector<std::uint8_t> bytes = ReadFileBytes(dir.path() + "MYLIST.DAT");
-  ASSERT_EQ(bytes.size(), 3 * kCometRecordSize);
-  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(old.size())), old);
-  ExpectRecordOf(AcceptedLines()[0], RecordAt(bytes, 2));
+  EXPECT_EQ(run.out, "1 comets imported into MYLIST.DAT, 0 lines skipped\n");
+  EXPECT_EQ(run.err,
+            "orbivex-import: MYLIST.DAT ended in a partial record of 100 bytes; it is kept as record 2, filled with "
+            "zero bytes, and the comets follow it\n");
+  EXPECT_EQ(DirectoryNames(dir.path()), (std::vector<std::string>{"MYLIST.DAT", "list.txt"}));
+  // The old bytes stand as they were; the new record starts on the next record boundary.
+  const std::vector<std::uint8_t> filled = Concatenated(old, std::vector<std::uint8_t>(kCometRecordSize - 100, 0));
+  EXPECT_EQ(ReadFileBytes(dir.path() + "MYLIST.DAT"), Concatenated(filled, EncodedComet(kHalley)));
 }
 
-TEST(ImportMpcComets, AFailedWriteLeavesTheFileAsItWas) {
-  ScratchDirectory dir;
-  const std::vector<std::uint8_t> old(kCometRecordSize, 0x5A);
-  WriteFileBytes(dir.path() + "Komet.dat", old);
-  WriteText(dir.path() + "list.txt", {kHalley, kHaleBopp, kTsuchinshanAtlas});
+TEST(ImportMpcComets, AFailedWriteLeavesTheFileAsItWasOrCreatesNone) {
+  struct Case {
+    std::vector<std::uint8_t> old;  // empty: no file
+    int allowed_writes;
+  };
+  const std::vector<std::uint8_t> old(kCometRecordSize + 10, 0x5A);  // two copied writes, then three new records
+  const Case cases[] = {{old, 0}, {old, 1}, {old, 4}, {{}, 0}, {{}, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.old.size() << " bytes, " << c.allowed_writes << " writes");
+    ScratchDirectory dir;
+    if (!c.old.empty()) WriteFileBytes(dir.path() + "Komet.dat", c.old);
+    WriteText(dir.path() + "list.txt", {kHalley, kHaleBopp, kTsuchinshanAtlas});
 
-  FailingWrites failing(1);
+    FailingWrites failing(c.allowed_writes);
+    const Outcome run = Import({"list.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Runtime error 101: Komet.dat\n");
+    if (c.old.empty()) {
+      EXPECT_EQ(DirectoryNames(dir.path()), std::vector<std::string>{"list.txt"});
+    } else {
+      EXPECT_EQ(DirectoryNames(dir.path()), (std::vector<std::string>{"Komet.dat", "list.txt"}));
+      EXPECT_EQ(ReadFileBytes(dir.path() + "Komet.dat"), c.old);
+    }
+  }
+}
+
+// Lets `writes` writes through; the next one raises `signal_number` first.
+class SignalAtWrite : public WriteGate {
+ public:
+  SignalAtWrite(int writes, int signal_number) : writes_(writes), signal_(signal_number) { InstallWriteGate(this); }
+  ~SignalAtWrite() override { InstallWriteGate(nullptr); }
+  bool Allow(const std::string&) override {
+    if (writes_-- == 0) std::raise(signal_);
+    return true;
+  }
+
+ private:
+  int writes_;
+  int signal_;
+};
+
+// The import in a child process with the stop handlers of the program, hit by
+// the signal at one write; its wait status.
+int ImportInChild(const std::vector<std::string>& arguments, int writes, int signal_number) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    StopImportOnSignals();
+    SignalAtWrite gate(writes, signal_number);
+    std::ostringstream out, err;
+    ::_exit(ImportMpcComets(arguments, out, err));
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+TEST(ImportMpcComets, AKilledOrInterruptedImportLeavesTheOldFileOrTheWholeList) {
+  // Two old records and a partial one are copied first, then the 1500 of the list.
+  const std::vector<std::uint8_t> old(2 * kCometRecordSize + 50, 0x3C);
+  constexpr int kAllWrites = 3 + 1500;
+  const std::vector<std::string> list(1500, kHalley);
+  std::vector<std::uint8_t> complete = Concatenated(old, std::vector<std::uint8_t>(kCometRecordSize - 50, 0));
+  const std::vector<std::uint8_t> halley = EncodedComet(kHalley);
+  for (std::size_t i = 0; i < list.size(); ++i) complete.insert(complete.end(), halley.begin(), halley.end());
+
+  struct Case {
+    int signal_number, writes;
+  };
+  // Killed while the old records are copied, after them, midway, at the last
+  // record; stopped by signals the program catches; and never hit at all.
+  const Case cases[] = {{SIGKILL, 0},      {SIGKILL, 2},      {SIGKILL, 3},      {SIGKILL, 700},
+                        {SIGKILL, kAllWrites - 1}, {SIGINT, 0}, {SIGINT, 700}, {SIGTERM, kAllWrites - 1},
+                        {SIGKILL, kAllWrites}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "signal " << c.signal_number << " at write " << c.writes);
+    ScratchDirectory dir;
+    WriteFileBytes(dir.path() + "Komet.dat", old);
+    WriteText(dir.path() + "list.txt", list);
+
+    const int status = ImportInChild({"list.txt"}, c.writes, c.signal_number);
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(dir.path() + "Komet.dat");
+    if (c.writes == kAllWrites) {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_TRUE(bytes == complete);
+    } else if (c.signal_number == SIGKILL) {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_TRUE(bytes == old);
+    } else {
+      // A signal that can be caught stops the import and erases the scratch file.
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      EXPECT_TRUE(bytes == old);
+      EXPECT_EQ(DirectoryNames(dir.path()), (std::vector<std::string>{"Komet.dat", "list.txt"}));
+    }
+  }
+}
+
+TEST(ImportMpcComets, AListWithoutAnyCometIsAnErrorAndWritesNothing) {
+  for (const bool existed : {false, true}) {
+    SCOPED_TRACE(existed);
+    ScratchDirectory dir;
+    const std::vector<std::uint8_t> old(kCometRecordSize, 0x11);
+    if (existed) WriteFileBytes(dir.path() + "Komet.dat", old);
+    WriteText(dir.path() + "list.txt", {kBorisov, "   "});
+
+    const Outcome run = Import({"list.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "line 1: " + RefusedLines()[6].reason + "\nline 2: blank line\n" +
+                           "orbivex-import: no comet imported from list.txt (2 lines skipped); Komet.dat " +
+                           (existed ? "is left as it was\n" : "is not created\n"));
+    if (existed) {
+      EXPECT_EQ(ReadFileBytes(dir.path() + "Komet.dat"), old);
+    } else {
+      EXPECT_EQ(DirectoryNames(dir.path()), std::vector<std::string>{"list.txt"});
+    }
+  }
+}
+
+TEST(ImportMpcComets, TerminalControlBytesOfTheListAreShownEscaped) {
+  ScratchDirectory dir;
+  WriteText(dir.path() + "list.txt", {Spliced(kHaleBopp, 31, "\x1b[2J\\x\x07y\x9b"), kHalley});
+
   const Outcome run = Import({"list.txt"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Runtime error 101: Komet.dat\n");
-  EXPECT_EQ(ReadFileBytes(dir.path() + "Komet.dat"), old);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "line 1: perihelion distance (columns 31-39) is not a number: \"\\x1b[2J\\\\x\\x07y\\x9b\"\n");
 }
 
 TEST(ImportMpcComets, AFullFileTakesNoMoreRecords) {

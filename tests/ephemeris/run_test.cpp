@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -173,6 +175,58 @@ TEST_F(RunTest, MemoryFullIfTheTableEverFilledUp) {
   EXPECT_TRUE(Shows(20, 11, "    Memory full     "));
   EXPECT_TRUE(HasColours(20, 11, Colours.AlarmText, Colours.AlarmBackground));
   EXPECT_TRUE(Shows(20, 13, "Please press [RETURN]"));
+}
+
+// Hale-Bopp as a damaged file may hold it: `count` copies of `bytes` written
+// over its record from `offset` on.
+CometRecord DamagedHaleBopp(std::size_t offset, const std::vector<std::uint8_t>& bytes, std::size_t count = 1) {
+  CometRecordBytes record = EncodeCometRecord(HaleBopp());
+  for (std::size_t at = offset; at < offset + count * bytes.size(); at += bytes.size())
+    std::copy(bytes.begin(), bytes.end(), record.begin() + static_cast<long>(at));
+  return DecodeCometRecord(record);
+}
+
+TEST_F(RunTest, DamagedRecordsGiveARunOfPositionsInsteadOfUndefinedBehaviour) {
+  // 6-byte reals: the largest, positive and negative; 0; -1; 1.
+  const std::vector<std::uint8_t> huge = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
+  const std::vector<std::uint8_t> minus_huge = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const std::vector<std::uint8_t> zero(6, 0);
+  const std::vector<std::uint8_t> minus_one = {0x81, 0, 0, 0, 0, 0x80};
+  const std::vector<std::uint8_t> one = {0x81, 0, 0, 0, 0, 0};
+  struct Case {
+    const char* what;
+    CometRecord comet;
+  };
+  const Case cases[] = {
+      {"every byte 0", DecodeCometRecord(CometRecordBytes{})},
+      {"day huge", DamagedHaleBopp(292, huge)},
+      {"day minus huge", DamagedHaleBopp(292, minus_huge)},
+      {"month and year out of range", DamagedHaleBopp(298, {0xFF, 0x7F, 0x00, 0x80})},
+      {"q 0", DamagedHaleBopp(250, zero)},
+      {"q -1", DamagedHaleBopp(250, minus_one)},
+      {"q huge", DamagedHaleBopp(250, huge)},
+      {"e 0", DamagedHaleBopp(256, zero)},
+      {"e 1", DamagedHaleBopp(256, one)},
+      {"e huge", DamagedHaleBopp(256, huge)},
+      {"e minus huge", DamagedHaleBopp(256, minus_huge)},
+      {"angles huge", DamagedHaleBopp(262, huge, 3)},
+      {"equinox huge", DamagedHaleBopp(244, huge)},
+      {"M0 and N huge", DamagedHaleBopp(280, huge, 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare({Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, "k", "3", Key::Enter}, c.comet);
+    KeyScript no_keys;
+    RunEphemeris();
+    ASSERT_EQ(PositionCount, 3);
+    for (int index = 1; index <= 3; ++index) {
+      const EphemerisRow& row = TableRow(index);
+      EXPECT_EQ(row.row_day, index);
+      EXPECT_EQ(At(1, 4 + index, "1997. 3. 1"), DateText(1997, 3, index));
+      EXPECT_TRUE(row.ra_hours >= 0 && row.ra_hours <= 24 && std::abs(row.dec_degrees) <= 90);
+      EXPECT_TRUE(std::abs(row.ra_minutes) <= 59 && std::abs(row.dec_minutes) <= 59);
+    }
+  }
 }
 
 TEST(CometTitle, FirstWordAndDesignation) {

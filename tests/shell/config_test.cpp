@@ -92,7 +92,7 @@ std::vector<std::uint8_t> ObserverFile(int records) {
   put(68, std::string(30, 'a') + "bcdefg");  // the full 36 characters
   put(105, "LOV");
   std::vector<std::uint8_t> file;
-  for (int i = 0; i < records; ++i) file.insert(file.end(), one.begin(), one.end());
+  for (int i = 0; i < records; ++i) std::copy(one.begin(), one.end(), std::back_inserter(file));
   return file;
 }
 
