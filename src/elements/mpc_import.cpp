@@ -15,6 +15,7 @@
 #include "platform/pascal_text.h"
 #include "platform/real48.h"
 #include "platform/record_file.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -394,6 +395,7 @@ int ImportMpcComets(const std::vector<std::string>& arguments, std::ostream& out
 }
 
 void StopImportOnSignals() {
+  KeepOwnEndingSignals();
   // Without SA_RESTART, so that a read waiting on a pipe breaks off as well.
   struct sigaction stop {};
   stop.sa_handler = NoteStopSignal;

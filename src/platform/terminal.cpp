@@ -174,10 +174,17 @@ void StartTerminal() {
   CatchEndingSignals();
 }
 
+namespace {
+
+bool ending_signals_caught = false;
+
+}  // namespace
+
+void KeepOwnEndingSignals() { ending_signals_caught = true; }
+
 void CatchEndingSignals() {
-  static bool caught = false;
-  if (caught) return;
-  caught = true;
+  if (ending_signals_caught) return;
+  ending_signals_caught = true;
   for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal_number, EndOnSignal);
 }
 

@@ -16,6 +16,10 @@ void StartTerminal();
 // the scratch files that are open and give the terminal back. Safe to call
 // more than once.
 void CatchEndingSignals();
+// For a program that stops cleanly on those signals by itself (the importer,
+// whose scratch file goes with its own clean-up): CatchEndingSignals then
+// leaves its handlers in place.
+void KeepOwnEndingSignals();
 // Gives the terminal back; safe to call more than once.
 void StopTerminal();
 bool TerminalActive();
