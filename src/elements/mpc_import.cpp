@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <system_error>
@@ -232,27 +231,6 @@ void StopIfSignalled() {
   if (stop_signal != 0) throw ImportStopped{};
 }
 
-// The old file's bytes as they stand, a trailing partial record included; the
-// partial record is filled with zero bytes to a whole one, so that the records
-// after it start where the record numbering expects them. Returns the number
-// of records written.
-std::int32_t CopyOldFile(const std::string& path, RecordFile& to) {
-  std::ifstream from(path, std::ios::binary);
-  if (!from) throw RunTimeError(100, path);
-  std::int32_t written = 0;
-  for (;;) {
-    CometRecordBytes record{};
-    from.read(reinterpret_cast<char*>(record.data()), static_cast<std::streamsize>(record.size()));
-    if (from.gcount() == 0) break;
-    StopIfSignalled();
-    to.Write(record.data());
-    ++written;
-    if (!from) break;
-  }
-  if (from.bad()) throw RunTimeError(100, path);
-  return written;
-}
-
 }  // namespace
 
 std::variant<CometRecord, std::string> CometFromMpcLine(std::string_view line) {
@@ -361,7 +339,7 @@ int ImportMpcComets(const std::vector<std::string>& arguments, std::ostream& out
     // only when complete; a write that fails names the file the user knows.
     try {
       ReplacementFile replacement(existed ? old_file.path() : target, kCometRecordSize);
-      std::int32_t next = existed ? CopyOldFile(old_file.path(), replacement.file()) : 0;
+      std::int32_t next = existed ? replacement.CopyOldRecords(old_file) : 0;
       for (const CometRecord& record : records) {
         StopIfSignalled();
         WriteCometRecord(replacement.file(), next++, record);

@@ -17,6 +17,7 @@
 #include "screen/disk_space.h"
 #include "screen/input.h"
 #include "screen/kit.h"
+#include "screen/record_rewrite.h"
 #include "screen/result_file.h"
 #include "screen/state.h"
 
@@ -134,11 +135,15 @@ void WriteResultFile() {
 
   std::vector<CometRecord> hits;
   if (!ReadHits(hits)) return;
-  RecordFile result(kCometRecordSize);
-  if (!(target->append ? result.Open(target->path) : result.Create(target->path))) return;
-  if (!CopyHits(result, hits)) return;
-  result.Close();
-  if (AskActivateFile()) ElementsFileName = target->name;
+  // The result is written beside the file and put in its place in one step;
+  // what the free-space estimate allowed is kept.
+  bool complete = false;
+  const bool written = WriteBeside(target->path, kCometRecordSize, [&](ReplacementFile& result) {
+    RecordFile old(kCometRecordSize);
+    if (target->append && old.Open(target->path)) result.CopyOldRecords(old);
+    complete = CopyHits(result.file(), hits);
+  });
+  if (written && complete && AskActivateFile()) ElementsFileName = target->name;
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ std::string PrinterRow(const EphemerisRow& row) {
          Cut(row.position_angle, 6, 5, 5);
 }
 
-void WriteTextFile(TextFile& file) {
+void WriteTextFile(TextReplacement& file) {
   for (const std::string& line : EphemerisTextHeading()) file.WriteLine(line);
   for (int index = 1; index <= PositionCount; ++index) file.WriteLine(EphemerisTextLine(TableRow(index)));
 }
@@ -295,24 +295,18 @@ void SavePositionsText() {
   const std::string path = OutputDirectory + dialog.name() + ".Txt";
   const ResultFileAction action = ChooseResultFile(path);
   if (action == ResultFileAction::kLeave) return;
-  TextFile file;
-  const bool opened = action == ResultFileAction::kCreate   ? file.Create(path)
-                      : action == ResultFileAction::kAppend ? file.Append(path)
-                                                            : false;
-  // A file that exists but cannot be written gets the same answer as a name
-  // that cannot be used.
-  if (!opened) {
+  // The file is written beside its name and put in its place when complete,
+  // so a full disk leaves the old one as it was.
+  TextReplacement file;
+  const TextStart start = action == ResultFileAction::kAppend ? TextStart::kAfterOldContent : TextStart::kEmpty;
+  if (action == ResultFileAction::kUnusable || !file.Start(path, start)) {
     ShowFileNameError(15, 6, 1000);
     return;
   }
-
-  if (!ReserveDiskSpace(kEphemerisTextEstimate)) {
-    file.Close();
-    return;
-  }
+  if (!ReserveDiskSpace(kEphemerisTextEstimate)) return;
   ApplyFirstRowMotionRule();
   WriteTextFile(file);
-  file.Close();
+  if (!file.Commit()) ReportWriteFailure();
 }
 
 void PrintPositions() {

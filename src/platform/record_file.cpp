@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/terminal.h"
@@ -357,6 +358,22 @@ void ReplacementFile::AppendBytesOf(const RecordFile& source, std::int64_t first
 void ReplacementFile::CopyTrailingBytes(const RecordFile& original) {
   const std::int64_t whole_records = original.Size();
   AppendBytesOf(original, whole_records * static_cast<std::int64_t>(original.record_size()));
+}
+
+std::int32_t ReplacementFile::CopyOldRecords(const RecordFile& original) {
+  AppendBytesOf(original, 0);
+  struct stat info;
+  if (::fstat(file_.fd_, &info) != 0) throw RunTimeError(101, file_.path_);
+  const auto record_size = static_cast<off_t>(file_.record_size());
+  const off_t partial = info.st_size % record_size;
+  if (partial != 0) {
+    if (!WriteAllowed(file_.path_)) throw RunTimeError(101, file_.path_);
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(record_size - partial), 0);
+    if (!WriteAll(file_.fd_, zeros.data(), zeros.size(), info.st_size)) throw RunTimeError(101, file_.path_);
+  }
+  const auto records = static_cast<std::int32_t>((info.st_size + record_size - 1) / record_size);
+  file_.Seek(records);
+  return records;
 }
 
 void ReplacementFile::Commit() {

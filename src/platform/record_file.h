@@ -102,6 +102,12 @@ class ReplacementFile {
   // The bytes after the last whole record of `original` (a damaged file's
   // partial record), appended as they stand behind what has been written.
   void CopyTrailingBytes(const RecordFile& original);
+  // Every byte of `original` at the start of the new version, for records to
+  // be appended behind: a trailing partial record is filled with zero bytes
+  // to a whole one, so that the appended records stand where their numbers
+  // say. Returns the number of records written; the position stands behind
+  // them.
+  std::int32_t CopyOldRecords(const RecordFile& original);
   // The original must be closed by its reader first. Throws RunTimeError
   // 101 when the new version cannot be made durable and 5 when it cannot
   // take the original's place; the scratch file is erased then and the

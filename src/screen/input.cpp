@@ -121,14 +121,9 @@ bool FileExists(std::string_view name) {
   }
   FileExistsFlag = false;
   // A name that is there but cannot be opened is not usable either; creating
-  // over it would empty somebody's file.
-  if (FileNameExists(name) || !file.Create(name)) {
-    NameUsableFlag = false;
-    return false;
-  }
-  file.Close();
-  EraseFile(name);
-  NameUsableFlag = true;
+  // over it would empty somebody's file. Whether a new file could be made is
+  // asked of the folder, without making one at the name.
+  NameUsableFlag = !FileNameExists(name) && CanReplaceFile(name);
   return false;
 }
 

@@ -18,8 +18,8 @@ extern bool NameUsableFlag;
 std::string EditField(int col, int row, int width);
 
 // True when `name` (a full path) names a file that can be opened. Otherwise
-// tells through NameUsableFlag whether it could be created; the test leaves
-// no file behind.
+// tells through NameUsableFlag whether it could be created; the test makes
+// no file.
 bool FileExists(std::string_view name);
 
 // A position from 0 to the number of records of the open file (elements or

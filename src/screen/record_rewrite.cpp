@@ -1,5 +1,6 @@
 #include "screen/record_rewrite.h"
 
+#include <functional>
 #include <numeric>
 #include <string>
 
@@ -74,13 +75,30 @@ class OrderWriter {
 // round and ends the program as every read error does.
 bool IsWriteFailure(const RunTimeError& error) { return error.code != 100 && error.code != 103; }
 
+}  // namespace
+
+bool WriteBeside(const std::string& path, std::size_t record_size,
+                 const std::function<void(ReplacementFile& scratch)>& write) {
+  ReplacementFile scratch(record_size);
+  try {
+    if (!scratch.Start(path)) throw RunTimeError(5, path);
+    write(scratch);
+    scratch.Commit();
+    return true;
+  } catch (const RunTimeError& error) {
+    if (!IsWriteFailure(error)) throw;
+    ReportWriteFailure();
+    return false;
+  }
+}
+
+namespace {
+
 // Writes the new version and puts it in place, the progress box following
 // it when `stages` has any; false, after saying so, when it cannot be written.
 bool Rewrite(RecordFile& file, const std::vector<std::int32_t>& order, std::span<const ProgressStage> stages,
              std::span<const std::uint8_t> new_record) {
-  ReplacementFile scratch(file.record_size());
-  try {
-    if (!scratch.Start(file.path())) throw RunTimeError(5, file.path());
+  const bool written = WriteBeside(file.path(), file.record_size(), [&](ReplacementFile& scratch) {
     OrderWriter writer(file, scratch, order, new_record);
     // The copying is spread over the progress updates, so the bar shows how
     // far the new file has come; the box is redrawn only when its figure
@@ -109,14 +127,9 @@ bool Rewrite(RecordFile& file, const std::vector<std::int32_t>& order, std::span
     // A damaged file's partial record stays behind the records, as it was.
     scratch.CopyTrailingBytes(file);
     file.Close();
-    scratch.Commit();
-    return true;
-  } catch (const RunTimeError& error) {
-    if (!IsWriteFailure(error)) throw;
-    file.Close();
-    ReportWriteFailure();
-    return false;
-  }
+  });
+  file.Close();
+  return written;
 }
 
 }  // namespace
@@ -180,17 +193,7 @@ bool DeleteRecord(RecordFile& file, std::int32_t victim) {
 }
 
 bool CreateRecordFile(const std::string& path, std::span<const std::uint8_t> record) {
-  ReplacementFile scratch(record.size());
-  try {
-    if (!scratch.Start(path)) throw RunTimeError(5, path);
-    scratch.file().Write(record.data());
-    scratch.Commit();
-    return true;
-  } catch (const RunTimeError& error) {
-    if (!IsWriteFailure(error)) throw;
-    ReportWriteFailure();
-    return false;
-  }
+  return WriteBeside(path, record.size(), [&](ReplacementFile& scratch) { scratch.file().Write(record.data()); });
 }
 
 bool ConfirmDeletion(std::int32_t record) {

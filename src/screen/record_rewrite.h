@@ -10,12 +10,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class RecordFile;
+class ReplacementFile;
 
 // An entry of an order that stands for the new record handed to the rewrite
 // rather than a stored one.
@@ -58,6 +60,14 @@ bool MoveRecord(RecordFile& file, std::int32_t source, std::int32_t target, std:
 bool CopyRecord(RecordFile& file, std::int32_t source, std::int32_t target, std::int32_t room_steps);
 // Record `victim` removed; the records behind it close up.
 bool DeleteRecord(RecordFile& file, std::int32_t victim);
+
+// A new version of the file at `path`, made by `write` in the scratch file
+// beside it and put in its place in one step. When it cannot be written (a
+// full disk, a write-protected folder) the file is left as it was, the user
+// is told (ReportWriteFailure) and the result is false; a failure to read
+// another file still ends the program.
+bool WriteBeside(const std::string& path, std::size_t record_size,
+                 const std::function<void(ReplacementFile& scratch)>& write);
 
 // A new file at `path` holding `record` alone, written beside its name and
 // put in place in one step; false, after saying so, when it cannot be.

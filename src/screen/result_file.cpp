@@ -1,5 +1,6 @@
 #include "screen/result_file.h"
 
+#include "platform/record_file.h"
 #include "platform/sound.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
@@ -9,6 +10,9 @@
 
 ResultFileAction ChooseResultFile(std::string_view path) {
   if (!FileExists(path)) return NameUsableFlag ? ResultFileAction::kCreate : ResultFileAction::kUnusable;
+  // A file that is there but cannot be replaced is refused before the
+  // question, as a name that cannot be used is.
+  if (!CanReplaceFile(path)) return ResultFileAction::kUnusable;
   OpenPanel(15, 15, 60, 18, Colours.BarBackground);
   TextColor(Colours.BarText);
   WriteAt(10, 2, " File already exists !! ");

@@ -313,9 +313,10 @@ int ImportInChild(const std::vector<std::string>& arguments, int writes, int sig
 }
 
 TEST(ImportMpcComets, AKilledOrInterruptedImportLeavesTheOldFileOrTheWholeList) {
-  // Two old records and a partial one are copied first, then the 1500 of the list.
+  // The old file is copied first (its bytes, then the zero bytes that fill
+  // its partial record: two writes), then the 1500 records of the list.
   const std::vector<std::uint8_t> old(2 * kCometRecordSize + 50, 0x3C);
-  constexpr int kAllWrites = 3 + 1500;
+  constexpr int kAllWrites = 2 + 1500;
   const std::vector<std::string> list(1500, kHalley);
   std::vector<std::uint8_t> complete = Concatenated(old, std::vector<std::uint8_t>(kCometRecordSize - 50, 0));
   const std::vector<std::uint8_t> halley = EncodedComet(kHalley);
@@ -324,9 +325,10 @@ TEST(ImportMpcComets, AKilledOrInterruptedImportLeavesTheOldFileOrTheWholeList) 
   struct Case {
     int signal_number, writes;
   };
-  // Killed while the old records are copied, after them, midway, at the last
-  // record; stopped by signals the program catches; and never hit at all.
-  const Case cases[] = {{SIGKILL, 0},      {SIGKILL, 2},      {SIGKILL, 3},      {SIGKILL, 700},
+  // Killed while the old file is copied, while its partial record is filled,
+  // at the first record of the list, midway, at the last record; stopped by
+  // signals the program catches; and never hit at all.
+  const Case cases[] = {{SIGKILL, 0},      {SIGKILL, 1},      {SIGKILL, 2},      {SIGKILL, 700},
                         {SIGKILL, kAllWrites - 1}, {SIGINT, 0}, {SIGINT, 700}, {SIGTERM, kAllWrites - 1},
                         {SIGKILL, kAllWrites}};
   for (const Case& c : cases) {

@@ -337,21 +337,17 @@ TEST_F(ListingTest, AReadOnlyFileIsRefusedInTheDialog) {
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
   fs::permissions(dir.path() + "kept.Txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  for (const char* answer : {"y", "n"}) {
-    SCOPED_TRACE(answer);
-    sound.beeps = 0;
-    {
-      AsPlainUser user;
-      KeyScript keys{"k", "kept", Key::Enter, Key::Esc, answer};
-      SavePositionsText();
-    }
-    // Row 6 of the dialog, above the question's panel, which stays whole.
-    EXPECT_TRUE(Shows(24, 13, "Error in filename "));
-    EXPECT_TRUE(Shows(20, 17, " Overwrite ? (y/n) [ESC] = Exit         "));
-    EXPECT_EQ(sound.beeps, 1);
-    EXPECT_EQ(FileText("kept.Txt"), old);
-    EXPECT_EQ(FreeDiskBytes, 100000);
+  {
+    AsPlainUser user;
+    KeyScript keys{"k", "kept", Key::Enter, Key::Esc};
+    SavePositionsText();
+    EXPECT_TRUE(keys.Finished());
   }
+  // Refused before the overwrite question, on row 6 of the dialog.
+  EXPECT_TRUE(Shows(24, 13, "Error in filename "));
+  EXPECT_EQ(sound.beeps, 1);
+  EXPECT_EQ(FileText("kept.Txt"), old);
+  EXPECT_EQ(FreeDiskBytes, 100000);
 }
 
 TEST_F(ListingTest, DiskFullWritesNothing) {
