@@ -80,6 +80,23 @@ TEST_F(CometPickerTest, PagesOfTwentyOneRecords) {
   }
 }
 
+TEST_F(CometPickerTest, PageOfAShortFile) {
+  WriteComets({NamedComet("Hale-Bopp", "C/1995 O1"), NamedComet("Halley", "1P"), NamedComet("Tempel 1", "9P")});
+  {
+    KeyScript keys;
+    EXPECT_THROW(PickComet(), KeyScriptExhausted);
+  }
+  EXPECT_EQ(ScreenPicture(), Picture({
+                                 Placed({{1, "  0 Hale-Bopp"}, {42, "C/1995 O1"}}),
+                                 Placed({{1, "  1 Halley"}, {42, "1P"}}),
+                                 Placed({{1, "  2 Tempel 1"}, {42, "9P"}}),
+                                 "End of File",
+                                 "", "", "", "", "", "", "", "", "", "",  // rows 5 to 14
+                                 "", "", "", "", "", "", "", "",          // rows 15 to 22
+                                 kHint,
+                             }));
+}
+
 TEST_F(CometPickerTest, HighlightLeavesANumberInTheListColours) {
   WriteNumberedComets(5);
   KeyScript keys{Key::Up, Key::Esc};

@@ -97,6 +97,37 @@ TEST_F(InputElementsTest, TheFormAndItsTextsAsStored) {
   EXPECT_EQ(halley.return_year, 0);
 }
 
+TEST_F(InputElementsTest, FormWhileTheNameIsTyped) {
+  {
+    KeyScript keys{"Halley"};
+    EXPECT_THROW(InputElements(), KeyScriptExhausted);
+  }
+  const std::string remarks = "Remarks                   : " + std::string(40, '.');
+  EXPECT_EQ(ScreenPicture(), Picture({
+                                 "Input name of comet       : Halley" + std::string(26, '.'),
+                                 "Input provisional name    : ............ ",
+                                 "Date of discovery         : .......... ",
+                                 "Time of orbitation        : ...... ",
+                                 "Epoche of elements        : .......... ",
+                                 "Equinox      (1950/2000)  : .... ",
+                                 "Year of perihelion  (YYYY): .... ",
+                                 "Month of perihelion       : .. ",
+                                 "Day of perihelion         : ........... ",
+                                 "Distanz of perihelion  q  : ........... ",
+                                 "Exccentricity          e  : ........... ",
+                                 "Argument of perihelion p  : ........... ",
+                                 "Longitude asc. node    w  : ........... ",
+                                 "Inclination            i  : ........... ",
+                                 "Parameter of brightness M0: ..... ",
+                                 "Parameter of brightness N : ..... ",
+                                 remarks,
+                                 remarks,
+                                 remarks,
+                                 remarks,
+                                 Placed({{30, "Exit through  RETURN "}}),
+                             }));
+}
+
 TEST_F(InputElementsTest, DesignationsAreStoredAsTheyAreTyped) {
   struct Case {
     const char* typed;

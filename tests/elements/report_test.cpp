@@ -67,6 +67,81 @@ TEST_F(ReportTest, VerifyShowsEveryField) {
   EXPECT_EQ(Text(25, 1, 21), "Please press [RETURN]");
 }
 
+TEST_F(ReportTest, ReportScreen) {
+  CometRecord encke = NamedComet("2P/Encke", "2P");
+  encke.discovery_date = PadDateText("17.01.1786");
+  encke.epoch_text = PadDateText("2027 01 16");
+  encke.period_years = 3.3;
+  encke.perihelion_year = 2027;
+  encke.perihelion_day = 10.2278;
+  encke.perihelion_distance = 0.338594;
+  encke.eccentricity = 0.847326;
+  encke.arg_perihelion = 187.2879;
+  encke.ascending_node = 334.0196;
+  encke.inclination = 11.3479;
+  encke.magnitude_m0 = 11.5;
+  encke.magnitude_n = 6;
+  encke.remarks = {"", "short period", "", ""};
+  WriteComets({encke});
+  {
+    KeyScript keys{Key::Enter};
+    EXPECT_THROW(VerifyInput(), KeyScriptExhausted);
+  }
+  EXPECT_EQ(ScreenPicture(), Picture({
+                                 Placed({{20, " R E P O R T  O F  T H E  S T O R E D  D A T A "}}),
+                                 "",
+                                 "Name of the comet         : 2P/Encke",
+                                 "Provisional name          : 2P",
+                                 "Date of discovery         : 17.01.1786",
+                                 "Time of orbitation        :           3.30",
+                                 "Epoche of elements        : 2027 01 16",
+                                 "Equinox     (1950/2000)   :        2000.00",
+                                 "Year of perihelion        :           2027",
+                                 "Month of perihelion       :              2",
+                                 "Day of perihelion         :   10.227800000",
+                                 "Distanz of perihelion  q  :    0.338594000",
+                                 "Eccentricity           e  :    0.847326000",
+                                 "Argument of perihelion p  :  187.287900000",
+                                 "Longitude asc. node    w  :  334.019600000",
+                                 "Inclination            i  :   11.347900000",
+                                 "Param. of brightness  M0  :          11.50",
+                                 "Param. of brightness  N   :           6.00",
+                                 "Remarks                   : ",
+                                 "Remarks                   : short period",
+                                 "Remarks                   : ",
+                                 "Remarks                   : ",
+                                 "",
+                                 "",
+                                 "Please press [RETURN]",
+                             }));
+}
+
+TEST_F(ReportTest, ShortInformationScreen) {
+  WriteComets({Halley()});
+  FixedDate date({1996, 6, 1, 1});
+  {
+    KeyScript keys{Key::Enter};
+    EXPECT_THROW(ShortInformation(), KeyScriptExhausted);
+  }
+  // The designation stands at column 32, over the end of the name.
+  EXPECT_EQ(ScreenPicture(), Picture({
+                                 "",
+                                 Placed({{25, " S H O R T  I N F O R M A T I O N "}}),
+                                 "", "", "",
+                                 Placed({{1, "Comet : 1P/Halley"}, {32, "1P"}}),
+                                 "", "",
+                                 Placed({{1, "Time of orbitation :       76.00"},
+                                         {50, "Date of return     : 2062.00"}}),
+                                 "", "", "", "", "",
+                                 "Remarks     : seen 1986",
+                                 "            : ",
+                                 "            : ",
+                                 "            : last line",
+                                 "", "", "", "",
+                                 "Please press [RETURN]",
+                             }));
+}
+
 TEST_F(ReportTest, ShortInformationAddsOnePeriodOnceThePerihelionYearIsPast) {
   struct Case {
     std::int16_t perihelion_year;
@@ -130,6 +205,43 @@ TEST_F(CorrectionTest, OpensWithTheStoredValuesAndNoStoresNothing) {
   EXPECT_TRUE(HasColours(29, 4, Colours.ChoiceSelectedText, Colours.ChoiceSelectedBackground));
   EXPECT_TRUE(HasColours(29, 3, Colours.ChoiceText, Colours.ChoiceBackground));
   EXPECT_EQ(ReadFileBytes(PathOf("Komet.dat")), before);
+}
+
+TEST_F(CorrectionTest, CorrectionScreen) {
+  {
+    KeyScript keys{Key::Enter};
+    EXPECT_THROW(CorrectData(), KeyScriptExhausted);
+  }
+  // Every number as its value text: the period with 2 decimals in 4 places,
+  // equinox, M0 and N with 1 decimal, day, q, e and the angles with 7 in 10.
+  EXPECT_EQ(ScreenPicture(), Picture({
+                                 Placed({{20, " C O R R E C T I O N  O F  E L E M E N T S "}}),
+                                 "",
+                                 "Name of the comet         : 1P/Halley",
+                                 "Provisional name          : 1P",
+                                 "Date of discovery         : 1758",
+                                 "Time of orbitation        : 76.00",
+                                 "Epoche of elements        : 1986 02 19",
+                                 "Equinox     (1950/2000)   : 2000.0",
+                                 "Year of perihelion        : 1986",
+                                 "Month of perihelion       :  2",
+                                 "Day of perihelion         :  9.4500000",
+                                 "Distanz of perihelion  q  :  0.5871040",
+                                 "Eccentricity           e  :  0.9672770",
+                                 "Argument of perihelion p  : 111.8657000",
+                                 "Longitude asc. node    w  : 58.8601000",
+                                 "Inclination            i  : 162.2422000",
+                                 "Param. of brightness  M0  :  5.6",
+                                 "Param. of brightness  N   :  4.0",
+                                 "Remarks                   : seen 1986",
+                                 "Remarks                   : ",
+                                 "Remarks                   : ",
+                                 "Remarks                   : last line",
+                                 "",
+                                 "",
+                                 Placed({{1, " Select  =  \x18  \x19"},
+                                         {25, " [ESC] =  Save / Exit      k = correction "}}),
+                             }));
 }
 
 TEST_F(CorrectionTest, YesStoresEveryNumberRoundedAsShown) {

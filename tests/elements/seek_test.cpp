@@ -62,6 +62,29 @@ TEST_F(SeekTest, NamesAndNumbersAreFoundAsTheyStand) {
   EXPECT_EQ(InPanel(1, 15, hint), hint);
 }
 
+TEST_F(SeekTest, FormWithTheCountOfHits) {
+  {
+    KeyScript keys;
+    Search(keys, "Hale", "");
+    EXPECT_THROW(SeekComets(), KeyScriptExhausted);  // at the question for a new file
+  }
+  // The panel (10,8)-(70,24): its column c is the screen's c + 9, its row r
+  // the screen's r + 7.
+  EXPECT_EQ(ScreenPicture(), Picture({
+                                 "", "", "", "", "", "", "", "",  // rows 1 to 8
+                                 Placed({{24, "S E E K    C O M E T S "}}),
+                                 "",
+                                 Placed({{16, "Name of comet   : "}, {34, "Hale"}}),
+                                 Placed({{16, "Number of comet : "}}),
+                                 "", "",
+                                 Placed({{16, "Comets found :   1"}}),
+                                 "",
+                                 Placed({{16, "Create new file (y/n): "}}),
+                                 "", "", "", "",
+                                 Placed({{10, " Select  =  \x18  \x19"}, {29, " [ESC] =  Start      k = enter name "}}),
+                             }));
+}
+
 TEST_F(SeekTest, HitsAreStoredWithoutBlanksAndCopiedIntoANewFile) {
   KeyScript keys;
   Search(keys, "", "199");

@@ -5,6 +5,7 @@
 
 #include "database_test.h"
 #include "elements/database.h"
+#include "screen/kit.h"
 
 namespace {
 
@@ -80,6 +81,42 @@ TEST_F(ShiftTest, TheMoveEndsWithItsSecondStageComplete) {
   EXPECT_EQ(ScreenCell(62, 14).ch, 0xDB);
   EXPECT_FALSE(file.IsOpen());
   EXPECT_EQ(StoredNames(), (Names{"B", "C", "D", "A"}));
+}
+
+TEST_F(ShiftTest, MoveProgressBoxWhenItsWorkIsDone) {
+  // D to the front: four records make room, out of a total of five, and
+  // nothing is left to close up behind the old place.
+  RecordFile file(kCometRecordSize);
+  ASSERT_TRUE(file.Open(PathOf("Komet.dat")));
+  CurrentComet = ReadCometRecord(file, 3);
+  ShiftCometRecords(file, 0, 3);
+  const std::string rule(38, kHorizontalBar);
+  EXPECT_EQ(ScreenPicture(), Picture({
+                                 "", "", "", "", "", "", "", "", "",  // rows 1 to 9
+                                 Placed({{33, "Delete old records "}}),
+                                 "",
+                                 Placed({{42, " 80 %"}}),
+                                 Placed({{24, kTopLeft + rule + kTopRight}}),
+                                 Placed({{24, kVerticalBar + std::string(38, kMediumShade) + kVerticalBar}}),
+                                 Placed({{24, kBottomLeft + rule + kBottomRight}}),
+                             }));
+}
+
+TEST_F(ShiftTest, DeleteQuestionUnderThePickedList) {
+  {
+    KeyScript keys{Key::Up, Key::Enter};
+    EXPECT_THROW(DeleteDatarecords(), KeyScriptExhausted);
+  }
+  EXPECT_EQ(ScreenPicture(), Picture({
+                                 "  0 A",
+                                 "  1 B",
+                                 "  2 C",
+                                 "  3 D",
+                                 "End of File",
+                                 "", "", "", "", "", "", "", "", "",  // rows 6 to 14
+                                 "", "", "", "", "", "", "", "",      // rows 15 to 22
+                                 "Comet 2 will be deleted   (   Exit = [ESC]     Delete  = [RETURN]   ) ",
+                             }));
 }
 
 TEST_F(ShiftTest, DeletionAsksFirstAndNeverTakesTheLastRecord) {

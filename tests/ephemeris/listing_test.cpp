@@ -135,6 +135,27 @@ TEST_F(ListingTest, ListingScreen) {
   EXPECT_TRUE(HasColours(1, 1, Colours.ValueText, Colours.BoxBackground));
 }
 
+TEST_F(ListingTest, ListingPage) {
+  {
+    KeyScript keys;
+    EXPECT_THROW(ShowPositions(), KeyScriptExhausted);
+  }
+  EXPECT_EQ(ScreenPicture(),
+            Picture({
+                Placed({{1, "Comet :    Hale-Bopp          C/1995 O1   "}, {70, "2000.0"}}),
+                "Date        Time   R.A. (2000.0) Decli.   Earth     Sun    Mag   Moon  Altitude",
+                Placed({{1, "2024. 3. 5"}, {13, " 0: 0"}, {20, " 1. 2. 3"}, {32, " 0.-30.-10"}, {44, "1.23"},
+                        {53, "0.99"}, {60, "8.3"}, {67, " 45*"}, {75, "-12.3"}}),
+                Placed({{1, "2024. 3. 6"}, {13, "21:30"}, {20, "12.34.56"}, {32, "-25.30. 5"}, {44, "12.35"},
+                        {53, "2.50"}, {60, "12.3"}, {67, "100"}, {75, "5.3"}}),
+                Placed({{1, "2024. 3. 7"}, {13, " 5: 7"}, {20, "23.59.59"}, {32, " 5. 4. 3"}, {44, "0.50"},
+                        {53, "1.00"}, {60, "-1.2"}, {67, "  0"}, {75, "45.2"}}),
+                "", "", "", "", "", "", "", "", "", "",  // rows 6 to 15
+                "", "", "", "", "", "", "", "", "",      // rows 16 to 24
+                "           [ESC] = Exit                      Next    = PgDn/PgUp ",
+            }));
+}
+
 TEST_F(ListingTest, PagesOfTwentyOneRows) {
   struct Case {
     int count;
@@ -239,6 +260,25 @@ TEST_F(ListingTest, DialogScreen) {
   KeyScript keys{"k", "ab c", Key::Enter, Key::Esc};
   SavePositionsText();
   EXPECT_TRUE(FileNameExists(dir.path() + "abc.Txt"));
+}
+
+TEST_F(ListingTest, SaveDialogWithANameTyped) {
+  {
+    KeyScript keys{"k", "orbit", Key::Enter};
+    EXPECT_THROW(SavePositionsText(), KeyScriptExhausted);
+  }
+  // The panel (10,8)-(70,24): its column c is the screen's c + 9, its row r
+  // the screen's r + 7.
+  EXPECT_EQ(ScreenPicture(),
+            Picture({
+                "", "", "", "", "", "", "", "",  // rows 1 to 8
+                Placed({{19, "Please write name of file (without .\?\?\?) : "}}),
+                "",
+                Placed({{12, "File name : "}, {24, "orbit"}}),
+                Placed({{12, "Directory : "}, {24, dir.path()}}),
+                "", "", "", "", "", "", "", "",
+                Placed({{10, " Select  =  \x18 \x19"}, {26, " [ESC] =  Save / Exit      k = correction "}}),
+            }));
 }
 
 TEST_F(ListingTest, DirectoryField) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "ephemeris/run.h"
 #include "ephemeris_test.h"
 #include "screen/colours.h"
 
@@ -33,6 +34,30 @@ TEST_F(RequestTest, ScreenStartsWithTodayAndTheDefaults) {
   EXPECT_TRUE(HasColours(38, 5, Colours.FieldSelectedText, Colours.SelectedBackground));
   EXPECT_TRUE(HasColours(38, 6, Colours.ValueText, Colours.BoxBackground));
   EXPECT_TRUE(CursorVisible());
+}
+
+TEST_F(RequestTest, RequestScreenWithAFixedTime) {
+  {
+    KeyScript keys{Key::Down, Key::Down, Key::Down, Key::Down, "k", "T", "21", Key::Enter, "30", Key::Enter};
+    EXPECT_THROW(EphemerisRequestDialog(), KeyScriptExhausted);
+  }
+  EXPECT_EQ(ScreenPicture(),
+            Picture({
+                "",
+                Placed({{15, "Date of 1. position    : "}}),
+                "", "",
+                Placed({{5, "Day   (DD)                 : "}, {38, "1"}}),
+                Placed({{5, "Month (MM)                 : "}, {38, "3"}}),
+                Placed({{5, "Year  (YYYY)               : "}, {38, "1997"}}),
+                Placed({{5, "Steps of positions  (Days) : "}, {38, "1"}}),
+                Placed({{5, "Time of calculation        : "}, {38, "T"}, {45, "Time: "}, {53, "21"}, {60, "Hours "}}),
+                Placed({{5, "Iterations                 : "}, {38, "150"}, {53, "30"}, {60, "Minutes"}}),
+                "", "", "",
+                Placed({{5, "U = 0 UT                E = Evening Twilight "}}),
+                Placed({{5, "M = Morning Twilight    T = Time "}}),
+                "", "", "", "", "", "",
+                Placed({{1, " Select  =  \x18  \x19"}, {18, " [ESC] = Start      k = correction "}}),
+            }));
 }
 
 TEST_F(RequestTest, EscAtOnceStartsFromTodayAtZeroHoursUt) {
@@ -209,6 +234,58 @@ TEST_F(RequestTest, ReportOfTheChosenComet) {
   EXPECT_TRUE(HasColours(1, 3, Colours.LabelText, Colours.ScreenBackground));
   EXPECT_EQ(CurrentComet.comet_name, HaleBopp().comet_name.view());
   EXPECT_NEAR(CurrentOrbit.t_peri, OrbitSetupFrom(HaleBopp()).t_peri, 1e-12);
+}
+
+TEST_F(RequestTest, ElementsTakeOverScreen) {
+  CometRecord halley;  // its next return
+  halley.comet_name = PadCometName("1P/Halley");
+  halley.provisional_designation = PadDesignation("1P");
+  halley.discovery_date = PadDateText("25.12.1758");
+  halley.period_years = 75.32;
+  halley.equinox = 2000;
+  halley.perihelion_year = 2061;
+  halley.perihelion_month = 7;
+  halley.perihelion_day = 31.5235;
+  halley.perihelion_distance = 0.570807;
+  halley.eccentricity = 0.968038;
+  halley.arg_perihelion = 112.1409;
+  halley.ascending_node = 59.2402;
+  halley.inclination = 162.1944;
+  halley.magnitude_m0 = 5.5;
+  halley.magnitude_n = 4;
+  halley.remarks = {"", "", "", "retrograde"};
+  WriteElementsFile(halley);
+  {
+    KeyScript keys{Key::Enter};
+    EXPECT_THROW(CalculateEphemeris(), KeyScriptExhausted);
+  }
+  // Unlike the Database report: no epoch, and 8 decimals for the elements.
+  EXPECT_EQ(ScreenPicture(), Picture({
+                                 Placed({{20, " R E P O R T  O F  T H E  S T O R E D  D A T A "}}),
+                                 "",
+                                 "Name of the comet         : 1P/Halley",
+                                 "Provisional name          : 1P",
+                                 "Date of discovery         : 25.12.1758",
+                                 "Time of orbitation        :          75.32",
+                                 "Equinox     (1950/2000)   :        2000.00",
+                                 "Year of perihelion        :           2061",
+                                 "Month of perihelion       :              7",
+                                 "Day of perihelion         :    31.52350000",
+                                 "Distanz of perihelion  q  :     0.57080700",
+                                 "Eccentricity           e  :     0.96803800",
+                                 "Argument of perihelion p  :   112.14090000",
+                                 "Longitude asc. node    w  :    59.24020000",
+                                 "Inclination            i  :   162.19440000",
+                                 "Param. of brightness  M0  :           5.50",
+                                 "Param. of brightness  N   :           4.00",
+                                 "Remarks                   : ",
+                                 "Remarks                   : ",
+                                 "Remarks                   : ",
+                                 "Remarks                   : retrograde",
+                                 "",
+                                 "",
+                                 Placed({{1, "Take over data ?"}, {20, "Yes        No "}}),
+                             }));
 }
 
 TEST_F(RequestTest, NoCometWhenThePickerIsLeftOrTheFileIsMissing) {

@@ -51,6 +51,38 @@ TEST_F(RunTest, RunScreen) {
   EXPECT_EQ(PositionCount, 3);
 }
 
+TEST_F(RunTest, RunScreenAfterAShortRun) {
+  // 22 and 29 March 1997, two dates of reference_positions.csv: the
+  // distances and magnitudes shown follow from its independent positions;
+  // right ascension and declination, which carry the computation's own
+  // accuracy into their seconds, are those computed.
+  Prepare({"k", "22", Key::Enter, Key::Down, Key::Down, Key::Down, "k", "7", Key::Enter, Key::Down, Key::Down, "k", "2",
+           Key::Enter});
+  KeyScript no_keys;
+  RunEphemeris();
+  const auto dms = [](double t) {
+    const CometPosition p = CometPositionAt(CurrentOrbit, t, 0, [](std::string_view) {});
+    std::string ra, dec;
+    WriteDms(p.ra, [&](std::string_view text) { ra += text; });
+    WriteDms(p.dec, [&](std::string_view text) { dec += text; });
+    return std::pair{ra, dec};
+  };
+  const auto [ra1, dec1] = dms(CurrentRequest.t_first);
+  const auto [ra2, dec2] = dms(CurrentRequest.t_first + 7.0 / 36525);
+  EXPECT_EQ(ScreenPicture(),
+            Picture({
+                Placed({{1, "Comet :      Hale-Bopp          C/1995 O1   "}, {70, "2000.0"}}),
+                "",
+                "Date            R.A. (2000.0) Decli.       Earth            Sun          Mag",
+                "",
+                Placed({{1, "1997. 3.22"}, {12, ra1}, {25, dec1}, {45, "1.31"}, {60, "0.94"}, {73, "-1.7"}}),
+                Placed({{1, "1997. 3.29"}, {12, ra2}, {25, dec2}, {45, "1.34"}, {60, "0.93"}, {73, "-1.7"}}),
+                "", "", "", "", "", "", "", "", "", "",  // rows 7 to 16
+                "", "", "", "", "", "", "", "",          // rows 17 to 24
+                "[ESC] =  stop calculations         [Break] = stop calculations temporarily ",
+            }));
+}
+
 TEST_F(RunTest, TheWindowIsEmptiedAfterItsTwentiethLine) {
   struct Case {
     const char* iterations;

@@ -5,6 +5,7 @@
 #include "platform/pascal_text.h"
 #include "platform/record_file.h"
 #include "screen/kit.h"
+#include "screen/record_rewrite.h"
 #include "support/program_test.h"
 
 namespace {
@@ -87,6 +88,25 @@ TEST_F(InputTest, PositionPickerCountsBetweenZeroAndTheRecordCount) {
     EXPECT_EQ(Text(24, 1, 4), FormatInt(c.position, 4));
   }
   EXPECT_EQ(Text(24, 7, 19), "Cursor Keys  \x19\x18  +/");
+}
+
+TEST_F(InputTest, PositionPickerUnderItsQuestion) {
+  RecordFile file(4);
+  ASSERT_TRUE(file.Create(dir.path() + "f.dat"));
+  const std::uint8_t record[4] = {};
+  for (int i = 0; i < 3; ++i) file.Write(record);
+  {
+    KeyScript keys{Key::Down, Key::Down};
+    EXPECT_THROW(AskTargetPosition(file, "Which position should the data be written to ?   "), KeyScriptExhausted);
+  }
+  EXPECT_EQ(ScreenPicture(),
+            Picture({
+                "", "", "", "", "", "", "", "", "", "", "",  // rows 1 to 11
+                "", "", "", "", "", "", "", "", "", "", "",  // rows 12 to 22
+                "Which position should the data be written to ?   0 - 3",
+                Placed({{1, "   2"},
+                      {7, "Cursor Keys  \x19\x18  +/-  1       PgDn/PgUp  +/- 10    [RETURN]      [ESC] "}}),
+            }));
 }
 
 TEST_F(InputTest, PositionPickerLeavesOnEsc) {

@@ -58,6 +58,41 @@ TEST_F(KitTest, ProgressShowsPercentAndBlocks) {
   }
 }
 
+TEST_F(KitTest, ProgressBoxInItsPanel) {
+  // The panel as the callers draw it, with a third of the work done.
+  OpenPanel(24, 10, 63, 16, Colours.BoxBackground);
+  TextColor(Colours.ValueText);
+  WriteAt(12, 1, "    Move records   ");
+  WriteAt(2, 5, std::string(38, kMediumShade));
+  ShowProgress(1, 4, 40, 6, 3, 1, Colours.ValueText);
+  const std::string rule(38, kHorizontalBar);
+  const std::string bar = std::string(13, kFullBlock) + std::string(25, kMediumShade);
+  EXPECT_EQ(ScreenPicture(),
+            Picture({
+                "", "", "", "", "", "", "", "", "",  // rows 1 to 9
+                Placed({{35, "    Move records   "}}),
+                "",
+                Placed({{42, " 33 %"}}),
+                Placed({{24, kTopLeft + rule + kTopRight}}),
+                Placed({{24, kVerticalBar + bar + kVerticalBar}}),
+                Placed({{24, kBottomLeft + rule + kBottomRight}}),
+            }));
+}
+
+TEST_F(KitTest, DiskFullPanel) {
+  {
+    KeyScript keys;
+    EXPECT_THROW(CheckDiskFull(12, 0), KeyScriptExhausted);
+  }
+  // The panel (15,12)-(60,15).
+  EXPECT_EQ(ScreenPicture(), Picture({
+                                 "", "", "", "", "", "", "", "", "", "", "", "",  // rows 1 to 12
+                                 Placed({{24, "   Disk full !! "}}),
+                                 "",
+                                 Placed({{24, "Please press [RETURN]"}}),
+                             }));
+}
+
 TEST_F(KitTest, DiskFullShowsItsPanelOnlyWhenNothingIsLeft) {
   EXPECT_FALSE(CheckDiskFull(12, 1));
   EXPECT_EQ(Text(13), std::string(80, ' '));

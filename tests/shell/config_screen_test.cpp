@@ -33,6 +33,31 @@ TEST_F(ConfigScreenTest, ShowsTheDefaultsAndNoChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "Orbivex.cfg"));
 }
 
+TEST_F(ConfigScreenTest, ScreenOfTheDefaults) {
+  {
+    KeyScript keys;
+    EXPECT_THROW(ConfigureScreen(), KeyScriptExhausted);
+  }
+  // The panel (10,8)-(70,24): its column c is the screen's c + 9, its row r
+  // the screen's r + 7.
+  EXPECT_EQ(ScreenPicture(), Picture({
+                                 "", "", "", "", "", "", "", "",
+                                 Placed({{26, " C O N F I G U R A T I O N "}}),
+                                 "", "",
+                                 Placed({{14, "Display mode (C=Colored/M=Mono): "}, {47, "C"}}),
+                                 Placed({{14, "UT-correction             +/-  : "}, {47, "  0.00"}}),
+                                 Placed({{14, "File of orbital elements       : "}, {47, "Komet"}}),
+                                 Placed({{14, "File of comet observations     : "}, {47, "Vds"}}),
+                                 Placed({{14, "Observatories Latitude         : "}, {47, " 50.00"}}),
+                                 Placed({{14, "Observatories Longitude        : "}, {47, " 10.00"}}),
+                                 Placed({{14, "File of Deep-Sky objects       : "}, {47, "Objects"}}),
+                                 Placed({{14, "Distance of Appulses           : "}, {47, "  5.00"}}),
+                                 "", "", "", "",
+                                 Placed({{10, " Select  =  \x18 \x19"},
+                                         {26, " [ESC] =  Save / Exit      k = correction "}}),
+                             }));
+}
+
 TEST_F(ConfigScreenTest, NumbersAreCheckedAgainstTheirRangesAndYesWritesTheRecord) {
   KeyScript keys{Key::Down,  "k",   "1.5",   Key::Enter,                                  // UT correction
                  Key::Down,  Key::Down, Key::Down, "k", "91", Key::Enter, "-1", Key::Enter,  // refused

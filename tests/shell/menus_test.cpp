@@ -33,6 +33,34 @@ TEST_F(MenusTest, TitleFrameAndMenuBarInBothSchemes) {
   EXPECT_TRUE(HasColours(27, 2, 4, 0));  // the monochrome values
 }
 
+TEST_F(MenusTest, TitleFrameWithTheToolsMenuOpen) {
+  StartUp();
+  {
+    KeyScript keys{Key::Left, Key::Left};  // from Database over EXIT to Tools
+    EXPECT_THROW(MenuBarLoop(), KeyScriptExhausted);
+  }
+  EXPECT_EQ(ScreenPicture(), Picture({
+                                 "",
+                                 Placed({{27, "       O R B I V E X        "}}),
+                                 "",
+                                 Placed({{34, "Version 3.10"}}),
+                                 "",
+                                 " Database      Observations          Ephemerides         Tools          E X I T",
+                                 "",
+                                 Placed({{52, " Convert Obs. (ICQ) "}}),
+                                 Placed({{52, " Convert to Dance "}}),
+                                 Placed({{52, " Convert to GUIDE "}}),
+                                 Placed({{52, " Convert to ECU "}}),
+                                 Placed({{52, " Convert to Skymap "}}),
+                                 Placed({{52, " Measure Images "}}),
+                                 Placed({{52, " Calculate M0 "}}),
+                                 Placed({{52, " Configure "}}),
+                                 Placed({{52, " Fileviewer "}}),
+                                 "", "", "", "", "", "", "", "",
+                                 Placed({{10, "\x1B Select \x1A"}, {40, "\x18 Options \x19"}, {65, " [RETURN] "}}),
+                             }));
+}
+
 TEST_F(MenusTest, PullDownShowsItsItemsAndMovesWithWrap) {
   KeyScript keys{Key::Up, Key::Right};
   RunPullDown(1);

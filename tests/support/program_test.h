@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/test_doubles.h"
 #include "platform/text_screen.h"
@@ -27,16 +28,31 @@ inline std::string ScreenPicture() {
 }
 
 // The expected picture as a test writes it: lines joined by "\n", the rows
-// below the last one written being blank.
+// below the last one written being blank. Blanks at the end of a line, which
+// the screen picture cannot show, are dropped, so that texts can be given
+// with the blanks they are quoted with.
 inline std::string Picture(std::initializer_list<std::string_view> lines) {
   std::string picture;
   int rows = 0;
   for (std::string_view line : lines) {
+    line = line.substr(0, line.find_last_not_of(' ') + 1);
     picture += std::string(line) + "\n";
     ++rows;
   }
   for (; rows < kScreenRows; ++rows) picture += "\n";
   return picture;
+}
+
+// A line of a picture with each text starting at its column (counted from
+// 1), as a layout table places them; a later text covers an earlier one.
+inline std::string Placed(std::initializer_list<std::pair<int, std::string_view>> texts) {
+  std::string line;
+  for (const auto& [column, text] : texts) {
+    const std::size_t from = static_cast<std::size_t>(column - 1);
+    if (line.size() < from + text.size()) line.resize(from + text.size(), ' ');
+    line.replace(from, text.size(), text);
+  }
+  return line;
 }
 
 class ProgramTest : public ::testing::Test {
