@@ -5,6 +5,7 @@
 #include "platform/bytes.h"
 #include "platform/real48.h"
 #include "platform/record_file.h"
+#include "screen/record_rewrite.h"
 #include "screen/state.h"
 
 std::array<std::uint8_t, kConfigRecordSize> EncodeConfigRecord(const ConfigRecord& record) {
@@ -79,14 +80,15 @@ void LoadConfiguration() {
   UseConfiguration(bytes ? DecodeConfigRecord(*bytes) : DefaultConfiguration());
 }
 
-void SaveConfiguration(const ConfigRecord& record) {
+bool SaveConfiguration(const ConfigRecord& record) {
   // Written beside the old file, so a full disk keeps the old settings
   // instead of leaving an empty file behind.
-  ReplacementFile file(DataDirectory + "Orbivex.cfg", kConfigRecordSize);
   const auto bytes = EncodeConfigRecord(record);
-  file.file().Write(bytes.data());
-  file.Commit();
+  return WriteBeside(ConfigurationPath(), kConfigRecordSize,
+                     [&bytes](ReplacementFile& file) { file.file().Write(bytes.data()); });
 }
+
+std::string ConfigurationPath() { return DataDirectory + "Orbivex.cfg"; }
 
 void LoadObserverIdentity() {
   const auto bytes =

@@ -27,7 +27,11 @@ ObserverRecord DecodeObserverRecord(const std::array<std::uint8_t, kObserverReco
 // From DataDirectory + "Orbivex.cfg", or the defaults when it cannot be read.
 void LoadConfiguration();
 // DataDirectory + "Orbivex.cfg" holds `record` afterwards.
-void SaveConfiguration(const ConfigRecord& record);
+// False, after telling the user, when it could not be written; the old
+// file is then as it was.
+bool SaveConfiguration(const ConfigRecord& record);
+// DataDirectory + "Orbivex.cfg".
+std::string ConfigurationPath();
 // The five observer texts from DataDirectory + "Beo.USR" when it holds
 // exactly one record; otherwise they stay empty.
 void LoadObserverIdentity();

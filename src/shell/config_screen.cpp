@@ -199,13 +199,15 @@ void ConfigurationScreen::TakeOver() {
       .longitude = number(kLongitude),
       .appulse_distance = number(kAppulseDistance),
   };
+  // A file that cannot be written keeps the edited values in force for this
+  // run, as a full disk does.
+  if (!SaveConfiguration(record)) return;
   // What is written is what the screen shows; the values in force keep every
   // digit typed until the next start.
   SavedUtCorrection = record.ut_correction;
   SavedLatitude = record.latitude;
   SavedLongitude = record.longitude;
   SavedAppulseDistance = record.appulse_distance;
-  SaveConfiguration(record);
   SavedDisplayMode = DisplayMode = record.display_mode;
   ApplyScheme(DisplayMode);
   TextBackground(0);
@@ -226,4 +228,8 @@ void ConfigurationScreen::Restore() {
 
 }  // namespace
 
-void ConfigureScreen() { ConfigurationScreen().Run(); }
+void ConfigureScreen() {
+  // Nothing typed on the screen could be kept in a file that cannot be written.
+  if (!RequireWritable(ConfigurationPath())) return;
+  ConfigurationScreen().Run();
+}

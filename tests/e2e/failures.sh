@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The terminal comes back when the program is ended by a signal, and when a
-# disk error ends it with the run-time error report.
+# The terminal comes back when the program is ended by a signal, and a
+# configuration that cannot be written is said before its screen, after which
+# the program goes on.
 source "$(dirname "$0")/driver.sh"
 
 start_program
@@ -19,9 +20,10 @@ wait_row 8 " E X I T"
 keys Left                    # Tools, then round to " Configure "
 wait_for " Fileviewer"
 keys Up Up Enter
-wait_for "C O N F I G U R A T I O N"
-keys Escape
-wait_for "Take over data ?"
+wait_for "Error in filename Orbivex.cfg - read only"
 keys Enter
-wait_exit 1
-wait_for "Runtime error 5: $WORK/Orbivex.cfg"
+wait_for " Fileviewer"          # back in the Tools menu
+keys Right                      # EXIT
+wait_row 8 " E X I T"
+keys Enter
+wait_exit 0

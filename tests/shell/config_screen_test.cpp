@@ -138,10 +138,20 @@ TEST_F(ConfigScreenTest, AWriteThatFailsKeepsTheOldFile) {
   const auto old = EncodeConfigRecord({"Comets", "Vds", "Objects", 1.0, "M", 47.0, -8.0, 2.0});
   WriteFileBytes(dir.path() + "Orbivex.cfg", std::vector<std::uint8_t>(old.begin(), old.end()));
   FailingWrites failing(0);
-  KeyScript keys{Key::Esc, Key::Enter};
-  EXPECT_THROW(ConfigureScreen(), RunTimeError);
+  KeyScript keys{Key::Esc, Key::Enter, Key::Enter};
+  ConfigureScreen();
+  EXPECT_TRUE(keys.Finished());
+  EXPECT_TRUE(Shows(16, 15, "File not written, it is kept as it was "));
   EXPECT_EQ(Written(), std::vector<std::uint8_t>(old.begin(), old.end()));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() + "Orbivex.cfg.tmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(ConfigScreenTest, AFileThatCannotBeWrittenIsSaidBeforeTheScreen) {
+  std::filesystem::create_directory(dir.path() + "Orbivex.cfg");
+  KeyScript keys{Key::Enter};
+  ConfigureScreen();
+  EXPECT_TRUE(keys.Finished());
+  EXPECT_TRUE(Shows(16, 15, "Error in filename Orbivex.cfg - read only"));
 }
 
 TEST_F(ConfigScreenTest, FullDiskWritesNothingButKeepsTheEditsForThisRun) {
