@@ -1,7 +1,8 @@
-// The Database at the scale of a full catalogue: 10,000 comets. Opening the
-// picker, one search and moving the first record behind the last should each
-// stay well under a tenth of a second. The pause that lets the user see the
-// completed bar of a move is the program's own wait and is not counted.
+// The Database at the largest size its record numbers allow: 32,767 comets.
+// One search and moving the first record behind the last should each take at
+// most 50 ms, opening the picker well under that. The pause that lets the
+// user see the completed bar of a move is the program's own wait and is not
+// counted.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr std::int32_t kCatalogue = 10000;
+constexpr std::int32_t kCatalogue = kMaxCometRecords;
 
 // A data directory with a catalogue in Komet.dat, made the active file.
 class Catalogue {
