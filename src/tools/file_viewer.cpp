@@ -79,9 +79,8 @@ void ShowList(const NameList& list) {
   }
   OpenChooserPanel();
   SetColours(Colours.ChooserText, Colours.ScreenBackground);
-  GotoXY(2, 7);
-  ClrEol();
-  if (list.cut) WriteAt(2, 7, "Only the first 500 matching names are listed");
+  const std::string note = "Only the first 500 matching names are listed";
+  WriteAt(2, 7, list.cut ? note : std::string(note.size(), ' '));
 }
 
 // The filter typed in its box; an empty entry lists every file.
