@@ -149,6 +149,21 @@ TEST_F(AppulseTest, EscStopsAfterTheDateInProgressAndKeepsItsLines) {
   EXPECT_EQ(lines[3].substr(0, 16), "B     1997  3 12");
 }
 
+TEST_F(AppulseTest, AFullDiskIsReportedAndTheSearchGoesOn) {
+  Prepare({});
+  {
+    KeyScript no_keys;
+    RunEphemeris();
+  }
+  WriteObjects({ObjectAt("A", TableRow(3)), ObjectAt("B", TableRow(12))});
+  FreeDiskBytes = 100;  // enough for the first line's estimate, not the second's
+  Search({}, {Idle{11}, Key::Enter});  // RETURN on the panel at the 12th date
+  EXPECT_EQ(EncounterLines().size(), 4u);
+  // The search's own screen is back after the disk-full panel.
+  EXPECT_EQ(ScreenPicture(), Picture({"", "", "", "", " ORBIVEX seek appulses   [ESC] = Stop", "",
+                                      "365 days calculated", "", "  2 appulses found"}));
+}
+
 TEST_F(AppulseTest, NothingFoundLeavesNoList) {
   WriteFileBytes(dir.path() + "ENCOUNT.TXT", {'o', 'l', 'd'});
   WriteObjects({kFarObject});

@@ -55,12 +55,6 @@ class ExportTest : public ToolScreenTest {
     export_function();
     EXPECT_TRUE(keys.Finished());
   }
-
-  static std::string FileText(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
-  }
 };
 
 TEST_F(ExportTest, EachExportWritesItsLayoutForEveryCometPicked) {
@@ -86,7 +80,7 @@ TEST_F(ExportTest, EachExportWritesItsLayoutForEveryCometPicked) {
     ExportBoth(c.export_function);
     std::vector<std::string> expected = c.layout(kHalley);
     for (const std::string& line : c.layout(kHaleBopp)) expected.push_back(line);
-    EXPECT_EQ(ReadText("comets.txt"), FileText(expected));
+    EXPECT_EQ(ReadText("comets.txt"), DosText(expected));
     EXPECT_EQ(ActiveFileName, "Komet");
     EXPECT_TRUE(ScreenDirty);
   }
@@ -101,19 +95,19 @@ TEST_F(ExportTest, AnExistingFileIsAppendedToOnNAndWrittenAnewOnY) {
     KeyScript keys{"comets", Key::Enter, "n", Key::Enter, Key::Esc};
     ExportForDance();
   }
-  EXPECT_EQ(ReadText("comets.txt"), FileText({"kept", DanceLine(kHalley)}));
+  EXPECT_EQ(ReadText("comets.txt"), DosText({"kept", DanceLine(kHalley)}));
   {
     KeyScript keys{"comets", Key::Enter, "Y", Key::Up, Key::Enter, Key::Esc};
     ExportForDance();
   }
-  EXPECT_EQ(ReadText("comets.txt"), FileText({DanceLine(kHaleBopp)}));
+  EXPECT_EQ(ReadText("comets.txt"), DosText({DanceLine(kHaleBopp)}));
   // ESC at the question leaves the file as it is.
   {
     KeyScript keys{"comets", Key::Enter, Key::Esc};
     ExportForDance();
     EXPECT_TRUE(keys.Finished());
   }
-  EXPECT_EQ(ReadText("comets.txt"), FileText({DanceLine(kHaleBopp)}));
+  EXPECT_EQ(ReadText("comets.txt"), DosText({DanceLine(kHaleBopp)}));
 }
 
 TEST_F(ExportTest, NameDialogAndThePromptAfterAComet) {

@@ -87,6 +87,14 @@ TEST_F(FileViewerTest, TabChangesTheFilter) {
   EXPECT_EQ(Listed(10), "other.dat");
 }
 
+TEST_F(FileViewerTest, ALongNameEndsWhereTheListPanelEnds) {
+  WriteText("a_name_of_twenty_six_chars", {});
+  WriteText("b", {});
+  Choose({Key::Tab, "?*", Key::Enter});
+  EXPECT_EQ(Text(11, 55, 18), "    a_name_of_twen");
+  EXPECT_EQ(Listed(2), "b");
+}
+
 TEST_F(FileViewerTest, MoreThan500NamesAreCutAndTheChooserSaysSo) {
   for (int i = 1; i <= 500; ++i) WriteText(NumberedName("n", i, ".icq"), {});
   const std::string note = "Only the first 500 matching names are listed";

@@ -24,6 +24,13 @@ inline std::string Row(std::initializer_list<std::pair<int, std::string_view>> t
   return row;
 }
 
+// The text of a file of these lines, each ended by CR LF.
+inline std::string DosText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
 class ToolScreenTest : public ProgramTest {
  protected:
   ToolScreenTest() { FreeDiskBytes = 100000; }
@@ -31,8 +38,7 @@ class ToolScreenTest : public ProgramTest {
   std::string PathOf(std::string_view name) const { return dir.path() + std::string(name); }
 
   void WriteText(std::string_view name, const std::vector<std::string>& lines) const {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
+    const std::string text = DosText(lines);
     WriteFileBytes(PathOf(name), {text.begin(), text.end()});
   }
   std::string ReadText(std::string_view name) const {
