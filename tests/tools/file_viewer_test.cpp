@@ -16,8 +16,9 @@ class FileViewerTest : public ToolScreenTest {
   }
 
   static std::string NumberedName(const char* prefix, int n, const char* extension) {
-    std::string digits = std::to_string(n);
-    return prefix + std::string(3 - digits.size(), '0') + digits + extension;
+    const std::string digits = std::to_string(n);
+    std::string name(prefix);
+    return name.append(3 - digits.size(), '0').append(digits).append(extension);
   }
   // The name on row `row` (1 to 10) of the list: column 5 of the list
   // panel's rows 2 to 11, the panel starting at column 55, row 10.
