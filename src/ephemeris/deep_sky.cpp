@@ -60,7 +60,7 @@ DeepSkyList ReadDeepSkyObjects(TextFile& file) {
   return list;
 }
 
-double AppulseDistance(double ra, double dec, const DeepSkyObject& object) {
+double DistanceFromObject(double ra, double dec, const DeepSkyObject& object) {
   const double cos_d =
       CosDeg(15 * (ra - object.ra)) * CosDeg(dec) * CosDeg(object.dec) + SinDeg(dec) * SinDeg(object.dec);
   return ArcCosDeg(std::clamp(cos_d, -1.0, 1.0));

@@ -41,7 +41,7 @@ DeepSkyList ReadDeepSkyObjects(TextFile& file);
 // Angular distance in degrees of the position (ra hours, dec degrees) from
 // the object, by the cosine formula, which needs no care for the wrap of the
 // right ascension at 0 h.
-double AppulseDistance(double ra, double dec, const DeepSkyObject& object);
+double DistanceFromObject(double ra, double dec, const DeepSkyObject& object);
 
 // The first two lines of the appulse list; the degree sign is byte 248.
 inline constexpr std::string_view kEncounterHeader =

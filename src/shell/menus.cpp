@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include "elements/database.h"
+#include "ephemeris/appulse.h"
 #include "ephemeris/listing.h"
 #include "ephemeris/run.h"
 #include "platform/keyboard.h"
@@ -12,6 +13,10 @@
 #include "shell/config_screen.h"
 #include "shell/program.h"
 #include "shell/state.h"
+#include "tools/element_export_screen.h"
+#include "tools/file_viewer.h"
+#include "tools/m0_screen.h"
+#include "tools/measure_screen.h"
 
 namespace {
 
@@ -43,13 +48,19 @@ constexpr MenuItem kEphemerisItems[] = {
     {" Watch Calculations ", ShowPositions},
     {" Print Positions ", PrintPositions},
     {" Save Positions (TXT) ", SavePositionsText},
-    {" Find Appulses ", nullptr},
+    {" Find Appulses ", FindAppulses},
 };
 
 constexpr MenuItem kToolItems[] = {
-    {" Convert Obs. (ICQ) ", nullptr}, {" Convert to Dance ", nullptr}, {" Convert to GUIDE ", nullptr},
-    {" Convert to ECU ", nullptr},     {" Convert to Skymap ", nullptr}, {" Measure Images ", nullptr},
-    {" Calculate M0 ", nullptr},       {" Configure ", ConfigureScreen}, {" Fileviewer ", nullptr},
+    {" Convert Obs. (ICQ) ", nullptr},
+    {" Convert to Dance ", ExportForDance},
+    {" Convert to GUIDE ", ExportForGuide},
+    {" Convert to ECU ", ExportForEcu},
+    {" Convert to Skymap ", ExportForSkymap},
+    {" Measure Images ", MeasureImages},
+    {" Calculate M0 ", CalculateM0},
+    {" Configure ", ConfigureScreen},
+    {" Fileviewer ", FileViewer},
 };
 
 constexpr MenuItem kExitItems[] = {{" E X I T ", ChooseExit}};

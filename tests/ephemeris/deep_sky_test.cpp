@@ -78,12 +78,12 @@ TEST_F(DeepSkyFile, PassesOverBlankLines) {
 
 TEST(AppulseDistance, AngleBetweenCometAndObject) {
   const DeepSkyObject origin{"A", 0, 0};
-  EXPECT_NEAR(AppulseDistance(23 + 59.0 / 60, 0, {"B", 1.0 / 60, 0}), 0.5, 1e-5);  // across 0 h
-  EXPECT_EQ(AppulseDistance(0, 0, origin), 0);
-  EXPECT_NEAR(AppulseDistance(12, 0, origin), 180, 1e-5);
-  EXPECT_NEAR(AppulseDistance(5, 90, origin), 90, 1e-5);
+  EXPECT_NEAR(DistanceFromObject(23 + 59.0 / 60, 0, {"B", 1.0 / 60, 0}), 0.5, 1e-5);  // across 0 h
+  EXPECT_EQ(DistanceFromObject(0, 0, origin), 0);
+  EXPECT_NEAR(DistanceFromObject(12, 0, origin), 180, 1e-5);
+  EXPECT_NEAR(DistanceFromObject(5, 90, origin), 90, 1e-5);
   const DeepSkyObject m31{"M 31", 42.7 / 60, 41 + 16.0 / 60};
-  EXPECT_EQ(AppulseDistance(m31.ra, m31.dec, m31), 0);  // the cosine rounded above 1 stays in range
+  EXPECT_EQ(DistanceFromObject(m31.ra, m31.dec, m31), 0);  // the cosine rounded above 1 stays in range
 }
 
 TEST(AppulseLine, BuildsTheLinePieceByPiece) {

@@ -1,0 +1,136 @@
+#include "ephemeris/appulse.h"
+
+#include <string>
+#include <string_view>
+
+#include "astro/moon.h"
+#include "elements/state.h"
+#include "ephemeris/request.h"
+#include "ephemeris/stepper.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/pascal_text.h"
+#include "platform/record_file.h"
+#include "platform/text_screen.h"
+#include "screen/colours.h"
+#include "screen/configuration.h"
+#include "screen/disk_space.h"
+#include "screen/kit.h"
+#include "screen/state.h"
+
+namespace {
+
+constexpr int kCutNoteRow = 11;
+constexpr int kMessageRow = 13;
+
+std::string EncounterPath() { return DataDirectory + "Encount.txt"; }
+
+// The list is made anew by every search; a name that cannot be created twice
+// over is a disk error.
+void StartEncounterList() {
+  const std::string path = EncounterPath();
+  TextFile file;
+  if (!file.Create(path) && !file.Create(path)) throw RunTimeError(5, path);
+  file.WriteLine(kEncounterHeader);
+  file.WriteLine(kEncounterSecondLine);
+  file.Close();
+}
+
+// Opened and closed for every line, so that however the search ends the
+// lines found so far are in the file.
+void AppendEncounter(std::string_view line) {
+  const std::string path = EncounterPath();
+  TextFile file;
+  if (!file.Append(path) && !file.Create(path)) throw RunTimeError(5, path);
+  file.WriteLine(line);
+  file.Close();
+}
+
+void DrawSearchScreen(bool objects_cut) {
+  OpenPanel(1, 1, 80, 25, Colours.BlackBackground);
+  TextColor(Colours.MenuItemText);
+  WriteAt(1, 5, " ORBIVEX seek appulses   [ESC] = Stop");
+  if (objects_cut) WriteAt(1, kCutNoteRow, "Only the first 250 objects of the file are searched");
+}
+
+void ShowCounters(int dates, int appulses) {
+  WriteAt(1, 7, FormatInt(dates, 3) + " days calculated");
+  WriteAt(1, 9, FormatInt(appulses, 3) + " appulses found ");
+}
+
+// The solvers' and the Moon's warnings, each over the one before.
+void WriteSearchMessage(std::string_view text) {
+  GotoXY(1, kMessageRow);
+  ClrEol();
+  Write(text);
+}
+
+}  // namespace
+
+int SearchAppulses(const OrbitSetup& orbit, const EphemerisRequest& request, const ObservingSite& site,
+                   std::span<const DeepSkyObject> objects, double limit, TextSink line_out,
+                   const std::function<void(const Appulse&)>& found, const std::function<bool(int dates)>& date_done) {
+  EphemerisStepper stepper = StartEphemeris(orbit, request, site, TwilightLimits{});
+  for (int dates = 1; dates <= kAppulseSteps; ++dates) {
+    const EphemerisPoint point = ComputePoint(stepper, line_out);
+    const CometPosition& comet = point.position;
+    const CalendarDate& date = point.date;
+    for (const DeepSkyObject& object : objects) {
+      const double distance = DistanceFromObject(comet.ra, comet.dec, object);
+      if (distance > limit) continue;
+      // Nothing of the Moon is listed; its theory is asked only for its
+      // warning about dates before 1583.
+      MoonCircumstances(date.day, date.month, date.year, date.hour, site, line_out);
+      const double altitude =
+          HorizonAltitude(date.day, date.month, date.year, request.request_time, comet.ra, comet.dec, site);
+      found({&object, date, distance, comet, altitude});
+    }
+    stepper.t = NextEpoch(request, stepper.k, stepper.t);
+    ++stepper.k;
+    if (!date_done(dates)) return dates;
+  }
+  return kAppulseSteps;
+}
+
+void FindAppulses() {
+  ScreenDirty = true;
+  ShowCursor();
+  OpenPanel(1, 7, 80, 25, Colours.WorkAreaBackground);
+  TextColor(Colours.ValueText);
+  TextFile objects_file;
+  if (!objects_file.OpenRead(OutputDirectory + DeepSkyFileName.str() + ".txt")) {
+    WriteAt(1, 1, "Object file not found");
+    WriteLn();
+    WaitForReturn(1, 15);
+    return;
+  }
+  const DeepSkyList objects = ReadDeepSkyObjects(objects_file);
+  objects_file.Close();
+
+  if (!LoadCometForEphemeris()) return;
+  // The table gets one row per date of the search.
+  for (int row = 1; row <= kAppulseSteps; ++row) TableRow(row) = EphemerisRow{};
+  EphemerisRequestDialog();
+  StartEncounterList();
+  EphemerisReady = false;
+
+  DrawSearchScreen(objects.cut);
+  int appulses = 0;
+  const auto found = [&](const Appulse& appulse) {
+    ++appulses;
+    AppendEncounter(AppulseLine(*appulse.object, appulse.date, appulse.distance, SplitPosition(appulse.comet.ra),
+                                SplitPosition(appulse.comet.dec), appulse.altitude, CurrentComet.comet_name,
+                                CurrentComet.provisional_designation));
+    // The line is written; a full disk is only reported, and the search
+    // goes on on its own screen.
+    if (!ReserveDiskSpace(kAppulseLineEstimate, 2)) DrawSearchScreen(objects.cut);
+  };
+  const auto date_done = [&](int dates) {
+    ShowCounters(dates, appulses);
+    if (KeyPressed()) LastKey = ReadKey();
+    return LastKey != kKeyEscape;
+  };
+  SearchAppulses(CurrentOrbit, CurrentRequest, ConfiguredSite(), objects.objects, AppulseDistance,
+                 WriteSearchMessage, found, date_done);
+  if (appulses == 0) EraseFile(EncounterPath());
+}

@@ -1,0 +1,92 @@
+#include "tools/element_export_screen.h"
+
+#include <optional>
+#include <string>
+
+#include "elements/comet_picker.h"
+#include "elements/comet_record.h"
+#include "elements/state.h"
+#include "platform/keyboard.h"
+#include "platform/record_file.h"
+#include "platform/text_screen.h"
+#include "screen/colours.h"
+#include "screen/configuration.h"
+#include "screen/disk_space.h"
+#include "screen/kit.h"
+#include "screen/result_file.h"
+#include "screen/state.h"
+#include "tools/element_export.h"
+
+namespace {
+
+using ExportLayout = void (*)(const CometRecord& comet, TextFile& out);
+
+constexpr ResultFileDialog kExportFileDialog{15, 4, ".txt", 15, 6, 500, true};
+
+void AskForFileName() {
+  OpenPanel(1, 7, 80, 24, Colours.WorkAreaBackground);
+  OpenPanel(kDialogLeft, kDialogTop, kDialogRight, kDialogBottom, Colours.ScreenBackground);
+  ShowCursor();
+  TextColor(Colours.ValueText);
+  WriteAt(1, 2, " Please enter name of converted file (without .\?\?\?) ");
+  WriteAt(15, 10, "[RETURN] = Exit   ");
+  SetColours(Colours.ProgressText, Colours.ProgressBarColour);
+  WriteAt(15, 4, std::string(kResultNameWidth, ' '));
+}
+
+// One comet picked and written after another, until the user leaves the
+// picker or the prompt after a comet with ESC, or the free-space estimate
+// runs out.
+void ExportPickedComets(TextFile& out, ExportLayout layout) {
+  for (;;) {
+    if (!ReserveDiskSpace(kConversionEstimate)) return;
+    TextBackground(Colours.BarBackground);
+    RecordFile elements(kCometRecordSize);
+    if (!PickAndOpen(elements)) return;
+    ClrScr();
+    layout(ReadCometRecord(elements, ChosenCometPosition), out);
+    elements.Close();
+    WriteAt(1, 23, "Exit = [ESC]      Continue = [RETURN]");
+    ReadCommandKey();
+    ClrScr();
+    if (LastKey == kKeyEscape) return;
+  }
+}
+
+void ExportElements(ExportLayout layout) {
+  ScreenDirty = true;
+  if (!ReserveDiskSpace(kConversionEstimate)) return;
+  AskForFileName();
+  const std::optional<ResultFile> target = AskResultFile(kExportFileDialog);
+  if (!target) return;
+  TextFile out;
+  // A file that is there but cannot be written gets the answer of a name
+  // that cannot be used.
+  if (!(target->append ? out.Append(target->path) : out.Create(target->path))) {
+    ShowFileNameError(kExportFileDialog.error_column, kExportFileDialog.error_row, kExportFileDialog.error_pause_ms);
+    return;
+  }
+  ActiveFileName = ElementsFileName;
+  ExportPickedComets(out, layout);
+  out.Close();
+}
+
+}  // namespace
+
+void ExportForDance() {
+  ExportElements([](const CometRecord& comet, TextFile& out) { out.WriteLine(DanceLine(comet)); });
+}
+
+void ExportForGuide() {
+  ExportElements([](const CometRecord& comet, TextFile& out) { out.WriteLine(GuideLine(comet)); });
+}
+
+void ExportForEcu() {
+  ExportElements([](const CometRecord& comet, TextFile& out) {
+    for (const std::string& line : EcuLines(comet)) out.WriteLine(line);
+  });
+}
+
+void ExportForSkymap() {
+  ExportElements([](const CometRecord& comet, TextFile& out) { out.WriteLine(SkymapLine(comet)); });
+}

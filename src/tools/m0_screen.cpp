@@ -1,0 +1,47 @@
+#include "tools/m0_screen.h"
+
+#include "platform/pascal_text.h"
+#include "platform/text_screen.h"
+#include "screen/colours.h"
+#include "screen/kit.h"
+#include "screen/number_input.h"
+#include "screen/state.h"
+#include "tools/m0.h"
+
+namespace {
+
+constexpr int kValueColumn = 27;
+constexpr int kValueWidth = 5;
+
+// The logarithms need distances above 0.
+NumberCheck Magnitude(std::string_view text) { return Between(text, -10, 31); }
+NumberCheck Distance(std::string_view text) { return Between(text, 0, 20); }
+
+// The value accepted in the field of `row`, written back with `decimals`.
+double AskValue(int row, NumberRule rule, int decimals) {
+  const double value = AskNumber(kValueColumn, row, kValueWidth, rule).value;
+  WriteAt(kValueColumn, row, FormatReal(value, kValueWidth, decimals));
+  return value;
+}
+
+}  // namespace
+
+void CalculateM0() {
+  ScreenDirty = true;
+  ShowCursor();
+  ResetScreenColours();
+  OpenPanel(1, 7, 80, 24, Colours.WorkAreaBackground);
+  OpenPanel(10, 8, 70, 24, Colours.ScreenBackground);
+  TextColor(Colours.LabelText);
+  WriteAt(8, 1, "Calculation of Brightnessparameter  M0 ");
+  WriteAt(2, 3, "Observed brightness    : .....");
+  WriteAt(2, 4, "Distance of Sun        : .....");
+  WriteAt(2, 5, "Distance of Earth      : .....");
+  WriteAt(2, 7, "New parameter   M0     : ");
+  const double m = AskValue(3, Magnitude, 1);
+  const double r = AskValue(4, Distance, 2);
+  const double delta = AskValue(5, Distance, 2);
+  WriteAt(kValueColumn, 7, FormatReal(BrightnessParameterM0(m, r, delta), kValueWidth, 1));
+  TextColor(Colours.ValueText);
+  WaitForReturn(2, 13);
+}
