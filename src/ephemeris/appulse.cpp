@@ -25,25 +25,20 @@ constexpr int kMessageRow = 13;
 
 std::string EncounterPath() { return DataDirectory + "Encount.txt"; }
 
-// The list is made anew by every search; a name that cannot be created twice
-// over is a disk error.
-void StartEncounterList() {
-  const std::string path = EncounterPath();
-  TextFile file;
-  if (!file.Create(path) && !file.Create(path)) throw RunTimeError(5, path);
-  file.WriteLine(kEncounterHeader);
-  file.WriteLine(kEncounterSecondLine);
-  file.Close();
-}
-
-// Opened and closed for every line, so that however the search ends the
-// lines found so far are in the file.
-void AppendEncounter(std::string_view line) {
-  const std::string path = EncounterPath();
-  TextFile file;
-  if (!file.Append(path) && !file.Create(path)) throw RunTimeError(5, path);
-  file.WriteLine(line);
-  file.Close();
+// The list is the program's own file: it is made anew by every search, and
+// whatever stands at its name (a link too) gives way rather than being
+// written through. Every line goes in on its own, so that however the
+// search ends the lines found so far are in the file; each time the file is
+// written beside and put in place in one step. False when it cannot be
+// written, after saying so.
+bool WriteEncounterList(TextStart start, std::initializer_list<std::string_view> lines) {
+  TextReplacement file;
+  if (file.Start(EncounterPath(), start, Replace::kWhateverIsThere)) {
+    for (std::string_view line : lines) file.WriteLine(line);
+    if (file.Commit()) return true;
+  }
+  ReportWriteFailure();
+  return false;
 }
 
 void DrawSearchScreen(bool objects_cut) {
@@ -111,21 +106,27 @@ void FindAppulses() {
   // The table gets one row per date of the search.
   for (int row = 1; row <= kAppulseSteps; ++row) TableRow(row) = EphemerisRow{};
   EphemerisRequestDialog();
-  StartEncounterList();
+  if (!WriteEncounterList(TextStart::kEmpty, {kEncounterHeader, kEncounterSecondLine})) return;
   EphemerisReady = false;
 
   DrawSearchScreen(objects.cut);
   int appulses = 0;
+  bool list_failed = false;
   const auto found = [&](const Appulse& appulse) {
+    if (list_failed) return;
     ++appulses;
-    AppendEncounter(AppulseLine(*appulse.object, appulse.date, appulse.distance, SplitPosition(appulse.comet.ra),
-                                SplitPosition(appulse.comet.dec), appulse.altitude, CurrentComet.comet_name,
-                                CurrentComet.provisional_designation));
+    const std::string line = AppulseLine(*appulse.object, appulse.date, appulse.distance,
+                                          SplitPosition(appulse.comet.ra), SplitPosition(appulse.comet.dec),
+                                          appulse.altitude, CurrentComet.comet_name, CurrentComet.provisional_designation);
+    // A list that can no longer be written ends the search with what it has.
+    list_failed = !WriteEncounterList(TextStart::kAfterOldContent, {line});
+    if (list_failed) return;
     // The line is written; a full disk is only reported, and the search
     // goes on on its own screen.
     if (!ReserveDiskSpace(kAppulseLineEstimate, 2)) DrawSearchScreen(objects.cut);
   };
   const auto date_done = [&](int dates) {
+    if (list_failed) return false;
     ShowCounters(dates, appulses);
     if (KeyPressed()) LastKey = ReadKey();
     return LastKey != kKeyEscape;

@@ -399,9 +399,9 @@ void ReplacementFile::Commit() {
 
 bool CanReplaceFile(std::string_view path) { return !ReplaceableTarget(path, Replace::kFileBehindName).empty(); }
 
-bool TextReplacement::Start(std::string_view path, TextStart start) {
+bool TextReplacement::Start(std::string_view path, TextStart start, Replace what) {
   failed_ = false;
-  if (!replacement_.Start(path)) return false;
+  if (!replacement_.Start(path, what)) return false;
   if (start == TextStart::kEmpty || !FileNameExists(replacement_.original_path_)) return true;
   RecordFile old(1);
   if (!old.Open(replacement_.original_path_)) {

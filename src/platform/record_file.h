@@ -179,7 +179,7 @@ class TextReplacement {
 
   // False, with nothing made, when the name cannot be replaced
   // (CanReplaceFile) or the old content cannot be read.
-  bool Start(std::string_view path, TextStart start);
+  bool Start(std::string_view path, TextStart start, Replace what = Replace::kFileBehindName);
   void Write(std::string_view text);
   void WriteLine(std::string_view text = {});
   // True when the new content stands in the file's place.

@@ -19,7 +19,7 @@
 
 namespace {
 
-using ExportLayout = void (*)(const CometRecord& comet, TextFile& out);
+using ExportLayout = void (*)(const CometRecord& comet, TextReplacement& out);
 
 constexpr ResultFileDialog kExportFileDialog{15, 4, ".txt", 15, 6, 500, true};
 
@@ -37,7 +37,7 @@ void AskForFileName() {
 // One comet picked and written after another, until the user leaves the
 // picker or the prompt after a comet with ESC, or the free-space estimate
 // runs out.
-void ExportPickedComets(TextFile& out, ExportLayout layout) {
+void ExportPickedComets(TextReplacement& out, ExportLayout layout) {
   for (;;) {
     if (!ReserveDiskSpace(kConversionEstimate)) return;
     TextBackground(Colours.BarBackground);
@@ -59,34 +59,34 @@ void ExportElements(ExportLayout layout) {
   AskForFileName();
   const std::optional<ResultFile> target = AskResultFile(kExportFileDialog);
   if (!target) return;
-  TextFile out;
-  // A file that is there but cannot be written gets the answer of a name
-  // that cannot be used.
-  if (!(target->append ? out.Append(target->path) : out.Create(target->path))) {
+  // The export is written beside the file and put in its place when the
+  // user is done, so that a full disk or a kill leaves the old file whole.
+  TextReplacement out;
+  if (!out.Start(target->path, target->append ? TextStart::kAfterOldContent : TextStart::kEmpty)) {
     ShowFileNameError(kExportFileDialog.error_column, kExportFileDialog.error_row, kExportFileDialog.error_pause_ms);
     return;
   }
   ActiveFileName = ElementsFileName;
   ExportPickedComets(out, layout);
-  out.Close();
+  if (!out.Commit()) ReportWriteFailure();
 }
 
 }  // namespace
 
 void ExportForDance() {
-  ExportElements([](const CometRecord& comet, TextFile& out) { out.WriteLine(DanceLine(comet)); });
+  ExportElements([](const CometRecord& comet, TextReplacement& out) { out.WriteLine(DanceLine(comet)); });
 }
 
 void ExportForGuide() {
-  ExportElements([](const CometRecord& comet, TextFile& out) { out.WriteLine(GuideLine(comet)); });
+  ExportElements([](const CometRecord& comet, TextReplacement& out) { out.WriteLine(GuideLine(comet)); });
 }
 
 void ExportForEcu() {
-  ExportElements([](const CometRecord& comet, TextFile& out) {
+  ExportElements([](const CometRecord& comet, TextReplacement& out) {
     for (const std::string& line : EcuLines(comet)) out.WriteLine(line);
   });
 }
 
 void ExportForSkymap() {
-  ExportElements([](const CometRecord& comet, TextFile& out) { out.WriteLine(SkymapLine(comet)); });
+  ExportElements([](const CometRecord& comet, TextReplacement& out) { out.WriteLine(SkymapLine(comet)); });
 }
