@@ -71,6 +71,21 @@ CommandLineOutcome ReadCommandLine(const CommandSyntax& syntax, const std::vecto
   return CommandLineOutcome::kRead;
 }
 
+std::optional<int> ReadCommandLineOrAnswer(const CommandSyntax& syntax, const std::vector<std::string>& arguments,
+                                           const CommandLineHandler& take, std::string_view help, std::ostream& out,
+                                           std::ostream& err) {
+  switch (ReadCommandLine(syntax, arguments, take, err)) {
+    case CommandLineOutcome::kRead:
+      return std::nullopt;
+    case CommandLineOutcome::kHelp:
+      out << help;
+      return 0;
+    case CommandLineOutcome::kRefused:
+      break;
+  }
+  return 2;
+}
+
 std::ostream& CommandMessage(const CommandSyntax& syntax, std::ostream& err) { return err << syntax.command << ": "; }
 
 std::optional<double> RealValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,

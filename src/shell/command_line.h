@@ -45,6 +45,13 @@ enum class CommandLineOutcome { kRead, kHelp, kRefused };
 CommandLineOutcome ReadCommandLine(const CommandSyntax& syntax, const std::vector<std::string>& arguments,
                                    const CommandLineHandler& take, std::ostream& err);
 
+// ReadCommandLine, then the answer that ends the command there: `help` on
+// `out` and status 0 for --help, status 2 for a refused command line;
+// nothing when the command goes on.
+std::optional<int> ReadCommandLineOrAnswer(const CommandSyntax& syntax, const std::vector<std::string>& arguments,
+                                           const CommandLineHandler& take, std::string_view help, std::ostream& out,
+                                           std::ostream& err);
+
 // "<command>: " on `err`, for a message of the command's own.
 std::ostream& CommandMessage(const CommandSyntax& syntax, std::ostream& err);
 

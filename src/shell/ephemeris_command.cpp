@@ -219,16 +219,11 @@ void WriteCsv(const std::vector<EphemerisPoint>& points, const std::vector<Ephem
 
 int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   Options options;
-  const CommandLineOutcome read = ReadCommandLine(
-      kSyntax, arguments, [&](std::string_view option, std::string_view value) {
-        return TakeOption(option, value, options, err);
-      },
-      err);
-  if (read == CommandLineOutcome::kRefused) return 2;
-  if (read == CommandLineOutcome::kHelp) {
-    out << kHelpStart << kPlanningOptionsHelp << kHelpEnd;
-    return 0;
-  }
+  const auto take = [&](std::string_view option, std::string_view value) {
+    return TakeOption(option, value, options, err);
+  };
+  const std::string help = std::string(kHelpStart) + std::string(kPlanningOptionsHelp) + std::string(kHelpEnd);
+  if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, help, out, err)) return *done;
   if (!options.comet) {
     CommandMessage(kSyntax, err) << "which comet? COMET is missing\n" << kUsage;
     return 2;

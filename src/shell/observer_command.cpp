@@ -90,13 +90,12 @@ constexpr std::array<CommandOption, kFields.size()> kOptions = [] {
 }();
 constexpr CommandSyntax kSyntax{"orbivex-observer", kUsage, kOptions, 0};
 
-// The values of the command line, or the exit status when it is refused.
-struct Request {
-  std::array<std::optional<std::string>, kFields.size()> values;
-  bool help = false;
-};
+// The values of the command line.
+using Request = std::array<std::optional<std::string>, kFields.size()>;
 
-std::optional<int> ParseArguments(const std::vector<std::string>& arguments, Request& request, std::ostream& err) {
+// The exit status when the command is done with its command line.
+std::optional<int> ParseArguments(const std::vector<std::string>& arguments, Request& request, std::ostream& out,
+                                  std::ostream& err) {
   const auto take = [&](std::string_view option, std::string_view value) {
     std::size_t field = 0;
     while (kFields[field].option != option) ++field;
@@ -110,19 +109,10 @@ std::optional<int> ParseArguments(const std::vector<std::string>& arguments, Req
                                    << text->size() << "\n";
       return false;
     }
-    request.values[field] = *text;
+    request[field] = *text;
     return true;
   };
-  switch (ReadCommandLine(kSyntax, arguments, take, err)) {
-    case CommandLineOutcome::kRefused:
-      return 2;
-    case CommandLineOutcome::kHelp:
-      request.help = true;
-      break;
-    case CommandLineOutcome::kRead:
-      break;
-  }
-  return std::nullopt;
+  return ReadCommandLineOrAnswer(kSyntax, arguments, take, kHelp, out, err);
 }
 
 // The identity stored now, as the program would read it.
@@ -160,18 +150,14 @@ std::optional<int> ReadStored(Stored& stored, std::ostream& err) {
 
 int RunObserverCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   Request request;
-  if (const std::optional<int> refused = ParseArguments(arguments, request, err)) return *refused;
-  if (request.help) {
-    out << kHelp;
-    return 0;
-  }
+  if (const std::optional<int> done = ParseArguments(arguments, request, out, err)) return *done;
   try {
     Stored stored;
     if (const std::optional<int> failed = ReadStored(stored, err)) return *failed;
     bool changed = false;
     for (std::size_t i = 0; i < kFields.size(); ++i) {
-      if (!request.values[i]) continue;
-      stored.texts[i] = *request.values[i];
+      if (!request[i]) continue;
+      stored.texts[i] = *request[i];
       changed = true;
     }
     if (!changed && !stored.exists) err << "orbivex-observer: there is no " << kFileName << " here yet\n";

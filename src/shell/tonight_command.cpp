@@ -178,6 +178,10 @@ constexpr std::string_view kTableHeader =
     "Name                   Designation  Mag.  R.A.     Decl. Elong. Alt.E Alt.M Moon";
 
 void WriteTable(const std::vector<Listed>& listed, double moon_percent, std::ostream& out) {
+  if (listed.empty()) {
+    out << "No comet is bright and high enough.\n";
+    return;
+  }
   out << kTableHeader << "\n";
   for (const Listed& row : listed) {
     const CometPosition& p = row.evening.position;
@@ -186,7 +190,6 @@ void WriteTable(const std::vector<Listed>& listed, double moon_percent, std::ost
         << FormatReal(p.elongation, 6, 1) << FormatReal(row.evening.altitude, 6, 1)
         << FormatReal(row.morning_altitude, 6, 1) << FormatReal(moon_percent, 4, 0) << "%\n";
   }
-  if (listed.empty()) out << "No comet is bright and high enough.\n";
 }
 
 std::string CsvText(std::string_view stored) {
@@ -213,16 +216,11 @@ void WriteCsv(const std::vector<Listed>& listed, double moon_percent, std::ostre
 
 int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   Options options;
-  const CommandLineOutcome read = ReadCommandLine(
-      kSyntax, arguments, [&](std::string_view option, std::string_view value) {
-        return TakeOption(option, value, options, err);
-      },
-      err);
-  if (read == CommandLineOutcome::kRefused) return 2;
-  if (read == CommandLineOutcome::kHelp) {
-    out << kHelpStart << kPlanningOptionsHelp << kHelpEnd;
-    return 0;
-  }
+  const auto take = [&](std::string_view option, std::string_view value) {
+    return TakeOption(option, value, options, err);
+  };
+  const std::string help = std::string(kHelpStart) + std::string(kPlanningOptionsHelp) + std::string(kHelpEnd);
+  if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, help, out, err)) return *done;
   const CalendarDate date = options.date.value_or(Today());
 
   try {
@@ -261,11 +259,10 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
 
     const std::string where = "latitude " + FormatReal(site.latitude, 0, 2) + ", longitude " +
                               FormatReal(site.longitude, 0, 2) + " (positive to the west)";
-    const std::string no_night = "No astronomical darkness in the night of " + IsoDate(date) + " at " + where +
-                                 ": the Sun's lowest point, " + IsoDateAndTime(night.evening) +
-                                 " UT, stands for both limits";
+    const std::string no_night = "No astronomical darkness in the night of " + IsoDate(date) + " at " + where;
+    const std::string lowest = "the Sun's lowest point, " + IsoDateAndTime(night.evening) + " UT, stands for both limits";
     if (options.planning.csv) {
-      if (!night.dark) CommandMessage(kSyntax, err) << no_night << "\n";
+      if (!night.dark) CommandMessage(kSyntax, err) << no_night << ": " << lowest << "\n";
       WriteCsv(listed, moon_percent, out);
       return 0;
     }
@@ -274,13 +271,13 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
           << "Evening limit " << IsoDateAndTime(night.evening) << " UT, morning limit "
           << IsoDateAndTime(night.morning) << " UT\n";
     } else {
-      out << no_night << "\n";
+      out << no_night << "\n" << "The" << lowest.substr(3) << "\n";
     }
-    const char* instant = night.dark ? "the evening limit" : "the Sun's lowest point";
-    out << "Comets of " << Cp437ToUtf8(ElementsFilePath("", ElementsFileName)) << " of magnitude "
-        << FormatReal(options.limit, 0, 1) << " or brighter and at least " << FormatReal(options.min_altitude, 0, 1)
-        << " deg high at " << (night.dark ? "one of the limits" : "that time") << ";\n"
-        << "magnitude, R.A., Decl. (2000.0), elongation and Moon at " << instant << "\n";
+    out << Cp437ToUtf8(ElementsFilePath("", ElementsFileName)) << ": magnitude " << FormatReal(options.limit, 0, 1)
+        << " or brighter, at least " << FormatReal(options.min_altitude, 0, 1) << " deg high "
+        << (night.dark ? "at one of the limits" : "then") << "\n"
+        << "Magnitude, R.A., Decl. (2000.0), elongation and Moon at "
+        << (night.dark ? "the evening limit" : "the Sun's lowest point") << "\n";
     if (without_law > 0)
       out << "(" << without_law << (without_law == 1 ? " comet" : " comets")
           << " without magnitude parameters left out)\n";

@@ -115,8 +115,8 @@ TEST_F(TonightCommand, TableSaysTheNightTheLimitsAndWhatWasLeftOut) {
   EXPECT_EQ(lines[0], "Night of 2024-10-20 at latitude 52.52, longitude -13.40 (positive to the west)");
   EXPECT_TRUE(lines[1].starts_with("Evening limit 2024-10-20 17:5")) << lines[1];
   EXPECT_NE(lines[1].find("morning limit 2024-10-21 03:4"), std::string::npos) << lines[1];
-  EXPECT_NE(table.out.find("magnitude, R.A., Decl. (2000.0), elongation and Moon at the evening limit\n"),
-            std::string::npos);
+  EXPECT_EQ(lines[2], "Komet.dat: magnitude 12.0 or brighter, at least 10.0 deg high at one of the limits");
+  EXPECT_EQ(lines[3], "Magnitude, R.A., Decl. (2000.0), elongation and Moon at the evening limit");
   EXPECT_NE(table.out.find("(1 comet without magnitude parameters left out)\n"), std::string::npos);
   // The same comets in the same order as the CSV, under a header whose
   // columns the rows fill.
@@ -139,7 +139,8 @@ TEST_F(TonightCommand, ANightWithoutDarknessUsesTheSunsLowestPoint) {
   const Outcome table = RunCommand(RunTonightCommand, {"--date", "2024-06-21", "--lat", "60", "--min-altitude", "-90"});
   ASSERT_EQ(table.status, 0) << table.err;
   EXPECT_TRUE(table.out.starts_with("No astronomical darkness in the night of 2024-06-21 at latitude 60.00, "
-                                    "longitude -13.40 (positive to the west): the Sun's lowest point, 2024-06-21 "))
+                                    "longitude -13.40 (positive to the west)\n"
+                                    "The Sun's lowest point, 2024-06-21 "))
       << table.out;
   EXPECT_NE(table.out.find("elongation and Moon at the Sun's lowest point\n"), std::string::npos);
 
