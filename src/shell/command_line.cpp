@@ -236,13 +236,16 @@ std::optional<PlanningData> LoadPlanningData(const CommandSyntax& syntax, const 
     return std::nullopt;
   }
   PlanningData data{{}, ConfiguredSite()};
-  data.comets.reserve(static_cast<std::size_t>(file.Size()));
-  for (std::int32_t n = 0; n < file.Size(); ++n) data.comets.push_back(ReadCometRecord(file, n));
+  const std::int32_t records = file.Size();
+  data.comets.reserve(static_cast<std::size_t>(records));
+  for (std::int32_t n = 0; n < records; ++n) data.comets.push_back(ReadCometRecord(file, n));
   return data;
 }
 
-std::string Utf8Trimmed(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
+std::string_view Trimmed(std::string_view text) {
   const std::size_t begin = text.find_first_not_of(' ');
-  return end == std::string_view::npos ? std::string() : Cp437ToUtf8(text.substr(begin, end - begin + 1));
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
 }
+
+std::string Utf8Trimmed(std::string_view text) { return Cp437ToUtf8(Trimmed(text)); }

@@ -120,6 +120,8 @@ struct PlanningData {
 std::optional<PlanningData> LoadPlanningData(const CommandSyntax& syntax, const PlanningChoices& choices,
                                              std::ostream& err);
 
-// A text of the program (code page 437), such as a stored name with the
-// blanks that pad it, for the world outside: UTF-8, without blanks around it.
+// A text without the blanks around it, such as a stored name without those
+// that pad it; and the same for the world outside, in UTF-8 from the
+// program's code page 437.
+std::string_view Trimmed(std::string_view text);
 std::string Utf8Trimmed(std::string_view text);

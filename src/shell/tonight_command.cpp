@@ -169,10 +169,7 @@ std::string DegreesAndMinutes(double degrees) {
 
 // A stored text padded in its own characters, so that the columns line up
 // whatever UTF-8 makes of them.
-std::string Column(std::string_view stored, std::size_t width) {
-  const std::string trimmed(stored.substr(0, stored.find_last_not_of(' ') + 1));
-  return Cp437ToUtf8(PadRight(trimmed.substr(std::min(trimmed.find_first_not_of(' '), trimmed.size())), width));
-}
+std::string Column(std::string_view stored, std::size_t width) { return Cp437ToUtf8(PadRight(Trimmed(stored), width)); }
 
 constexpr std::string_view kTableHeader =
     "Name                   Designation  Mag.  R.A.     Decl. Elong. Alt.E Alt.M Moon";
