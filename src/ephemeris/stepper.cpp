@@ -55,8 +55,12 @@ const EphemerisRow& CompleteRow(EphemerisStepper& stepper, const EphemerisPoint&
   row.sun_distance = position.sun_distance;
 
   const MoonState moon = MoonCircumstances(date.day, date.month, date.year, date.hour, stepper.site, line_out);
-  row.altitude =
-      HorizonAltitude(date.day, date.month, date.year, request.request_time, position.ra, position.dec, stepper.site);
+  // The time of calculation as a time of the row's date. A twilight limit
+  // counted on past 24 h (or back before 0 h) has already moved the row to
+  // the next (or the previous) date, which must not move the altitude a
+  // further day.
+  const double time_of_day = request.request_time - 24 * std::floor(request.request_time / 24);
+  row.altitude = HorizonAltitude(date.day, date.month, date.year, time_of_day, position.ra, position.dec, stepper.site);
 
   // The time column of M and E is the limit of the row's own date, while
   // the positions keep the time of day of the first date's limit.

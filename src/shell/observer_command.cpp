@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/record_file.h"
+#include "shell/command_line.h"
 #include "shell/config.h"
 
 namespace {
@@ -81,53 +82,37 @@ bool HasControlCharacter(std::string_view text) {
   return false;
 }
 
-// The values of the command line, or the exit status when it is refused.
-struct Request {
-  std::array<std::optional<std::string>, kFields.size()> values;
-  bool help = false;
-};
+// The options, in the order of the fields.
+constexpr std::array<CommandOption, kFields.size()> kOptions = [] {
+  std::array<CommandOption, kFields.size()> options{};
+  for (std::size_t i = 0; i < kFields.size(); ++i) options[i] = {kFields[i].option, true};
+  return options;
+}();
+constexpr CommandSyntax kSyntax{"orbivex-observer", kUsage, kOptions, 0};
 
-std::optional<int> ParseArguments(const std::vector<std::string>& arguments, Request& request, std::ostream& err) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
-      request.help = true;
-      return std::nullopt;
-    }
-    const std::size_t equals = argument.find('=');
-    const std::string_view option = argument.substr(0, equals);
+// The values of the command line.
+using Request = std::array<std::optional<std::string>, kFields.size()>;
+
+// The exit status when the command is done with its command line.
+std::optional<int> ParseArguments(const std::vector<std::string>& arguments, Request& request, std::ostream& out,
+                                  std::ostream& err) {
+  const auto take = [&](std::string_view option, std::string_view value) {
     std::size_t field = 0;
-    while (field < kFields.size() && kFields[field].option != option) ++field;
-    if (field == kFields.size()) {
-      if (argument.starts_with('-'))
-        err << "orbivex-observer: unknown option " << option << "\n";
-      else
-        err << "orbivex-observer: unexpected argument " << argument << "\n";
-      err << kUsage;
-      return 2;
-    }
-    std::string_view value;
-    if (equals != std::string_view::npos) {
-      value = argument.substr(equals + 1);
-    } else if (i + 1 < arguments.size()) {
-      value = arguments[++i];
-    } else {
-      err << "orbivex-observer: " << option << " needs a value\n" << kUsage;
-      return 2;
-    }
+    while (kFields[field].option != option) ++field;
     const std::optional<std::string> text = Utf8ToCp437(value);
     if (!text || HasControlCharacter(*text)) {
-      err << "orbivex-observer: " << option << ": the value holds a character that Beo.USR cannot store\n";
-      return 2;
+      CommandMessage(kSyntax, err) << option << ": the value holds a character that Beo.USR cannot store\n";
+      return false;
     }
     if (text->size() > kFields[field].capacity) {
-      err << "orbivex-observer: " << option << " takes at most " << kFields[field].capacity << " characters, not "
-          << text->size() << "\n";
-      return 2;
+      CommandMessage(kSyntax, err) << option << " takes at most " << kFields[field].capacity << " characters, not "
+                                   << text->size() << "\n";
+      return false;
     }
-    request.values[field] = *text;
-  }
-  return std::nullopt;
+    request[field] = *text;
+    return true;
+  };
+  return ReadCommandLineOrAnswer(kSyntax, arguments, take, kHelp, out, err);
 }
 
 // The identity stored now, as the program would read it.
@@ -165,18 +150,14 @@ std::optional<int> ReadStored(Stored& stored, std::ostream& err) {
 
 int RunObserverCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   Request request;
-  if (const std::optional<int> refused = ParseArguments(arguments, request, err)) return *refused;
-  if (request.help) {
-    out << kHelp;
-    return 0;
-  }
+  if (const std::optional<int> done = ParseArguments(arguments, request, out, err)) return *done;
   try {
     Stored stored;
     if (const std::optional<int> failed = ReadStored(stored, err)) return *failed;
     bool changed = false;
     for (std::size_t i = 0; i < kFields.size(); ++i) {
-      if (!request.values[i]) continue;
-      stored.texts[i] = *request.values[i];
+      if (!request[i]) continue;
+      stored.texts[i] = *request[i];
       changed = true;
     }
     if (!changed && !stored.exists) err << "orbivex-observer: there is no " << kFileName << " here yet\n";

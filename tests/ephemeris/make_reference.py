@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Reference positions for the accuracy test of the ephemeris computation.
 
-Run by hand, never by the build:  /usr/bin/python3 make_reference.py > reference_positions.csv
-Needs Debian's python3-erfa (and numpy); the test itself reads only the CSV.
+Run by hand, never by the build:
+    /usr/bin/python3 make_reference.py > reference_positions.csv
+    /usr/bin/python3 make_reference.py --commands > reference_commands.csv
+Needs Debian's python3-erfa (and numpy); the tests themselves read only the CSV.
 
 For each comet and date: the astrometric geocentric right ascension and
 declination (ICRS, which the mean equator and equinox of 2000.0 matches to a
@@ -12,9 +14,22 @@ comet moves on a pure two-body orbit about the Sun from the same elements;
 the Earth comes from ERFA's epv00 (heliocentric); the light time is
 iterated to convergence. Dates are taken as TT, since the program makes no
 distinction between time scales.
+
+With --commands: the reference of the command-line tools. For a few dates
+of one comet, at the site given, the same values with the elongation (the
+angle Sun - Earth - comet, the Sun seen geometrically from the Earth's
+centre), the magnitude and the altitude; and for a test elements file of
+comets on either side of the magnitude and altitude limits of
+orbivex-tonight, the same at the evening and the morning limit of
+astronomical twilight of one night, found here from ERFA's Sun. Altitudes
+are geometric (no refraction) from the position precessed and nutated to the
+date and Greenwich apparent sidereal time, which the program's altitude,
+taken from the 2000.0 position, matches to the precession since 2000 (a few
+tenths of a degree in this century).
 """
 
 import math
+import sys
 
 import erfa
 import numpy as np
@@ -24,6 +39,8 @@ MU = K * K  # AU^3 / day^2
 C_AU_PER_DAY = 173.144632674
 MJD0 = 2400000.5
 J1950 = 2433282.5
+ECLIPTIC_2000 = erfa.ecm06(2451545.0, 0.0)  # ICRS to the ecliptic of 2000.0
+ECLIPTIC_1950 = erfa.ecm06(J1950, 0.0)
 
 # Elements of the mean ecliptic and equinox 2000.0 (from data/CometEls.txt,
 # the Minor Planet Center's list), except the last, which is made up to reach
@@ -138,41 +155,168 @@ def heliocentric(comet, jd):
     return pqw @ orbit_plane(q, e, jd - t_peri_jd)
 
 
+def comet_of(name, year, month, day, q, e, argument, node, inclination):
+    """The comet as heliocentric() takes it."""
+    djm0, djm = erfa.cal2jd(year, month, int(day))
+    return (name, djm0 + djm + (day - int(day)), q, e, orientation(node, inclination, argument))
+
+
+def astrometric(comet, jd):
+    """The comet seen from the Earth's centre at jd (ICRS): the direction at
+    the time the light left it, its distance then, and its distance from the
+    Sun at jd itself."""
+    earth = np.array(erfa.epv00(jd, 0.0)[0][0])  # heliocentric, ICRS
+    tau = 0.0
+    for _ in range(10):
+        geocentric = ECLIPTIC_2000.T @ heliocentric(comet, jd - tau) - earth
+        tau = np.linalg.norm(geocentric) / C_AU_PER_DAY
+    return geocentric, np.linalg.norm(geocentric), np.linalg.norm(heliocentric(comet, jd))
+
+
+def ra_dec(vector):
+    """Right ascension and declination in degrees of a vector."""
+    ra = math.degrees(math.atan2(vector[1], vector[0])) % 360
+    return ra, math.degrees(math.asin(vector[2] / np.linalg.norm(vector)))
+
+
 def main():
-    ecliptic_2000 = erfa.ecm06(2451545.0, 0.0)  # ICRS to the ecliptic of 2000.0
-    ecliptic_1950 = erfa.ecm06(J1950, 0.0)
     print("# Written by make_reference.py from the elements given there; do not edit by hand.")
     print("# name,equinox,year,month,day,q,e,arg_perihelion,ascending_node,inclination,"
           "mjd,ra_degrees,dec_degrees,earth_distance,sun_distance")
     cases = []
     for name, year, month, day, q, e, argument, node, inclination, offsets in COMETS:
-        djm0, djm = erfa.cal2jd(year, month, int(day))
-        t_peri_jd = djm0 + djm + (day - int(day))
-        pqw = orientation(node, inclination, argument)
+        comet = comet_of(name, year, month, day, q, e, argument, node, inclination)
         elements = (2000.0, year, month, day, q, e, argument, node, inclination)
-        cases.append((name, elements, (name, t_peri_jd, q, e, pqw), offsets))
+        cases.append((name, elements, comet, offsets))
         if name == "1P/Halley":
-            pqw_1950 = ecliptic_1950 @ ecliptic_2000.T @ pqw
+            pqw_1950 = ECLIPTIC_1950 @ ECLIPTIC_2000.T @ comet[4]
             node50, inclination50, argument50 = angles_of(pqw_1950)
             elements50 = (1950.0, year, month, day, q, e, argument50, node50, inclination50)
-            cases.append((HALLEY_1950, elements50, (name, t_peri_jd, q, e, pqw), offsets))
+            cases.append((HALLEY_1950, elements50, comet, offsets))
     for name, elements, comet, offsets in cases:
         for offset in offsets:
             jd = comet[1] + offset
             jd = math.floor(jd * 8 + 0.5) / 8  # dates at whole eighths of a day
-            earth = np.array(erfa.epv00(jd, 0.0)[0][0])  # heliocentric, ICRS
-            tau = 0.0
-            for _ in range(10):
-                geocentric = ecliptic_2000.T @ heliocentric(comet, jd - tau) - earth
-                tau = np.linalg.norm(geocentric) / C_AU_PER_DAY
-            delta = np.linalg.norm(geocentric)
-            ra = math.degrees(math.atan2(geocentric[1], geocentric[0])) % 360
-            dec = math.degrees(math.asin(geocentric[2] / delta))
-            r = np.linalg.norm(heliocentric(comet, jd))
+            geocentric, delta, r = astrometric(comet, jd)
+            ra, dec = ra_dec(geocentric)
             equinox, year, month, day, q, e, argument, node, inclination = elements
             print(f"{name},{equinox:.1f},{year},{month},{day:.4f},{q:.6f},{e:.6f},{argument:.6f},{node:.6f},"
                   f"{inclination:.6f},{jd - MJD0:.5f},{ra:.9f},{dec:.9f},{delta:.10f},{r:.10f}")
 
 
+# Berlin: 52.52 deg north, 13.4 deg east (longitudes are west-positive, as in
+# the program), UT = local time - 1.
+SITE = (52.52, -13.4, -1.0)
+# name, designation, perihelion year, month, day, q, e, arg. perihelion, node, inclination, M0, N
+TSUCHINSHAN_ATLAS = ("Tsuchinshan-ATLAS", "C/2023 A3", 2024, 9, 27.8434, 0.391289, 1.000183, 308.5896, 21.6836,
+                     139.0978, 6.5, 3.2)
+# The runs of orbivex-ephemeris: the dates of each, and the time of day (UT).
+EPHEMERIS_RUNS = [
+    ([(2024, 9, 20 + 5 * k) if k < 3 else (2024, 10, 5 * k - 10) for k in range(8)], 0.0),
+    ([(2024, 10, 1 + 7 * k) for k in range(3)], 21.5),
+]
+# The night of orbivex-tonight, and its comets, each with the magnitude it is
+# to have at the evening limit (its M0 is chosen for it), or None for a
+# record without magnitude parameters (M0 and N both 0). The altitudes at
+# the two limits are those of the comets' places that night; the last two
+# orbits are made up to stand high at both limits and just below 10 deg at
+# the morning limit.
+NIGHT = (2024, 10, 20)
+TONIGHT = [
+    # name, designation, orbit (year, month, day, q, e, arg, node, incl), N, magnitude at the evening limit
+    ("Tsuchinshan-ATLAS", "C/2023 A3", (2024, 9, 27.8434, 0.391289, 1.000183, 308.5896, 21.6836, 139.0978), 3.2, 5.0),
+    ("Encke", "2P", (2027, 2, 10.2278, 0.338594, 0.847326, 187.2879, 334.0196, 11.3479), 4.0, 11.8),
+    ("Halley", "1P", (2061, 7, 31.5235, 0.570807, 0.968038, 112.1409, 59.2402, 162.1944), 2.0, 9.0),
+    ("Tempel", "10P", (2026, 8, 2.1040, 1.417739, 0.537442, 195.4604, 117.7968, 12.0271), 4.0, 12.3),
+    ("Schwassmann-Wachmann", "73P", (2027, 12, 23.1349, 0.915713, 0.700819, 214.6072, 52.3008, 6.2189), 6.0, 7.0),
+    ("ATLAS", "C/2024 J3", (2026, 11, 25.4268, 3.865524, 0.999946, 74.0905, 285.9594, 75.6391), 4.0, 6.0),
+    ("Circumpolar", "X/2024 T1", (2025, 3, 1.5, 2.5, 0.6, 60.0, 40.0, 80.0), 4.0, 10.5),
+    ("Low in the morning", "X/2024 T2", (2025, 3, 1.5, 2.5, 0.6, 60.0, 160.0, 40.0), 4.0, 8.0),
+    ("Lemmon", "C/2025 A6", (2025, 11, 8.5202, 0.529814, 0.995608, 132.9562, 108.0997, 143.6634), 0.0, None),
+]
+
+
+def altitude(vector, jd, site):
+    """Geometric altitude (degrees) of an ICRS direction seen from the site at jd."""
+    latitude, longitude, _ = site
+    ra, dec = ra_dec(erfa.pnm06a(jd, 0.0) @ vector)
+    hour_angle = math.radians(math.degrees(erfa.gst06a(jd, 0.0, jd, 0.0)) - longitude - ra)
+    phi, delta = math.radians(latitude), math.radians(dec)
+    return math.degrees(math.asin(math.sin(phi) * math.sin(delta) +
+                                  math.cos(phi) * math.cos(delta) * math.cos(hour_angle)))
+
+
+def geocentric_sun(jd):
+    return -np.array(erfa.epv00(jd, 0.0)[0][0])
+
+
+def twilight_limit(local_day, site, rising):
+    """The instant (JD) in the local day that begins at local_day (JD of its
+    midnight in UT) at which the Sun rises or sinks through -18 deg."""
+    def above(jd):
+        return altitude(geocentric_sun(jd), jd, site) + 18
+    step = 1 / 144
+    t = local_day
+    while t < local_day + 1:
+        if (above(t) < 0 <= above(t + step)) if rising else (above(t) >= 0 > above(t + step)):
+            low, high = t, t + step
+            for _ in range(40):
+                middle = (low + high) / 2
+                if (above(middle) < 0) == (above(low) < 0):
+                    low = middle
+                else:
+                    high = middle
+            return (low + high) / 2
+        t += step
+    raise ValueError("no twilight limit")
+
+
+def angle_between(a, b):
+    return math.degrees(math.atan2(np.linalg.norm(np.cross(a, b)), np.dot(a, b)))
+
+
+def magnitude_terms(n, delta, r):
+    return 5 * math.log10(delta) + 2.5 * n * math.log10(r)
+
+
+def command_row(kind, date, name, designation, orbit, m0, n, jd):
+    """One line of the reference of the commands: the comet at jd."""
+    year, month, day, q, e, argument, node, inclination = orbit
+    comet = comet_of(name, year, month, day, q, e, argument, node, inclination)
+    geocentric, delta, r = astrometric(comet, jd)
+    ra, dec = ra_dec(geocentric)
+    elongation = angle_between(geocentric_sun(jd), geocentric)
+    magnitude = m0 + magnitude_terms(n, delta, r)
+    latitude, longitude, ut_correction = SITE
+    print(f"{kind},{date[0]:04d}-{date[1]:02d}-{date[2]:02d},{name},{designation},2000.0,{year},{month},{day:.4f},"
+          f"{q:.6f},{e:.6f},{argument:.4f},{node:.4f},{inclination:.4f},{m0:.2f},{n:.2f},"
+          f"{latitude:.2f},{longitude:.2f},{ut_correction:.2f},{jd - MJD0:.6f},{ra:.9f},{dec:.9f},"
+          f"{delta:.10f},{r:.10f},{elongation:.6f},{altitude(geocentric, jd, SITE):.4f},{magnitude:.4f}")
+
+
+def commands():
+    print("# Written by make_reference.py --commands from the elements given there; do not edit by hand.")
+    print("# kind,date,name,designation,equinox,year,month,day,q,e,arg_perihelion,ascending_node,inclination,m0,n,"
+          "latitude,longitude,ut_correction,mjd,ra_degrees,dec_degrees,earth_distance,sun_distance,"
+          "elongation_degrees,altitude_degrees,magnitude")
+    name, designation, *orbit, m0, n = TSUCHINSHAN_ATLAS
+    for dates, hour in EPHEMERIS_RUNS:
+        for date in dates:
+            djm0, djm = erfa.cal2jd(*date)
+            command_row("ephemeris", date, name, designation, orbit, m0, n, djm0 + djm + hour / 24)
+    djm0, djm = erfa.cal2jd(*NIGHT)
+    local_midnight = djm0 + djm + SITE[2] / 24
+    evening = twilight_limit(local_midnight, SITE, rising=False)
+    morning = twilight_limit(local_midnight + 1, SITE, rising=True)
+    for name, designation, orbit, n, wanted in TONIGHT:
+        m0 = 0.0
+        if wanted is not None:
+            comet = comet_of(name, *orbit)
+            _, delta, r = astrometric(comet, evening)
+            m0 = round(wanted - magnitude_terms(n, delta, r), 2)
+        for kind, jd in (("evening", evening), ("morning", morning)):
+            command_row(kind, NIGHT, name, designation, orbit, m0, n, jd)
+
+
 if __name__ == "__main__":
-    main()
+    commands() if sys.argv[1:] == ["--commands"] else main()

@@ -10,6 +10,7 @@
 
 #include "astro/calendar.h"
 #include "ephemeris/position.h"
+#include "ephemeris/stepper.h"
 #include "ephemeris_test.h"
 #include "platform/pascal_text.h"
 #include "screen/colours.h"
@@ -196,6 +197,37 @@ TEST_F(RunTest, DatesAndTimeColumnByMode) {
       CometPositionAt(CurrentOrbit, CenturiesFromMjd(MjdFromDate(5, 3, 1997, first.evening_limit_ut)), 0,
                       [](std::string_view) {});
   EXPECT_NEAR(TableRow(5).earth_distance, fifth.earth_distance, 1e-9);
+}
+
+TEST(EphemerisStepper, TheAltitudeOfALimitOutsideTheUtDayIsThatOfThePosition) {
+  // West of Greenwich the evening limit falls after 0 h UT and is counted on
+  // from 24 h; east of it the morning limit falls before 0 h UT. The row
+  // then holds the next (or the previous) UT date, and the altitude is that
+  // of the position, not of a day later (or earlier).
+  struct Case {
+    ObservingSite site;
+    char mode;
+    int first_day;  // the UT date of the first position
+  };
+  const Case cases[] = {{{40, 105, 7}, 'E', 21}, {{35.7, -139.7, -9}, 'M', 19}};
+  const auto ignore = [](std::string_view) {};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    TwilightLimits twilight;
+    const EphemerisRequest request = MakeEphemerisRequest({20, 10, 2024, 1, 3, c.mode, 0, 0}, c.site, twilight);
+    ASSERT_TRUE(request.request_time > 24 || request.request_time < 0) << request.request_time;
+    EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(HaleBopp()), request, c.site, twilight);
+    for (int k = 0; k < request.iterations; ++k) {
+      const EphemerisPoint point = ComputePoint(stepper, ignore);
+      const double altitude = CompleteRow(stepper, point, ignore).altitude;
+      const CalendarDate& date = point.date;
+      EXPECT_EQ(date.day, c.first_day + k);
+      EXPECT_NEAR(altitude,
+                  HorizonAltitude(date.day, date.month, date.year, date.hour, point.position.ra,
+                                  point.position.dec, c.site),
+                  1e-6);
+    }
+  }
 }
 
 TEST_F(RunTest, MemoryFullIfTheTableEverFilledUp) {

@@ -1,0 +1,251 @@
+#include "shell/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+#include "ephemeris/state.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/pascal_text.h"
+#include "platform/record_file.h"
+#include "screen/state.h"
+#include "shell/config.h"
+
+namespace {
+
+const CommandOption* FindOption(const CommandSyntax& syntax, std::string_view name) {
+  for (const CommandOption& option : syntax.options)
+    if (option.name == name) return &option;
+  return nullptr;
+}
+
+std::string NumberText(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+bool IsDigits(std::string_view text) {
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return !text.empty();
+}
+
+}  // namespace
+
+CommandLineOutcome ReadCommandLine(const CommandSyntax& syntax, const std::vector<std::string>& arguments,
+                                   const CommandLineHandler& take, std::ostream& err) {
+  std::size_t operands = 0;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument == "--help" || argument == "-h") return CommandLineOutcome::kHelp;
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    const CommandOption* option = FindOption(syntax, name);
+    if (option == nullptr) {
+      if (argument.starts_with('-'))
+        CommandMessage(syntax, err) << "unknown option " << name << "\n" << syntax.usage;
+      else if (++operands > syntax.operands)
+        CommandMessage(syntax, err) << "unexpected argument " << argument << "\n" << syntax.usage;
+      else if (take({}, argument))
+        continue;
+      return CommandLineOutcome::kRefused;
+    }
+    std::string_view value;
+    if (!option->takes_value) {
+      if (equals != std::string_view::npos) {
+        CommandMessage(syntax, err) << name << " takes no value\n" << syntax.usage;
+        return CommandLineOutcome::kRefused;
+      }
+    } else if (equals != std::string_view::npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      CommandMessage(syntax, err) << name << " needs a value\n" << syntax.usage;
+      return CommandLineOutcome::kRefused;
+    }
+    if (!take(name, value)) return CommandLineOutcome::kRefused;
+  }
+  return CommandLineOutcome::kRead;
+}
+
+std::optional<int> ReadCommandLineOrAnswer(const CommandSyntax& syntax, const std::vector<std::string>& arguments,
+                                           const CommandLineHandler& take, std::string_view help, std::ostream& out,
+                                           std::ostream& err) {
+  switch (ReadCommandLine(syntax, arguments, take, err)) {
+    case CommandLineOutcome::kRead:
+      return std::nullopt;
+    case CommandLineOutcome::kHelp:
+      out << help;
+      return 0;
+    case CommandLineOutcome::kRefused:
+      break;
+  }
+  return 2;
+}
+
+std::ostream& CommandMessage(const CommandSyntax& syntax, std::ostream& err) { return err << syntax.command << ": "; }
+
+std::optional<double> RealValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                ClosedRange range, std::ostream& err) {
+  const std::optional<double> number = ParseReal(value);
+  if (!number) {
+    CommandMessage(syntax, err) << option << ": \"" << value << "\" is not a number\n";
+  } else if (*number < range.low || *number > range.high) {
+    CommandMessage(syntax, err) << option << ": " << value << " is out of range (" << NumberText(range.low) << " to "
+                                << NumberText(range.high) << ")\n";
+  } else {
+    return number;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> WholeValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                       std::int32_t low, std::int32_t high, std::ostream& err) {
+  const std::optional<std::int32_t> number = ParseInt(value);
+  if (!number) {
+    CommandMessage(syntax, err) << option << ": \"" << value << "\" is not a whole number\n";
+  } else if (*number < low || *number > high) {
+    CommandMessage(syntax, err) << option << ": " << value << " is out of range (" << low << " to " << high << ")\n";
+  } else {
+    return number;
+  }
+  return std::nullopt;
+}
+
+std::optional<CalendarDate> DateValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                      std::ostream& err) {
+  // The form first, so that no part is read as a number it does not hold.
+  if (value.size() == 10 && value[4] == '-' && value[7] == '-' && IsDigits(value.substr(0, 4)) &&
+      IsDigits(value.substr(5, 2)) && IsDigits(value.substr(8, 2))) {
+    const auto part = [&](std::size_t at, std::size_t length) {
+      return static_cast<std::int16_t>(*ParseInt(value.substr(at, length)));
+    };
+    const CalendarDate date{part(8, 2), part(5, 2), part(0, 4), 0};
+    // A date the calendar has comes back from its day count unchanged.
+    if (date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= 31) {
+      const CalendarDate counted = DateFromMjd(MjdFromDate(date.day, date.month, date.year, 0));
+      if (counted.day == date.day && counted.month == date.month && counted.year == date.year) return date;
+    }
+  }
+  CommandMessage(syntax, err) << option << ": \"" << value << "\" is not a date of the form YYYY-MM-DD\n";
+  return std::nullopt;
+}
+
+CalendarDate Today() {
+  const DosDate today = SystemDate();
+  return CalendarDate{today.day, today.month, today.year, 0};
+}
+
+CalendarDate DateAfter(const CalendarDate& date, int days) {
+  CalendarDate after = DateFromMjd(MjdFromDate(date.day, date.month, date.year, 0) + days);
+  after.hour = 0;
+  return after;
+}
+
+std::string ZeroPadded(std::int64_t n, std::size_t width) {
+  std::string digits = std::to_string(n);
+  return std::string(digits.size() < width ? width - digits.size() : 0, '0') + digits;
+}
+
+std::string IsoDate(const CalendarDate& date) {
+  return ZeroPadded(date.year, 4) + "-" + ZeroPadded(date.month, 2) + "-" + ZeroPadded(date.day, 2);
+}
+
+std::string IsoDateAndTime(double mjd) {
+  // Whole minutes of the day count, so that 23:59.7 becomes 00:00 of the next date.
+  const double minutes = std::round(mjd * 1440);
+  const double day = std::floor(minutes / 1440);
+  const int of_day = static_cast<int>(minutes - day * 1440);
+  return IsoDate(DateFromMjd(day)) + " " + ZeroPadded(of_day / 60, 2) + ":" + ZeroPadded(of_day % 60, 2);
+}
+
+std::optional<TwilightLimits> LimitsOfDate(const CalendarDate& date, const ObservingSite& site) {
+  // DarkSkyLimits gives back what it is handed for a date without both
+  // limits; a time no limit can have tells that apart.
+  TwilightLimits none;
+  none.morning_limit_ut = none.evening_limit_ut = -1000;
+  const TwilightLimits limits = DarkSkyLimits(date.day, date.month, date.year, site, none);
+  if (limits.morning_limit_ut == none.morning_limit_ut) return std::nullopt;
+  return limits;
+}
+
+std::string CsvNumber(double x, int decimals) {
+  std::string text = FormatReal(x, 0, decimals);
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+
+// --- The elements file and the site of the planning commands ----------------
+
+const std::string_view kPlanningOptionsHelp =
+    "      --lat DEG             the site's latitude, 0 to 90 (north)\n"
+    "      --lon DEG             the site's longitude, -180 to 180, positive to the\n"
+    "                            WEST (Berlin is -13.4)\n"
+    "      --ut-correction H     hours from local time to UT, -12 to 12\n"
+    "                            (UT = local time + H: Berlin in winter is -1)\n"
+    "      --file NAME           the elements file NAME.dat (1 to 8 characters,\n"
+    "                            no extension)\n"
+    "      --csv                 comma-separated values with a header line\n"
+    "  -h, --help                show this help and exit\n"
+    "\n"
+    "The site and the elements file are those of Orbivex.cfg in the current\n"
+    "directory, as ORBIVEX itself uses them (without that file: latitude 50,\n"
+    "longitude 10, UT correction 0 and Komet.dat); the options above take their\n"
+    "place for this command only. Nothing is written.\n";
+
+std::optional<bool> TakePlanningOption(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                       PlanningChoices& choices, std::ostream& err) {
+  const auto take_real = [&](std::optional<double>& choice, ClosedRange range) {
+    choice = RealValue(syntax, option, value, range, err);
+    return choice.has_value();
+  };
+  if (option == kLatitudeOption.name) return take_real(choices.latitude, kLatitudeRange);
+  if (option == kLongitudeOption.name) return take_real(choices.longitude, kLongitudeRange);
+  if (option == kUtCorrectionOption.name) return take_real(choices.ut_correction, kUtCorrectionRange);
+  if (option == kCsvOption.name) return choices.csv = true;
+  if (option != kFileOption.name) return std::nullopt;
+  const std::optional<std::string> name = Utf8ToCp437(value);
+  constexpr std::size_t kCapacity = decltype(ElementsFileName)::kCapacity;
+  if (!name || name->empty() || name->size() > kCapacity || name->find('/') != std::string::npos) {
+    CommandMessage(syntax, err) << option << ": \"" << value << "\" is no elements file name (1 to " << kCapacity
+                                << " characters, without extension)\n";
+    return false;
+  }
+  choices.file = *name;
+  return true;
+}
+
+std::optional<PlanningData> LoadPlanningData(const CommandSyntax& syntax, const PlanningChoices& choices,
+                                             std::ostream& err) {
+  // The commands name every file relative to the directory they run in.
+  DataDirectory.clear();
+  LoadConfiguration();
+  if (choices.latitude) Latitude = *choices.latitude;
+  if (choices.longitude) Longitude = *choices.longitude;
+  if (choices.ut_correction) UtCorrection = *choices.ut_correction;
+  if (choices.file) ElementsFileName = *choices.file;
+
+  const std::string path = ElementsFilePath(DataDirectory, ElementsFileName);
+  RecordFile file(kCometRecordSize);
+  if (!file.Open(path)) {
+    CommandMessage(syntax, err) << (FileNameExists(path) ? "cannot read the elements file " : "no elements file ")
+                                << Cp437ToUtf8(ResolveFileName(path)) << " here\n";
+    return std::nullopt;
+  }
+  PlanningData data{{}, ConfiguredSite()};
+  const std::int32_t records = file.Size();
+  data.comets.reserve(static_cast<std::size_t>(records));
+  for (std::int32_t n = 0; n < records; ++n) data.comets.push_back(ReadCometRecord(file, n));
+  return data;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+std::string Utf8Trimmed(std::string_view text) { return Cp437ToUtf8(Trimmed(text)); }

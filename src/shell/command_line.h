@@ -1,0 +1,127 @@
+// What the commands beside the program share: reading their command lines,
+// the values of their options, and, for the two planning commands
+// `orbivex-ephemeris` and `orbivex-tonight`, the elements file and the site
+// they read from the current directory as the program itself reads them.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "astro/calendar.h"
+#include "astro/horizon.h"
+#include "elements/comet_record.h"
+#include "ephemeris/twilight.h"
+#include "screen/configuration.h"
+
+struct CommandOption {
+  std::string_view name;  // "--step"
+  bool takes_value;
+};
+
+struct CommandSyntax {
+  std::string_view command;  // the program's name, in front of every message
+  std::string_view usage;    // shown after a command line that cannot be read
+  std::span<const CommandOption> options;
+  std::size_t operands;      // how many operands it takes at most
+};
+
+// Called for each option in turn with its name and value ("" for a flag),
+// and for each operand with an empty name; false when it refuses the value,
+// having said why on `err`.
+using CommandLineHandler = std::function<bool(std::string_view option, std::string_view value)>;
+
+enum class CommandLineOutcome { kRead, kHelp, kRefused };
+
+// Reads `arguments` from left to right. A value stands in the next argument
+// ("--step 2", which may begin with "-": "--lon -13.4") or follows "="
+// ("--step=2"). "--help" or "-h" ends the reading at once with kHelp. An
+// unknown option, a missing value, a value given to a flag and an operand too
+// many are refused here with the usage.
+CommandLineOutcome ReadCommandLine(const CommandSyntax& syntax, const std::vector<std::string>& arguments,
+                                   const CommandLineHandler& take, std::ostream& err);
+
+// ReadCommandLine, then the answer that ends the command there: `help` on
+// `out` and status 0 for --help, status 2 for a refused command line;
+// nothing when the command goes on.
+std::optional<int> ReadCommandLineOrAnswer(const CommandSyntax& syntax, const std::vector<std::string>& arguments,
+                                           const CommandLineHandler& take, std::string_view help, std::ostream& out,
+                                           std::ostream& err);
+
+// "<command>: " on `err`, for a message of the command's own.
+std::ostream& CommandMessage(const CommandSyntax& syntax, std::ostream& err);
+
+// The number an option's value gives, or nothing after saying on `err` that
+// the option's value is no number or lies outside `range`.
+std::optional<double> RealValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                ClosedRange range, std::ostream& err);
+std::optional<std::int32_t> WholeValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                       std::int32_t low, std::int32_t high, std::ostream& err);
+// A date written YYYY-MM-DD that the calendar has (not 2025-02-30, nor a day
+// of the ten that 1582 October skipped); hour 0.
+std::optional<CalendarDate> DateValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                      std::ostream& err);
+
+// The system date, at 0 h.
+CalendarDate Today();
+// The civil date `days` after `date`, at 0 h.
+CalendarDate DateAfter(const CalendarDate& date, int days);
+// `n` with zeros in front up to `width` digits: "05".
+std::string ZeroPadded(std::int64_t n, std::size_t width);
+// "2025-03-09".
+std::string IsoDate(const CalendarDate& date);
+// "2025-03-09 17:52" for an MJD, to the nearest minute.
+std::string IsoDateAndTime(double mjd);
+
+// The twilight limits of `date` at `site`, or nothing when the date lacks
+// one of them (no astronomical night, or a Sun that never climbs to -18 deg).
+std::optional<TwilightLimits> LimitsOfDate(const CalendarDate& date, const ObservingSite& site);
+
+// A real for a CSV column: fixed point with `decimals` places, no sign on a
+// value that rounds to 0.
+std::string CsvNumber(double x, int decimals);
+
+// --- The elements file and the site of the planning commands ----------------
+
+// The options both planning commands take, and their lines of --help.
+inline constexpr CommandOption kLatitudeOption{"--lat", true};
+inline constexpr CommandOption kLongitudeOption{"--lon", true};
+inline constexpr CommandOption kUtCorrectionOption{"--ut-correction", true};
+inline constexpr CommandOption kFileOption{"--file", true};
+inline constexpr CommandOption kCsvOption{"--csv", false};
+extern const std::string_view kPlanningOptionsHelp;
+
+struct PlanningChoices {
+  std::optional<double> latitude, longitude, ut_correction;
+  std::optional<std::string> file;  // code page 437, without extension
+  bool csv = false;
+};
+
+// Takes one of the shared options into `choices`: true when taken, false
+// when refused (said on `err`), nothing when `option` is none of them.
+std::optional<bool> TakePlanningOption(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                       PlanningChoices& choices, std::ostream& err);
+
+struct PlanningData {
+  std::vector<CometRecord> comets;
+  ObservingSite site;
+};
+
+// "Orbivex.cfg" of the current directory read as the program reads it (its
+// defaults when there is none), the choices of the command line put over it,
+// and every record of the elements file in force. The configuration values
+// in force are those of the site, so that what shows the site shows these.
+// Nothing when the elements file cannot be read, after saying so on `err`.
+// Throws RunTimeError when a file fails after it was opened.
+std::optional<PlanningData> LoadPlanningData(const CommandSyntax& syntax, const PlanningChoices& choices,
+                                             std::ostream& err);
+
+// A text without the blanks around it, such as a stored name without those
+// that pad it; and the same for the world outside, in UTF-8 from the
+// program's code page 437.
+std::string_view Trimmed(std::string_view text);
+std::string Utf8Trimmed(std::string_view text);
