@@ -2,14 +2,10 @@
 
 #include <cmath>
 
+#include "astro/constants.h"
 #include "astro/numeric.h"
 
 namespace {
-
-// Constants as the orbit code stores them.
-constexpr double kDegreesPerRadian = 57.295779513;
-constexpr double kTwoPi = 6.283185308;
-constexpr double kPi = 3.14159265359;
 
 // Largest number of Newton corrections of ECCANOM and HYPANOM.
 constexpr std::int16_t kMaxCorrections = 15;

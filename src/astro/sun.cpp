@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <span>
 
+#include "astro/constants.h"
 #include "astro/numeric.h"
 
 namespace {
-
-constexpr double kTwoPi = 6.283185308;
 
 // One periodic term: argument p M3 + q Mp (M3 the Earth's, Mp the block
 // planet's mean anomaly) times T^k; dl in arcseconds, dr in 1e-6 AU, db in

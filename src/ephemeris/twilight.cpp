@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "astro/calendar.h"
+#include "astro/constants.h"
 #include "astro/numeric.h"
 
 using astro::Frac;
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307;
 
 // The Sun's right ascension with the sine and cosine of its declination;
 // the altitude needs only those two, which the rotation gives directly.
@@ -62,8 +61,8 @@ EquatorialDirection LowPrecisionSun(double t) {
 double SunAltitudeSine(double date, double hour, double longitude, double cos_lat, double sin_lat) {
   const double mjd = date + hour / 24;
   const SunDirection sun = LowPrecisionSunDirection(CenturiesFromMjd(mjd));
-  const double hour_angle = 15 * (LocalSiderealTime(mjd, longitude) - sun.ra) * kSiteDegreeFactor;
-  return sin_lat * sun.sin_dec + cos_lat * sun.cos_dec * std::cos(hour_angle);
+  const double hour_angle = 15 * (LocalSiderealTime(mjd, longitude) - sun.ra);
+  return sin_lat * sun.sin_dec + cos_lat * sun.cos_dec * std::cos(Radians(hour_angle));
 }
 
 QuadraticRoots QuadraticZeros(double y_minus, double y0, double y_plus) {
@@ -94,11 +93,11 @@ QuadraticRoots QuadraticZeros(double y_minus, double y0, double y_plus) {
 
 TwilightLimits DarkSkyLimits(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
                              const TwilightLimits& previous) {
-  const double sin_h0 = std::sin(-18 * kSiteDegreeFactor);
+  const double sin_h0 = std::sin(Radians(-18));
   const double zone = -site.ut_correction / 24;
   const double date = MjdFromDate(day, month, year, 0) - zone;  // local midnight, in UT
-  const double sin_lat = std::sin(site.latitude * kSiteDegreeFactor);
-  const double cos_lat = std::cos(site.latitude * kSiteDegreeFactor);
+  const double sin_lat = std::sin(Radians(site.latitude));
+  const double cos_lat = std::cos(Radians(site.latitude));
   const auto above_limit = [&](int hour) {
     return SunAltitudeSine(date, hour, site.longitude, cos_lat, sin_lat) - sin_h0;
   };

@@ -138,7 +138,7 @@ TEST(Twilight, LowPrecisionSunAgreesWithTheFullTheoryToAnArcminute) {
 }
 
 TEST(Twilight, SunAltitudeSineAgreesWithTheFullSunAtTheSite) {
-  const double lat = 50 * kSiteDegreeFactor;
+  const double lat = 50 * kRadiansPerDegree;
   for (const double longitude : {0.0, 75.0, -13.4}) {
     for (const double hour : {3.0, 9.5, 12.0, 17.25}) {
       SCOPED_TRACE(testing::Message() << "longitude " << longitude << " hour " << hour);
