@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "astro/constants.h"
+#include "astro/sun.h"
 
 namespace {
 
@@ -51,8 +52,24 @@ constexpr MoonTerm kLatitudeTerms[] = {
     {0.000317, 1, 2, -1, 1, 1},  {0.000306, 2, 2, -2, 0, -1}, {-0.000283, 0, 0, 0, 1, 3},
 };
 
+// Cosines and sines of the multiples of one argument that the series use,
+// built from one cosine and sine by the addition theorem, as the Sun's series
+// does: the 95 terms then cost four sine-cosine pairs.
+template <std::size_t N>
+struct Multiples {
+  CosSin k[N];  // the multiples 0..N - 1
+  explicit Multiples(double degrees) { MultiplesOf(std::cos(Radians(degrees)), std::sin(Radians(degrees)), k); }
+  CosSin operator[](int n) const {
+    const CosSin& m = k[n < 0 ? -n : n];
+    return n < 0 ? CosSin{m.c, -m.s} : m;
+  }
+};
+
 struct MoonArguments {
-  double d, m, mp, f;
+  Multiples<5> d;
+  Multiples<3> m;
+  Multiples<5> mp;
+  Multiples<4> f;
   double e_powers[3];  // 1, e, e^2
 };
 
@@ -60,8 +77,14 @@ template <std::size_t N>
 double SumSeries(const MoonTerm (&terms)[N], const MoonArguments& a) {
   double sum = 0;
   for (const MoonTerm& term : terms) {
-    sum += term.coefficient * a.e_powers[term.power] *
-           std::sin(Radians(term.d * a.d + term.m * a.m + term.mp * a.mp + term.f * a.f));
+    // A multiple 0 is the exact (1, 0), which leaves the product unchanged.
+    CosSin arg = a.d[term.d];
+    const CosSin m = a.m[term.m];
+    arg = CombineCosSin(arg.c, arg.s, m.c, m.s);
+    const CosSin mp = a.mp[term.mp];
+    arg = CombineCosSin(arg.c, arg.s, mp.c, mp.s);
+    const CosSin f = a.f[term.f];
+    sum += term.coefficient * a.e_powers[term.power] * CombineCosSin(arg.c, arg.s, f.c, f.s).s;
   }
   return sum;
 }
@@ -91,8 +114,9 @@ MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t y
 
   // The Sun.
   double m = 358.475833 + 35999.04975 * t - 0.00015 * t2 - 0.0000033 * t3;
-  const double centre = (1.91946 - 0.004789 * t - 0.000014 * t2) * std::sin(Radians(m)) +
-                        (0.020094 - 0.0001 * t) * std::sin(Radians(2 * m)) + 0.000293 * std::sin(Radians(3 * m));
+  const Multiples<4> sun_m(m);
+  const double centre = (1.91946 - 0.004789 * t - 0.000014 * t2) * sun_m[1].s + (0.020094 - 0.0001 * t) * sun_m[2].s +
+                        0.000293 * sun_m[3].s;
   const double sun = 279.69668 + 36000.76892 * t + 0.0003025 * t2 + centre;
 
   // The Moon's mean arguments with their long-period corrections.
@@ -113,7 +137,7 @@ MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t y
   d = d + s1 + 0.002011 * s2 + 0.001964 * sin_node;
   f = f + s1 - 0.024691 * sin_node - 0.004328 * std::sin(Radians(node2));
 
-  const MoonArguments arguments{d, m, mp, f, {1, e, e * e}};
+  const MoonArguments arguments{Multiples<5>(d), Multiples<3>(m), Multiples<5>(mp), Multiples<4>(f), {1, e, e * e}};
   // fmod is exact, so this is the same angle as subtracting turns one by one.
   double lambda = std::fmod(mean_longitude + SumSeries(kLongitudeTerms, arguments), 360);
   if (lambda < 0) lambda += 360;
@@ -126,23 +150,26 @@ MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t y
 
   // Elongation and phase angle. atan2 gives the elongation in 0..180 and
   // exactly 90 where the cosine x is 0.
-  const double x = std::cos(Radians(lambda - sun)) * std::cos(Radians(beta));
+  const double sin_beta = std::sin(Radians(beta));
+  const double cos_beta = std::cos(Radians(beta));
+  const double x = std::cos(Radians(lambda - sun)) * cos_beta;
   moon.elongation = std::atan2(std::sqrt(1 - x * x), x) * kDegreesPerRadian;
   const double phase = 180 - moon.elongation -
-                       0.1468 * (1 - 0.0549 * std::sin(Radians(mp))) / (1 - 0.0167 * std::sin(Radians(m))) *
+                       0.1468 * (1 - 0.0549 * arguments.mp[1].s) / (1 - 0.0167 * arguments.m[1].s) *
                            std::sin(Radians(moon.elongation));
   moon.moon_illuminated_percent = (1 + std::cos(Radians(phase))) / 2 * 100;
 
   // Equatorial coordinates. atan2 puts the right ascension in its quadrant
   // and gives 6 h or 18 h where cos(lambda) is 0.
   constexpr double kObliquity = 23.4392911;
-  const double g = std::sin(Radians(lambda)) * std::cos(Radians(kObliquity)) -
-                   std::tan(Radians(beta)) * std::sin(Radians(kObliquity));
+  const double cos_eps = std::cos(Radians(kObliquity));
+  const double sin_eps = std::sin(Radians(kObliquity));
+  const double sin_lambda = std::sin(Radians(lambda));
+  const double g = sin_lambda * cos_eps - std::tan(Radians(beta)) * sin_eps;
   double alpha = std::atan2(g, std::cos(Radians(lambda))) * kDegreesPerRadian;
   if (alpha < 0) alpha += 360;
   moon.right_ascension = alpha / 15;
-  const double sin_dec = std::sin(Radians(beta)) * std::cos(Radians(kObliquity)) +
-                         std::cos(Radians(beta)) * std::sin(Radians(kObliquity)) * std::sin(Radians(lambda));
+  const double sin_dec = sin_beta * cos_eps + cos_beta * sin_eps * sin_lambda;
   moon.declination = std::atan2(sin_dec, std::sqrt(std::max(0.0, 1 - sin_dec * sin_dec))) * kDegreesPerRadian;
 
   moon.altitude = HorizonAltitude(day, month, year, hour, moon.right_ascension, moon.declination, site);

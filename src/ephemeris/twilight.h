@@ -17,12 +17,18 @@ struct TwilightLimits {
   double evening_limit_ut = 0;
   double evening_limit_hours = 0;
   double evening_limit_minutes = 0;
+  // Set once the values are the limits of a date: the search of a later
+  // date at the same site then starts next to them.
+  bool found = false;
 };
 
 // The limits of the civil date at `site`, found by sampling the Sun's
 // altitude every hour of the local day and fitting parabolas through three
 // samples at a time (Montenbruck & Pfleger, Astronomy on the Personal
-// Computer, ch. 3); about a minute of time. A date without both a morning
+// Computer, ch. 3); about a minute of time. When `previous` holds the limits
+// of an earlier date, the hours around them are sampled first, and the rest
+// of the day only where that could change the result: the limits are those
+// of the search through the whole day either way. A date without both a morning
 // and an evening crossing (no astronomical night, or no rise above -18 deg)
 // gives back `previous` unchanged, so the caller keeps the limits of the
 // last date that had them:

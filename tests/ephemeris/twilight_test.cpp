@@ -92,6 +92,46 @@ TEST(Twilight, LimitsOutsideTheUtDayAreNotWrapped) {
   EXPECT_NEAR(east.morning_limit_ut * 60, std::round(east.morning_limit_ut * 60), 1e-9);
 }
 
+void ExpectSameLimits(const TwilightLimits& a, const TwilightLimits& b) {
+  EXPECT_EQ(a.morning_limit_ut, b.morning_limit_ut);
+  EXPECT_EQ(a.morning_limit_hours, b.morning_limit_hours);
+  EXPECT_EQ(a.morning_limit_minutes, b.morning_limit_minutes);
+  EXPECT_EQ(a.evening_limit_ut, b.evening_limit_ut);
+  EXPECT_EQ(a.evening_limit_hours, b.evening_limit_hours);
+  EXPECT_EQ(a.evening_limit_minutes, b.evening_limit_minutes);
+}
+
+TEST(Twilight, ASearchNextToEarlierLimitsFindsWhatTheWholeDayFinds) {
+  // Runs of dates as an ephemeris takes them, each searched next to the
+  // limits of the date before, and next to those of another latitude, against
+  // the search of the whole day (no earlier limits): through the summer
+  // nights without darkness and back, and with the zone seven hours off the
+  // Sun (75 deg west on UT + 2), where the crossings come near midnight.
+  const ObservingSite places[] = {{0, 0, 0}, {0, -13.4, -1}, {0, 75, -2}, {0, -150, 0}};
+  for (const double latitude : {0.0, 40.0, 50.0, 55.0, 58.0, 62.0, 65.0, 80.0, 89.0}) {
+    for (ObservingSite site : places) {
+      site.latitude = latitude;
+      ObservingSite equator = site;
+      equator.latitude = 0;
+      for (const int step : {1, 6}) {
+        TwilightLimits running{};
+        for (double mjd = MjdFromDate(1, 1, 1997, 0); mjd < MjdFromDate(1, 1, 1997 + step, 0); mjd += step) {
+          const CalendarDate d = DateFromMjd(mjd);
+          SCOPED_TRACE(testing::Message() << "latitude " << latitude << " longitude " << site.longitude << " on "
+                                          << d.day << "." << d.month << "." << d.year);
+          const TwilightLimits whole = DarkSkyLimits(d.day, d.month, d.year, site, TwilightLimits{});
+          const TwilightLimits next = DarkSkyLimits(d.day, d.month, d.year, site, running);
+          const TwilightLimits stale = DarkSkyLimits(d.day, d.month, d.year, equator, TwilightLimits{});
+          const TwilightLimits elsewhere = DarkSkyLimits(d.day, d.month, d.year, site, stale);
+          ExpectSameLimits(next, whole.found ? whole : running);
+          ExpectSameLimits(elsewhere, whole.found ? whole : stale);
+          running = next;
+        }
+      }
+    }
+  }
+}
+
 struct QuadraticCase {
   double y_minus, y0, y_plus;
   double xe, ye, zero1, zero2;
