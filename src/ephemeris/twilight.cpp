@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "astro/calendar.h"
 #include "astro/constants.h"
@@ -33,12 +34,6 @@ SunDirection LowPrecisionSunDirection(double t) {
   if (ra < 0) ra += 24;
   return {ra, z, rho};
 }
-
-struct LimitTime {
-  double ut;
-  double hours;
-  double minutes;
-};
 
 // Rounded to the whole minute. floor rather than truncation, so that a limit
 // before 0 h UT rounds to its nearest minute too and hours + minutes / 60
@@ -110,7 +105,7 @@ struct DarkSkySearch {
   double sin_lat;
   double sin_h0;
 
-  double AboveLimit(int hour) const { return SunAltitudeSine(date, hour, longitude, cos_lat, sin_lat) - sin_h0; }
+  double AboveLimit(double hour) const { return SunAltitudeSine(date, hour, longitude, cos_lat, sin_lat) - sin_h0; }
 };
 
 DarkSkySearch SearchOf(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site) {
@@ -206,17 +201,54 @@ bool AsTheWholeDay(const Crossings& c) {
   return !(c.zeros & IntervalBit(kIntervals - 1)) || (c.scanned & IntervalBit(0));
 }
 
+// The limits of the date when it has both crossings.
+std::optional<TwilightLimits> LimitsOfDate(const DarkSkySearch& search, const ObservingSite& site,
+                                           const TwilightLimits& previous) {
+  Crossings c;
+  if (previous.found) c = ScanIntervals(search, NearTheLimits(previous, site));
+  if (!AsTheWholeDay(c)) c = ScanIntervals(search, kWholeDay);
+  if (!(c.rise && c.set)) return std::nullopt;
+
+  const LimitTime morning = RoundToMinute(c.t_rise + site.ut_correction);
+  const LimitTime evening = RoundToMinute(c.t_set + site.ut_correction);
+  return TwilightLimits{morning.ut, morning.hours, morning.minutes, evening.ut, evening.hours, evening.minutes, true};
+}
+
+struct LowestPoint {
+  double hour;   // local hours from the date's midnight
+  double above;  // sine of the altitude above that of the limit
+};
+
+// The Sun's lowest point in the night after the date's day: its lower
+// culmination nearest the end of the local day, where the hour angle, which
+// grows by an hour an hour, is 12 h; then the vertex of the parabola through
+// the altitude half an hour either side, which the Sun's motion in
+// declination moves by up to a minute.
+LowestPoint LowestSun(const DarkSkySearch& search) {
+  double hour = 24;
+  for (int pass = 0; pass < 3; ++pass) {
+    const double mjd = search.date + hour / 24;
+    const double hour_angle =
+        LocalSiderealTime(mjd, search.longitude) - LowPrecisionSunDirection(CenturiesFromMjd(mjd)).ra;
+    hour += std::remainder(12 - hour_angle, 24);
+  }
+  const QuadraticRoots vertex =
+      QuadraticZeros(search.AboveLimit(hour - 0.5), search.AboveLimit(hour), search.AboveLimit(hour + 0.5));
+  return {hour + 0.5 * vertex.xe, vertex.ye};
+}
+
 }  // namespace
 
 TwilightLimits DarkSkyLimits(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
                              const TwilightLimits& previous) {
-  const DarkSkySearch search = SearchOf(day, month, year, site);
-  Crossings c;
-  if (previous.found) c = ScanIntervals(search, NearTheLimits(previous, site));
-  if (!AsTheWholeDay(c)) c = ScanIntervals(search, kWholeDay);
-  if (!(c.rise && c.set)) return previous;
+  return LimitsOfDate(SearchOf(day, month, year, site), site, previous).value_or(previous);
+}
 
-  const LimitTime morning = RoundToMinute(c.t_rise + site.ut_correction);
-  const LimitTime evening = RoundToMinute(c.t_set + site.ut_correction);
-  return {morning.ut, morning.hours, morning.minutes, evening.ut, evening.hours, evening.minutes, true};
+DarkSkyNight NightOfDate(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
+                         const TwilightLimits& previous) {
+  const DarkSkySearch search = SearchOf(day, month, year, site);
+  if (const std::optional<TwilightLimits> own = LimitsOfDate(search, site, previous)) return {*own, true, {}};
+  const LowestPoint lowest = LowestSun(search);
+  if (!(lowest.above > 0)) return {previous, true, {}};
+  return {previous, false, RoundToMinute(lowest.hour + site.ut_correction)};
 }

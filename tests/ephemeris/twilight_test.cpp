@@ -54,7 +54,7 @@ TEST(Twilight, UtLimitsDoNotDependOnTheTimeZone) {
 }
 
 TEST(Twilight, DatesWithoutBothCrossingsKeepThePreviousLimits) {
-  const TwilightLimits earlier{1.5, 1, 30, 22.25, 22, 15};
+  const TwilightLimits earlier{1.5, 1, 30, 22.25, 22, 15, true};
   struct NoNight {
     ObservingSite site;
     std::int16_t day, month;
@@ -130,6 +130,80 @@ TEST(Twilight, ASearchNextToEarlierLimitsFindsWhatTheWholeDayFinds) {
       }
     }
   }
+}
+
+struct BrightNight {
+  ObservingSite site;
+  std::int16_t day, month, year;
+  int hours, minutes;  // UT of the Sun's lowest point, from the full Sun theory
+};
+
+// Nights without astronomical darkness: Berlin (on UT + 1) at midsummer, 65 N
+// on Greenwich time and on UT + 2 in July, and 70 N far east on UT + 10,
+// whose lowest point falls in the afternoon UT. The lowest points come from
+// the full Sun theory sampled every six seconds.
+constexpr BrightNight kBrightNights[] = {
+    {{52.5, -13.4, -1}, 21, 6, 1997, 23, 8},
+    {{65, 0, 0}, 21, 6, 1997, 24, 2},
+    {{65, -25, -2}, 1, 7, 1997, 22, 24},
+    {{70, -150, -10}, 15, 5, 1997, 13, 56},
+};
+
+TEST(Twilight, ANightWithoutDarknessGivesTheSunsLowestPoint) {
+  const TwilightLimits earlier{1.5, 1, 30, 22.25, 22, 15, true};
+  for (const BrightNight& c : kBrightNights) {
+    SCOPED_TRACE(testing::Message() << "latitude " << c.site.latitude << " longitude " << c.site.longitude);
+    for (const TwilightLimits& previous : {TwilightLimits{}, earlier}) {
+      const DarkSkyNight night = NightOfDate(c.day, c.month, c.year, c.site, previous);
+      EXPECT_FALSE(night.dark);
+      ExpectSameLimits(night.limits, previous);
+      EXPECT_NEAR(Minutes(night.lowest_sun.hours, night.lowest_sun.minutes), Minutes(c.hours, c.minutes), 1);
+      EXPECT_NEAR(night.lowest_sun.ut * 60, Minutes(night.lowest_sun.hours, night.lowest_sun.minutes), 1e-9);
+    }
+  }
+}
+
+TEST(Twilight, ANightWithDarknessKeepsTheLimits) {
+  // Dates with both crossings give their limits; in the polar night, where
+  // the Sun never climbs to -18 deg, the earlier limits stand.
+  const TwilightLimits earlier{1.5, 1, 30, 22.25, 22, 15, true};
+  for (const SiteCase& c : kSites) {
+    const DarkSkyNight night = NightOfDate(c.day, c.month, c.year, c.site, earlier);
+    EXPECT_TRUE(night.dark);
+    ExpectSameLimits(night.limits, DarkSkyLimits(c.day, c.month, c.year, c.site, earlier));
+  }
+  const DarkSkyNight polar = NightOfDate(21, 12, 1997, {85, -20, -1}, earlier);
+  EXPECT_TRUE(polar.dark);
+  ExpectSameLimits(polar.limits, earlier);
+}
+
+TEST(Twilight, EveryDateOfABerlinSummerHasItsOwnTime) {
+  // A run from 1 May to 31 August at 52.5 N, started without any limits.
+  // While the Sun's declination exceeds 19.5 deg, from the middle of May to
+  // late July, its lowest point stays above -18 deg: those dates give it,
+  // between 23:00 and 23:20 UT with the equation of time, never the 0:00 of
+  // no limits. Every other date has its own limits, except the one that ends
+  // the light nights, whose morning has no crossing: it keeps the limits of
+  // the last dark date.
+  const ObservingSite berlin{52.5, -13.4, -1};
+  TwilightLimits limits{};
+  int bright = 0;
+  int kept = 0;
+  for (double mjd = MjdFromDate(1, 5, 1997, 0); mjd <= MjdFromDate(31, 8, 1997, 0); mjd += 1) {
+    const CalendarDate d = DateFromMjd(mjd);
+    SCOPED_TRACE(testing::Message() << d.day << "." << d.month);
+    const DarkSkyNight night = NightOfDate(d.day, d.month, d.year, berlin, limits);
+    if (!night.dark) {
+      ++bright;
+      EXPECT_NEAR(night.lowest_sun.ut, 23.15, 0.15);
+    } else if (!DarkSkyLimits(d.day, d.month, d.year, berlin, TwilightLimits{}).found) {
+      ++kept;
+    }
+    limits = night.limits;
+  }
+  EXPECT_GT(bright, 60);
+  EXPECT_LT(bright, 75);
+  EXPECT_EQ(kept, 1);
 }
 
 struct QuadraticCase {
