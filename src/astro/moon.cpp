@@ -57,10 +57,10 @@ constexpr MoonTerm kLatitudeTerms[] = {
 // does: the 95 terms then cost four sine-cosine pairs.
 template <std::size_t N>
 struct Multiples {
-  CosSin k[N];  // the multiples 0..N - 1
-  explicit Multiples(double degrees) { MultiplesOf(std::cos(Radians(degrees)), std::sin(Radians(degrees)), k); }
+  CosSin table[N];  // the multiples 0..N - 1
+  explicit Multiples(double degrees) { MultiplesOf(std::cos(Radians(degrees)), std::sin(Radians(degrees)), table); }
   CosSin operator[](int n) const {
-    const CosSin& m = k[n < 0 ? -n : n];
+    const CosSin& m = table[n < 0 ? -n : n];
     return n < 0 ? CosSin{m.c, -m.s} : m;
   }
 };

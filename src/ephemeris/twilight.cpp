@@ -184,13 +184,13 @@ unsigned NearTheLimits(const TwilightLimits& limits, const ObservingSite& site) 
 // Whether a search of some of the intervals ends as the search of the whole
 // day does: with both crossings, and every interval it skipped before it
 // stopped free of zeros. A parabola through three samples has a zero only
-// where the Sun comes within about 0.001 of the limit (its third derivative
-// bounds the difference), and over a day that happens only around the
-// crossings, which come at most twice in 24 h and a third time only as the
-// twin, a day apart, of a crossing at the other end of the day. So the
-// skipped intervals are free when both neighbours of every interval with a
-// zero were sampled (up to the last), and the first interval was sampled
-// whenever the last had a zero.
+// where the sine of the Sun's altitude comes within about 0.001 of the
+// limit's (its third derivative bounds the difference), and over a day that
+// happens only around the crossings, which come at most twice in 24 h and a
+// third time only as the twin, a day apart, of a crossing at the other end
+// of the day. So the skipped intervals are free when both neighbours of
+// every interval with a zero were sampled (up to the last), and the first
+// interval was sampled whenever the last had a zero.
 bool AsTheWholeDay(const Crossings& c) {
   if (!(c.rise && c.set)) return false;
   for (int k = 0; k < kIntervals; ++k) {

@@ -53,8 +53,19 @@ TEST(Twilight, UtLimitsDoNotDependOnTheTimeZone) {
   }
 }
 
+// The limits of some earlier date.
+constexpr TwilightLimits kEarlier{1.5, 1, 30, 22.25, 22, 15, true};
+
+void ExpectSameLimits(const TwilightLimits& a, const TwilightLimits& b) {
+  EXPECT_EQ(a.morning_limit_ut, b.morning_limit_ut);
+  EXPECT_EQ(a.morning_limit_hours, b.morning_limit_hours);
+  EXPECT_EQ(a.morning_limit_minutes, b.morning_limit_minutes);
+  EXPECT_EQ(a.evening_limit_ut, b.evening_limit_ut);
+  EXPECT_EQ(a.evening_limit_hours, b.evening_limit_hours);
+  EXPECT_EQ(a.evening_limit_minutes, b.evening_limit_minutes);
+}
+
 TEST(Twilight, DatesWithoutBothCrossingsKeepThePreviousLimits) {
-  const TwilightLimits earlier{1.5, 1, 30, 22.25, 22, 15, true};
   struct NoNight {
     ObservingSite site;
     std::int16_t day, month;
@@ -63,14 +74,8 @@ TEST(Twilight, DatesWithoutBothCrossingsKeepThePreviousLimits) {
   // never climbs to -18 deg.
   for (const NoNight& c : {NoNight{{60, 0, 0}, 21, 6}, NoNight{{85, -20, -1}, 21, 12}}) {
     SCOPED_TRACE(c.site.latitude);
-    for (const TwilightLimits& previous : {TwilightLimits{}, earlier}) {
-      const TwilightLimits kept = DarkSkyLimits(c.day, c.month, 1997, c.site, previous);
-      EXPECT_EQ(kept.morning_limit_ut, previous.morning_limit_ut);
-      EXPECT_EQ(kept.morning_limit_hours, previous.morning_limit_hours);
-      EXPECT_EQ(kept.morning_limit_minutes, previous.morning_limit_minutes);
-      EXPECT_EQ(kept.evening_limit_ut, previous.evening_limit_ut);
-      EXPECT_EQ(kept.evening_limit_hours, previous.evening_limit_hours);
-      EXPECT_EQ(kept.evening_limit_minutes, previous.evening_limit_minutes);
+    for (const TwilightLimits& previous : {TwilightLimits{}, kEarlier}) {
+      ExpectSameLimits(DarkSkyLimits(c.day, c.month, 1997, c.site, previous), previous);
     }
   }
 }
@@ -90,15 +95,6 @@ TEST(Twilight, LimitsOutsideTheUtDayAreNotWrapped) {
   EXPECT_LT(east.morning_limit_minutes, 0);
   EXPECT_NEAR(Minutes(east.morning_limit_hours, east.morning_limit_minutes), east.morning_limit_ut * 60, 1e-9);
   EXPECT_NEAR(east.morning_limit_ut * 60, std::round(east.morning_limit_ut * 60), 1e-9);
-}
-
-void ExpectSameLimits(const TwilightLimits& a, const TwilightLimits& b) {
-  EXPECT_EQ(a.morning_limit_ut, b.morning_limit_ut);
-  EXPECT_EQ(a.morning_limit_hours, b.morning_limit_hours);
-  EXPECT_EQ(a.morning_limit_minutes, b.morning_limit_minutes);
-  EXPECT_EQ(a.evening_limit_ut, b.evening_limit_ut);
-  EXPECT_EQ(a.evening_limit_hours, b.evening_limit_hours);
-  EXPECT_EQ(a.evening_limit_minutes, b.evening_limit_minutes);
 }
 
 TEST(Twilight, ASearchNextToEarlierLimitsFindsWhatTheWholeDayFinds) {
@@ -150,10 +146,9 @@ constexpr BrightNight kBrightNights[] = {
 };
 
 TEST(Twilight, ANightWithoutDarknessGivesTheSunsLowestPoint) {
-  const TwilightLimits earlier{1.5, 1, 30, 22.25, 22, 15, true};
   for (const BrightNight& c : kBrightNights) {
     SCOPED_TRACE(testing::Message() << "latitude " << c.site.latitude << " longitude " << c.site.longitude);
-    for (const TwilightLimits& previous : {TwilightLimits{}, earlier}) {
+    for (const TwilightLimits& previous : {TwilightLimits{}, kEarlier}) {
       const DarkSkyNight night = NightOfDate(c.day, c.month, c.year, c.site, previous);
       EXPECT_FALSE(night.dark);
       ExpectSameLimits(night.limits, previous);
@@ -166,15 +161,14 @@ TEST(Twilight, ANightWithoutDarknessGivesTheSunsLowestPoint) {
 TEST(Twilight, ANightWithDarknessKeepsTheLimits) {
   // Dates with both crossings give their limits; in the polar night, where
   // the Sun never climbs to -18 deg, the earlier limits stand.
-  const TwilightLimits earlier{1.5, 1, 30, 22.25, 22, 15, true};
   for (const SiteCase& c : kSites) {
-    const DarkSkyNight night = NightOfDate(c.day, c.month, c.year, c.site, earlier);
+    const DarkSkyNight night = NightOfDate(c.day, c.month, c.year, c.site, kEarlier);
     EXPECT_TRUE(night.dark);
-    ExpectSameLimits(night.limits, DarkSkyLimits(c.day, c.month, c.year, c.site, earlier));
+    ExpectSameLimits(night.limits, DarkSkyLimits(c.day, c.month, c.year, c.site, kEarlier));
   }
-  const DarkSkyNight polar = NightOfDate(21, 12, 1997, {85, -20, -1}, earlier);
+  const DarkSkyNight polar = NightOfDate(21, 12, 1997, {85, -20, -1}, kEarlier);
   EXPECT_TRUE(polar.dark);
-  ExpectSameLimits(polar.limits, earlier);
+  ExpectSameLimits(polar.limits, kEarlier);
 }
 
 TEST(Twilight, EveryDateOfABerlinSummerHasItsOwnTime) {
