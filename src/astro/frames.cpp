@@ -15,12 +15,13 @@ double Atan2Deg(double y, double x) {
   return phi;
 }
 
-double ArcCosDeg(double x) {
-  constexpr double kRadiansPerDegree = 0.017453292519945762;
-  if (std::abs(x) == 1) return 90 - 90 * x;
-  if (std::abs(x) > 0.0000001) return 90 - std::atan(x / std::sqrt((1 + x) * (1 - x))) / kRadiansPerDegree;
-  return 90 - x / kRadiansPerDegree;
+double ArcSinDeg(double x) {
+  if (std::abs(x) >= 1) return std::copysign(90.0, x);
+  if (std::abs(x) > 0.0000001) return std::atan(x / std::sqrt((1 + x) * (1 - x))) * kDegreesPerRadian;
+  return x * kDegreesPerRadian;
 }
+
+double ArcCosDeg(double x) { return 90 - ArcSinDeg(x); }
 
 PolarCoordinates CartesianToPolar(const Vector3& v) {
   const double rho2 = v.x * v.x + v.y * v.y;

@@ -8,6 +8,8 @@
 
 #include <array>
 
+#include "astro/constants.h"
+
 // Row-major 3 x 3 matrix, indexed a[row][column] from 0: element (i, j) of
 // the usual 1-based notation is a[i - 1][j - 1].
 using Matrix3 = std::array<std::array<double, 3>, 3>;
@@ -18,11 +20,7 @@ struct Vector3 {
   double z;
 };
 
-// The degree factor the orbit and frame routines have always used; it lies
-// about 3e-10 below pi/180, and the solvers divide by the same value, so
-// angles that go in and come out through it stay consistent.
-inline constexpr double kDegreeFactor = 0.0174532922;
-
+// Sine and cosine of x degrees, through kDegreeFactor.
 double SinDeg(double x);
 double CosDeg(double x);
 
@@ -30,9 +28,11 @@ double CosDeg(double x);
 // Always takes the arctangent of a quotient of at most 1 in magnitude.
 double Atan2Deg(double y, double x);
 
-// The angle in degrees whose cosine is x, for -1 <= x <= 1, as the appulse
-// search and the image measurement take it: through the arctangent, with the
-// two ends and the neighbourhood of 0 handled apart.
+// Arcsine and arccosine in degrees of x, -1 <= x <= 1, as the altitudes,
+// the appulse search and the image measurement take them: through the
+// arctangent, with the two ends and the neighbourhood of 0 handled apart.
+// An argument that rounding has carried just beyond +-1 counts as +-1.
+double ArcSinDeg(double x);
 double ArcCosDeg(double x);
 
 struct PolarCoordinates {

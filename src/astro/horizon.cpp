@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/calendar.h"
+#include "astro/constants.h"
 #include "astro/numeric.h"
 
 double LocalSiderealTime(double mjd, double longitude) {
@@ -15,17 +16,10 @@ double LocalSiderealTime(double mjd, double longitude) {
   return 24 * turns;
 }
 
-double ArcSinDeg(double x) {
-  if (std::abs(x) >= 1) return std::copysign(90.0, x);
-  if (std::abs(x) > 0.0000001) return std::atan(x / std::sqrt((1 + x) * (1 - x))) / kSiteDegreeFactor;
-  return x / kSiteDegreeFactor;
-}
-
 double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, double hour, double ra, double dec,
                        const ObservingSite& site) {
   const double lst = LocalSiderealTime(MjdFromDate(day, month, year, hour), site.longitude);
-  const double hour_angle = (lst - ra) * 15 * kSiteDegreeFactor;
-  const double d = dec * kSiteDegreeFactor;
-  const double phi = site.latitude * kSiteDegreeFactor;
-  return ArcSinDeg(std::sin(d) * std::sin(phi) + std::cos(hour_angle) * std::cos(d) * std::cos(phi));
+  const double hour_angle = (lst - ra) * 15;
+  return ArcSinDeg(std::sin(Radians(dec)) * std::sin(Radians(site.latitude)) +
+                   std::cos(Radians(hour_angle)) * std::cos(Radians(dec)) * std::cos(Radians(site.latitude)));
 }

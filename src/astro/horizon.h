@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "astro/frames.h"
+
 // The observer's site as the configuration holds it.
 struct ObservingSite {
   double latitude;       // degrees, north positive
@@ -10,17 +12,10 @@ struct ObservingSite {
   double ut_correction;  // hours, UT = local time + ut_correction (1.30 is 1.3 h)
 };
 
-// The degree factor of the site computations (altitudes, twilight).
-inline constexpr double kSiteDegreeFactor = 0.0174532925;
-
 // Local mean sidereal time (hours, 0 <= lst < 24) at `mjd` (UT) for a
 // west-positive longitude, from the IAU 1982 expression of Greenwich mean
 // sidereal time (Aoki et al. 1982); about 0.1 s over centuries.
 double LocalSiderealTime(double mjd, double longitude);
-
-// Arcsine in degrees of x, -1 <= x <= 1; an argument that rounding has
-// carried just beyond +-1 gives +-90.
-double ArcSinDeg(double x);
 
 // Geometric altitude in degrees (no refraction) of the object at right
 // ascension `ra` (hours) and declination `dec` (degrees) at the site on the

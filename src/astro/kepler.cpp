@@ -3,14 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "astro/constants.h"
 #include "astro/numeric.h"
 
 namespace {
-
-// Constants as the orbit code stores them.
-constexpr double kDegreesPerRadian = 57.295779513;
-constexpr double kTwoPi = 6.283185308;
-constexpr double kPi = 3.14159265359;
 
 // Largest number of Newton corrections of ECCANOM and HYPANOM.
 constexpr std::int16_t kMaxCorrections = 15;
@@ -41,12 +37,14 @@ StateVector KeplerPosition(double t0, double t, double q, double e, const Matrix
   const double tau = kGaussKPerCentury * (t - t0);
   const double m = kDegreesPerRadian * tau * std::sqrt(invax * invax * invax);
   // The test on m is signed: before perihelion a near-parabolic orbit goes to
-  // PARAB, which is the only solver that handles e = 1. An ellipse a quarter
-  // of a revolution or more before that perihelion goes to the elliptic
+  // PARAB, which is the only solver that handles e = 1. An ellipse or a
+  // hyperbola at a mean anomaly of -90 deg or earlier goes to its Newton
   // solver instead, which is exact there: PARAB, knowing no period, runs out
-  // of passes towards aphelion and is lost on any earlier revolution.
+  // of passes towards an ellipse's aphelion and is lost on any earlier
+  // revolution, and on a hyperbola its passes drift apart a few hundred
+  // degrees out, until the Stumpff series can no longer be summed.
   OrbitPlaneState plane{};
-  if (m < 5.0 && delta < 0.1 && (e >= 1 || m > -90.0)) {
+  if (m < 5.0 && delta < 0.1 && m > -90.0) {
     plane = PARAB(t0, t, q, e, line_out);
   } else if (e < 1) {
     plane = EllipticOrbit(m, 1 / invax, e, line_out);
@@ -122,14 +120,39 @@ OrbitPlaneState HyperbolicOrbit(double t0, double t, double a, double e, TextSin
   return {a * (e - sc.cosh), a * fac * sc.sinh, -k * sc.sinh / rho, k * fac * sc.cosh / rho, hyp.corrections};
 }
 
+namespace {
+
+// The root u = w - 1 / w, w = CubeRoot(sqrt(a^2 + 1) + a), of Barker's
+// equation u + u^3 / 3 = 2 a. Before perihelion (a < 0) it is taken as
+// -u(-a), the same root, since the sum under the cube root would cancel
+// away there, to nothing at all for |a| above 1e8.
+double BarkerRoot(double a) {
+  const double w = CubeRoot(std::sqrt(a * a + 1) + std::abs(a));
+  const double u = w - 1 / w;
+  return a < 0 ? -u : u;
+}
+
+// Orbit-plane state from the universal variable u (u2 its square), the
+// Stumpff values c and fac = 3 e c3.
+OrbitPlaneState UniversalState(double q, double e, double u, double u2, const StumpffValues& c, double fac,
+                               std::int16_t passes) {
+  const double k = kGaussK / std::sqrt(q * (1 + e));
+  const double r = q * (1 + u2 * c.c2 * e / fac);
+  const double x = q * (1 - u2 * c.c2 / fac);
+  const double y = q * std::sqrt((1 + e) / fac) * u * c.c1;
+  return {x, y, -k * y / r, k * (x / r + e), passes};
+}
+
+}  // namespace
+
 OrbitPlaneState PARAB(double t0, double t, double q, double e, TextSink line_out) {
   constexpr std::int16_t kMaxPasses = 16;
   double e2 = 0;
   double e20 = 0;
   double fac = 0.5 * e;
   std::int16_t passes = 0;
-  const double k = kGaussK / std::sqrt(q * (1 + e));
   const double tau = kGaussKPerCentury * (t - t0);
+  const auto barker = [&] { return BarkerRoot(1.5 * std::sqrt(fac / (q * q * q)) * tau); };
   double u = 0;
   double u2 = 0;
   StumpffValues c{};
@@ -138,26 +161,29 @@ OrbitPlaneState PARAB(double t0, double t, double q, double e, TextSink line_out
     e20 = e2;
     // Barker's equation for the parabola, with fac carrying the correction
     // of the last pass towards the true eccentricity.
-    double big_a = 1.5 * std::sqrt(fac / (q * q * q)) * tau;
-    big_a = CubeRoot(std::sqrt(big_a * big_a + 1) + big_a);
-    u = big_a - 1 / big_a;
+    u = barker();
     u2 = u * u;
     e2 = u2 * (1 - e) / fac;
     c = StumpffFunctions(e2);
     fac = 3 * e * c.c3;
-  } while (!(std::abs(e2 - e20) < 1e-9 || passes >= kMaxPasses));
-  if (!(std::abs(e2 - e20) < 1e-9)) line_out("Konvergenzprobleme in PARAB");
-  const double r = q * (1 + u2 * c.c2 * e / fac);
-  const double x = q * (1 - u2 * c.c2 / fac);
-  const double y = q * std::sqrt((1 + e) / fac) * u * c.c1;
-  return {x, y, -k * y / r, k * (x / r + e), passes};
+  } while (c.summed && !(std::abs(e2 - e20) < 1e-9 || passes >= kMaxPasses));
+  if (!(c.summed && std::abs(e2 - e20) < 1e-9)) line_out("Konvergenzprobleme in PARAB");
+  if (c.summed) return UniversalState(q, e, u, u2, c, fac, passes);
+  // Passes that drifted beyond the series: the parabola through the same
+  // perihelion stands in, finite at any time.
+  fac = 0.5 * e;
+  u = barker();
+  return UniversalState(q, e, u, u * u, StumpffFunctions(0), fac, passes);
 }
 
 StumpffValues StumpffFunctions(double e2) {
-  StumpffValues c{0, 0, 0};
+  // Enough for |e2| up to about 600, far beyond any pass of PARAB that
+  // converges (|e2| below 10).
+  constexpr int kMaxTerms = 50;
+  StumpffValues c{0, 0, 0, false};
   double add = 1;
   double n = 1;
-  do {
+  for (int term = 0; term < kMaxTerms && !c.summed; ++term) {
     c.c1 += add;
     add /= 2 * n;
     c.c2 += add;
@@ -165,7 +191,8 @@ StumpffValues StumpffFunctions(double e2) {
     c.c3 += add;
     add *= -e2;
     n += 1;
-  } while (!(std::abs(add) < 1e-12));
+    c.summed = std::abs(add) < 1e-12;
+  }
   return c;
 }
 

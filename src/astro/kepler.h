@@ -36,10 +36,9 @@ struct StateVector {
 
 // Position and velocity at time t of a comet with perihelion time t0,
 // perihelion distance q and eccentricity e, in the frame and equinox of
-// `pqr`. Near-parabolic orbits (|1 - e| < 0.1) take PARAB up to a mean
-// anomaly of 5 deg after perihelion, and before it as far back as the
-// hyperbola or parabola goes, or an ellipse's mean anomaly stays above
-// -90 deg; other ellipses take EllipticOrbit, other hyperbolas
+// `pqr`. Near-parabolic orbits (|1 - e| < 0.1) take PARAB from a mean
+// anomaly of -90 deg before perihelion (any time for e = 1) up to 5 deg
+// after it; other ellipses take EllipticOrbit, other hyperbolas
 // HyperbolicOrbit.
 StateVector KeplerPosition(double t0, double t, double q, double e, const Matrix3& pqr, TextSink line_out);
 
@@ -81,15 +80,19 @@ OrbitPlaneState HyperbolicOrbit(double t0, double t, double a, double e, TextSin
 // Stumpff's universal-variable iteration from the parabolic solution
 // (Montenbruck & Pfleger, Astronomy on the Personal Computer, ch. 4), to
 // 1e-9 in the iterated variable within 16 passes; otherwise it writes
-// "Konvergenzprobleme in PARAB".
+// "Konvergenzprobleme in PARAB" and gives the last pass, or, where the
+// passes drifted beyond the Stumpff series, the parabola through the same
+// perihelion.
 OrbitPlaneState PARAB(double t0, double t, double q, double e, TextSink line_out);
 
 // Stumpff's series c1, c2, c3 of e2 (the series of sin x / x, (1 - cos x) /
-// x^2 and (x - sin x) / x^3 in x^2 = e2), summed until a term is below 1e-12.
+// x^2 and (x - sin x) / x^3 in x^2 = e2), summed until a term is below 1e-12,
+// for at most 50 terms; `summed` says whether the last term got there.
 struct StumpffValues {
   double c1;
   double c2;
   double c3;
+  bool summed;
 };
 StumpffValues StumpffFunctions(double e2);
 

@@ -3,18 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astro/constants.h"
+#include "astro/sun.h"
+
 namespace {
-
-// The solar formula, the elongation and the phase convert with pi stored as
-// 3.14159265359, the lunar series and the equatorial coordinates with the
-// factor 0.0174532925199.
-constexpr double kPi = 3.14159265359;
-constexpr double kLunarDegree = 0.0174532925199;
-
-double SolarRadians(double degrees) { return degrees * kPi / 180; }
-double SinSolar(double x) { return std::sin(SolarRadians(x)); }
-double SinLunar(double x) { return std::sin(x * kLunarDegree); }
-double CosLunar(double x) { return std::cos(x * kLunarDegree); }
 
 // coefficient * e^power * sin(d D + m M + mp M' + f F), in degrees.
 struct MoonTerm {
@@ -60,8 +52,24 @@ constexpr MoonTerm kLatitudeTerms[] = {
     {0.000317, 1, 2, -1, 1, 1},  {0.000306, 2, 2, -2, 0, -1}, {-0.000283, 0, 0, 0, 1, 3},
 };
 
+// Cosines and sines of the multiples of one argument that the series use,
+// built from one cosine and sine by the addition theorem, as the Sun's series
+// does: the 95 terms then cost four sine-cosine pairs.
+template <std::size_t N>
+struct Multiples {
+  CosSin table[N];  // the multiples 0..N - 1
+  explicit Multiples(double degrees) { MultiplesOf(std::cos(Radians(degrees)), std::sin(Radians(degrees)), table); }
+  CosSin operator[](int n) const {
+    const CosSin& m = table[n < 0 ? -n : n];
+    return n < 0 ? CosSin{m.c, -m.s} : m;
+  }
+};
+
 struct MoonArguments {
-  double d, m, mp, f;
+  Multiples<5> d;
+  Multiples<3> m;
+  Multiples<5> mp;
+  Multiples<4> f;
   double e_powers[3];  // 1, e, e^2
 };
 
@@ -69,8 +77,14 @@ template <std::size_t N>
 double SumSeries(const MoonTerm (&terms)[N], const MoonArguments& a) {
   double sum = 0;
   for (const MoonTerm& term : terms) {
-    sum += term.coefficient * a.e_powers[term.power] *
-           SinLunar(term.d * a.d + term.m * a.m + term.mp * a.mp + term.f * a.f);
+    // A multiple 0 is the exact (1, 0), which leaves the product unchanged.
+    CosSin arg = a.d[term.d];
+    const CosSin m = a.m[term.m];
+    arg = CombineCosSin(arg.c, arg.s, m.c, m.s);
+    const CosSin mp = a.mp[term.mp];
+    arg = CombineCosSin(arg.c, arg.s, mp.c, mp.s);
+    const CosSin f = a.f[term.f];
+    sum += term.coefficient * a.e_powers[term.power] * CombineCosSin(arg.c, arg.s, f.c, f.s).s;
   }
   return sum;
 }
@@ -100,34 +114,35 @@ MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t y
 
   // The Sun.
   double m = 358.475833 + 35999.04975 * t - 0.00015 * t2 - 0.0000033 * t3;
-  const double centre = (1.91946 - 0.004789 * t - 0.000014 * t2) * SinSolar(m) +
-                        (0.020094 - 0.0001 * t) * SinSolar(2 * m) + 0.000293 * SinSolar(3 * m);
+  const Multiples<4> sun_m(m);
+  const double centre = (1.91946 - 0.004789 * t - 0.000014 * t2) * sun_m[1].s + (0.020094 - 0.0001 * t) * sun_m[2].s +
+                        0.000293 * sun_m[3].s;
   const double sun = 279.69668 + 36000.76892 * t + 0.0003025 * t2 + centre;
 
   // The Moon's mean arguments with their long-period corrections.
   const double e = 1 - 0.002495 * t - 0.00000752 * t2;
-  const double s1 = 0.003964 * SinLunar(346.56 + 132.87 * t - 0.0091731 * t2);
-  const double s2 = SinLunar(51.2 + 20.2 * t);
+  const double s1 = 0.003964 * std::sin(Radians(346.56 + 132.87 * t - 0.0091731 * t2));
+  const double s2 = std::sin(Radians(51.2 + 20.2 * t));
   double mean_longitude = 270.434164 + 481267.8831 * t - 0.001133 * t2 + 0.0000019 * t3;
   double mp = 296.104608 + 477198.8491 * t + 0.009192 * t2 + 0.0000144 * t3;
   double d = 350.737486 + 445267.1142 * t - 0.001436 * t2 + 0.0000019 * t3;
   double f = 11.250889 + 483202.0251 * t - 0.003211 * t2 - 0.0000003 * t3;
   const double node = 259.183275 - 1934.142 * t + 0.002078 * t2 + 0.0000022 * t3;
-  const double sin_node = SinLunar(node);
+  const double sin_node = std::sin(Radians(node));
   const double node2 = node + 275.05 - 2.3 * t;
   // Each correction is added to its argument term by term, in this order.
   mean_longitude = mean_longitude + s1 + 0.001964 * sin_node + 0.000233 * s2;
   m = m - 0.001778 * s2;
   mp = mp + s1 + 0.000817 * s2 + 0.002541 * sin_node;
   d = d + s1 + 0.002011 * s2 + 0.001964 * sin_node;
-  f = f + s1 - 0.024691 * sin_node - 0.004328 * SinLunar(node2);
+  f = f + s1 - 0.024691 * sin_node - 0.004328 * std::sin(Radians(node2));
 
-  const MoonArguments arguments{d, m, mp, f, {1, e, e * e}};
+  const MoonArguments arguments{Multiples<5>(d), Multiples<3>(m), Multiples<5>(mp), Multiples<4>(f), {1, e, e * e}};
   // fmod is exact, so this is the same angle as subtracting turns one by one.
   double lambda = std::fmod(mean_longitude + SumSeries(kLongitudeTerms, arguments), 360);
   if (lambda < 0) lambda += 360;
   const double beta = SumSeries(kLatitudeTerms, arguments) *
-                      (1 - 0.0004664 * CosLunar(node) - 0.0000754 * CosLunar(node2));
+                      (1 - 0.0004664 * std::cos(Radians(node)) - 0.0000754 * std::cos(Radians(node2)));
 
   MoonState moon{};
   moon.longitude = lambda;
@@ -135,21 +150,27 @@ MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t y
 
   // Elongation and phase angle. atan2 gives the elongation in 0..180 and
   // exactly 90 where the cosine x is 0.
-  const double x = std::cos(SolarRadians(lambda - sun)) * std::cos(SolarRadians(beta));
-  moon.elongation = std::atan2(std::sqrt(1 - x * x), x) * 180 / kPi;
+  const double sin_beta = std::sin(Radians(beta));
+  const double cos_beta = std::cos(Radians(beta));
+  const double x = std::cos(Radians(lambda - sun)) * cos_beta;
+  moon.elongation = std::atan2(std::sqrt(1 - x * x), x) * kDegreesPerRadian;
   const double phase = 180 - moon.elongation -
-                       0.1468 * (1 - 0.0549 * SinSolar(mp)) / (1 - 0.0167 * SinSolar(m)) * SinSolar(moon.elongation);
-  moon.moon_illuminated_percent = (1 + std::cos(SolarRadians(phase))) / 2 * 100;
+                       0.1468 * (1 - 0.0549 * arguments.mp[1].s) / (1 - 0.0167 * arguments.m[1].s) *
+                           std::sin(Radians(moon.elongation));
+  moon.moon_illuminated_percent = (1 + std::cos(Radians(phase))) / 2 * 100;
 
   // Equatorial coordinates. atan2 puts the right ascension in its quadrant
   // and gives 6 h or 18 h where cos(lambda) is 0.
   constexpr double kObliquity = 23.4392911;
-  const double g = SinLunar(lambda) * CosLunar(kObliquity) - std::tan(beta * kLunarDegree) * SinLunar(kObliquity);
-  double alpha = std::atan2(g, CosLunar(lambda)) / kLunarDegree;
+  const double cos_eps = std::cos(Radians(kObliquity));
+  const double sin_eps = std::sin(Radians(kObliquity));
+  const double sin_lambda = std::sin(Radians(lambda));
+  const double g = sin_lambda * cos_eps - std::tan(Radians(beta)) * sin_eps;
+  double alpha = std::atan2(g, std::cos(Radians(lambda))) * kDegreesPerRadian;
   if (alpha < 0) alpha += 360;
   moon.right_ascension = alpha / 15;
-  const double sin_dec = SinLunar(beta) * CosLunar(kObliquity) + CosLunar(beta) * SinLunar(kObliquity) * SinLunar(lambda);
-  moon.declination = std::atan2(sin_dec, std::sqrt(std::max(0.0, 1 - sin_dec * sin_dec))) / kLunarDegree;
+  const double sin_dec = sin_beta * cos_eps + cos_beta * sin_eps * sin_lambda;
+  moon.declination = std::atan2(sin_dec, std::sqrt(std::max(0.0, 1 - sin_dec * sin_dec))) * kDegreesPerRadian;
 
   moon.altitude = HorizonAltitude(day, month, year, hour, moon.right_ascension, moon.declination, site);
   moon.moon_above_horizon = moon.altitude > 0 ? 1 : 0;

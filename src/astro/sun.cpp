@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <span>
 
+#include "astro/constants.h"
 #include "astro/numeric.h"
 
 namespace {
-
-constexpr double kTwoPi = 6.283185308;
 
 // One periodic term: argument p M3 + q Mp (M3 the Earth's, Mp the block
 // planet's mean anomaly) times T^k; dl in arcseconds, dr in 1e-6 AU, db in
@@ -99,46 +98,28 @@ struct SunSeries {
   double dr = 0;  // 1e-6 AU
   double db = 0;  // arcseconds
   // Multiples p = -1..7 of the Earth's mean anomaly, at index p + 1.
-  double cos_earth[9];
-  double sin_earth[9];
+  CosSin earth[9];
   // Multiples q = 0..-8 of the current planet's mean anomaly, at index -q;
   // each planet's block overwrites the previous one's.
-  double cos_planet[9];
-  double sin_planet[9];
+  CosSin planet[9];
   // Cosine and sine of the current term's argument, times T^k.
   double u = 0;
   double v = 0;
 
   SunSeries(double t_in, double m3) : t(t_in) {
-    cos_earth[1] = 1;
-    sin_earth[1] = 0;
-    cos_earth[2] = std::cos(m3);
-    sin_earth[2] = std::sin(m3);
-    cos_earth[0] = cos_earth[2];
-    sin_earth[0] = -sin_earth[2];
-    for (int p = 2; p <= 7; ++p) {  // entry p from entry p - 1 and entry 1
-      const CosSin next = CombineCosSin(cos_earth[p], sin_earth[p], cos_earth[2], sin_earth[2]);
-      cos_earth[p + 1] = next.c;
-      sin_earth[p + 1] = next.s;
-    }
-    cos_planet[0] = 1;
-    sin_planet[0] = 0;
+    MultiplesOf(std::cos(m3), std::sin(m3), std::span(earth).subspan(1));
+    earth[0] = {earth[2].c, -earth[2].s};
   }
 
   void SetPlanet(double mp, int deepest) {
-    cos_planet[1] = std::cos(mp);
-    sin_planet[1] = -std::sin(mp);
-    for (int q = 1; q < deepest; ++q) {  // entry -(q + 1) from entry -q and entry -1
-      const CosSin next = CombineCosSin(cos_planet[q], sin_planet[q], cos_planet[1], sin_planet[1]);
-      cos_planet[q + 1] = next.c;
-      sin_planet[q + 1] = next.s;
-    }
+    MultiplesOf(std::cos(mp), -std::sin(mp), std::span(planet).first(static_cast<std::size_t>(deepest) + 1));
   }
 
   void SunTerm(const SunTermRow& row) {
     if (row.k == 0) {
-      const CosSin arg = CombineCosSin(cos_earth[row.p + 1], sin_earth[row.p + 1], cos_planet[-row.q],
-                                       sin_planet[-row.q]);
+      const CosSin& e = earth[row.p + 1];
+      const CosSin& p = planet[-row.q];
+      const CosSin arg = CombineCosSin(e.c, e.s, p.c, p.s);
       u = arg.c;
       v = arg.s;
     } else {
@@ -169,7 +150,14 @@ struct SunSeries {
 
 }  // namespace
 
-CosSin CombineCosSin(double c1, double s1, double c2, double s2) { return {c1 * c2 - s1 * s2, s1 * c2 + c1 * s2}; }
+void MultiplesOf(double c, double s, std::span<CosSin> multiples) {
+  if (multiples.empty()) return;
+  multiples[0] = {1, 0};
+  if (multiples.size() > 1) multiples[1] = {c, s};
+  for (std::size_t k = 2; k < multiples.size(); ++k) {
+    multiples[k] = CombineCosSin(multiples[k - 1].c, multiples[k - 1].s, c, s);
+  }
+}
 
 SunCoordinates SunPosition(double t) {
   const double m2 = MeanArgument(0.1387306, 162.5485917, t);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astro/constants.h"
 #include "astro/kepler.h"
 #include "astro/numeric.h"
 #include "astro/sun.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr double kLightDaysPerAu = 0.00578;
 // log10 e, as the magnitude formula has always taken it.
 constexpr double kLog10E = 0.434;
-constexpr double kDegreesPerRadian = 57.29577951307874;
 
 double Length(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 

@@ -57,6 +57,18 @@ TEST(Kepler, SolversThatDoNotConvergeSayOneLineAndGoOn) {
                                                        "Konvergenzprobleme in PARAB"}));
 }
 
+TEST(Kepler, ParabBeyondTheStumpffSeriesSaysSoAndStaysFinite) {
+  // A year before perihelion of a sungrazing hyperbola the passes drift
+  // apart until the series would have to sum terms beyond any double.
+  const StumpffValues far = StumpffFunctions(-1e6);
+  EXPECT_FALSE(far.summed);
+  EXPECT_TRUE(StumpffFunctions(-8).summed);
+  LineCollector messages;
+  const OrbitPlaneState p = PARAB(0, -365.25 * kDay, 0.001, 1.05, messages);
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.vx) && std::isfinite(p.vy));
+  EXPECT_EQ(messages.lines, std::vector<std::string>{"Konvergenzprobleme in PARAB"});
+}
+
 struct OrbitCase {
   double q, e, days;
   double x, y, vx, vy;  // orbit plane; NAN where no reference value is given
@@ -96,14 +108,16 @@ struct ChoiceCase {
   bool parab;
 };
 
-// PARAB for |1 - e| < 0.1 while the mean anomaly is below 5 deg, every time
-// before perihelion included as far as a quarter revolution of an ellipse;
-// for e = 0.99 and q = 1 that is up to about 5073 days after it.
+// PARAB for |1 - e| < 0.1 while the mean anomaly is below 5 deg and above
+// -90 deg (any time for e = 1); for e = 0.99 and q = 1 that is up to about
+// 5073 days after perihelion.
 constexpr ChoiceCase kChoices[] = {
     {1, 1, 100, true},      {1, 1, -100, true},     {1, 1, 20000, true},     {1, 0.95, -3000, true},
     {1, 0.99, 5000, true},  {1, 0.99, 5150, false}, {1, 1.05, -3000, true},  {1, 1.05, 3000, false},
     {1, 0.5, 100, false},   {1, 0.5, -100, false},  {1, 0.85, -100, false},  {1, 1.5, 100, false},
-    {1, 0.95, -8000, true}, {1, 0.95, -8400, false},  // a quarter revolution is 8162 days
+    {1, 0.95, -8000, true}, {1, 0.95, -8400, false},  // -90 deg is 8162 days before perihelion
+    {1, 1.05, -8000, true}, {1, 1.05, -8400, false},  // and 8144 days for the hyperbola
+    {1, 1, -1e6, true},
 };
 
 TEST(Kepler, KeplerPositionChoosesItsSolver) {
@@ -147,10 +161,7 @@ TEST(Kepler, ParabConvergesBeforePerihelionOfAnEllipse) {
 // Where KeplerPosition hands over from the near-parabolic solver to the
 // Newton solvers, at a mean anomaly of 5 deg after perihelion, and beyond,
 // they describe the same orbit: for q = 1 the handover comes about 5073 days
-// after perihelion at e = 0.99 and 454 days after it at e = 1.05. (Before
-// perihelion the elliptic fold of the mean anomaly adds the stored 2 pi,
-// 8e-10 rad off, which e = 0.99 magnifies to 5e-7 AU; KeplerPosition never
-// sends such a case there.)
+// after perihelion at e = 0.99 and 454 days after it at e = 1.05.
 TEST(Kepler, SolversAgreeWhereTheirDomainsMeet) {
   LineCollector messages;
   const double q = 1;
@@ -208,6 +219,54 @@ TEST(Kepler, KeplerPositionConservesEnergyAndAngularMomentum) {
         EXPECT_NEAR(h.y / Length(h), pole.y, 1e-9);
         EXPECT_NEAR(h.z / Length(h), pole.z, 1e-9);
         EXPECT_TRUE(messages.lines.empty());
+      }
+    }
+  }
+}
+
+// Orbits at the edges of what the elements admit (0 < q < 11, 0 < e < 1.2):
+// a sungrazer on a hyperbola, eccentricities just either side of 1, near and
+// far from perihelion, and 1000 years away. Each comes out of KeplerPosition
+// without a message, with the energy and the angular momentum of its orbit.
+struct HardOrbit {
+  double q, e, years;
+};
+constexpr HardOrbit kHardOrbits[] = {
+    {0.001, 1.05, -1},       {0.001, 1.05, -0.001},   {0.001, 1.0000001, -1}, {0.001, 0.9999999, -1},
+    {1, 1.0000001, 1000},    {1, 0.9999999, -1000},   {10, 1.19, -1000},      {10, 1.19, 1000},
+    {1, 0.999999, 0.01},     {1, 0.999999, 1000},     {1, 0.999999, -1000},   {0.001, 0.999999, 1000},
+    {0.001, 1.19, -1000},    {0.001, 1, -1000},       {0.001, 1.0999, -1000}, {0.001, 0.9001, -1000},
+};
+
+TEST(Kepler, HardOrbitsAreSolved) {
+  const Matrix3 pqr = GaussianVectors(30, 60, 120);
+  const double k2 = kGaussK * kGaussK;
+  for (const HardOrbit& c : kHardOrbits) {
+    SCOPED_TRACE(testing::Message() << "q " << c.q << " e " << c.e << " years " << c.years);
+    LineCollector messages;
+    const StateVector s = KeplerPosition(0, c.years * 365.25 * kDay, c.q, c.e, pqr, messages);
+    const double r = Length(s.position);
+    const double v = Length(s.velocity);
+    ASSERT_TRUE(std::isfinite(r) && std::isfinite(v));
+    // The energy to 1e-9 of its two terms, the momentum to 1e-7.
+    EXPECT_NEAR(v * v / 2 / k2 - 1 / r, -(1 - c.e) / (2 * c.q), 1e-9 * (v * v / 2 / k2 + 1 / r));
+    EXPECT_NEAR(Length(Cross(s.position, s.velocity)) / (kGaussK * std::sqrt(c.q * (1 + c.e))), 1, 1e-7);
+    EXPECT_TRUE(messages.lines.empty());
+  }
+}
+
+// No solver may hang or leave the finite numbers that the ephemeris turns
+// into whole hours and degrees: a coarse grid over the admitted elements and
+// fifty years either side of perihelion.
+TEST(Kepler, EveryPositionIsFinite) {
+  const Matrix3 pqr = GaussianVectors(30, 60, 120);
+  LineCollector messages;
+  for (const double q : {0.001, 0.01, 0.1, 1.0, 10.0}) {
+    for (const double e : {0.01, 0.5, 0.9, 0.99, 0.999999, 1.0, 1.000001, 1.01, 1.05, 1.1, 1.19}) {
+      for (double years = -50; years <= 50; years += 1) {
+        const StateVector s = KeplerPosition(0, years * 365.25 * kDay, q, e, pqr, messages);
+        ASSERT_TRUE(std::isfinite(Length(s.position)) && std::isfinite(Length(s.velocity)))
+            << "q " << q << " e " << e << " years " << years;
       }
     }
   }

@@ -50,10 +50,10 @@ TEST(Moon, ReferenceInstants) {
 }
 
 // Each correction of the mean arguments, the equation of centre and the
-// series are added term by term in their order, and degrees become radians
-// as x pi / 180 with the stored pi; regrouping changes the last bits. These
-// values come from an independent evaluation in IEEE double with the same C
-// library functions.
+// series are added term by term in their order, each term's sine built from
+// the multiples of D, M, M' and F in that order; regrouping changes the last
+// bits. These values come from an independent evaluation in IEEE double
+// with the same C library functions.
 TEST(Moon, SeriesAddedTermByTermInTheirOrder) {
   struct Exact {
     std::int16_t day, month, year;
@@ -61,10 +61,10 @@ TEST(Moon, SeriesAddedTermByTermInTheirOrder) {
     // Longitude, latitude, elongation, percent, right ascension, declination.
     std::array<double, 6> values;
   };
-  for (const Exact& c : {Exact{1, 1, 2000, 12, {0x1.bea2aaa333800p+7, 0x1.4af65fc418ecdp+2, 0x1.c9b7bd3671b65p+5,
-                                                0x1.7032d2b484d8ep+4, 0x1.da8d4f4b61d22p+3, -0x1.5cc8251809361p+3}},
-                         Exact{21, 1, 2000, 0, {0x1.d615d51f3d000p+6, -0x1.236e2d6326119p-1, 0x1.626d69e82a2e3p+7,
-                                                0x1.8fc3c5fbd83eap+6, 0x1.fdc0aeca5593dp+2, 0x1.4192c58454e3cp+4}}}) {
+  for (const Exact& c : {Exact{1, 1, 2000, 12, {0x1.bea2aa9faf800p+7, 0x1.4af65fb2c1567p+2, 0x1.c9b7bd43f915ap+5,
+                                                0x1.7032d2c86c7f0p+4, 0x1.da8d4f479b001p+3, -0x1.5cc8250fe6003p+3}},
+                         Exact{21, 1, 2000, 0, {0x1.d615d52a0e000p+6, -0x1.236e29324bd20p-1, 0x1.626d69ee65520p+7,
+                                                0x1.8fc3c5fc5ee76p+6, 0x1.fdc0aed83f107p+2, 0x1.4192c59cba06cp+4}}}) {
     SCOPED_TRACE(testing::Message() << c.day << "." << c.month << "." << c.year);
     LineCollector messages;
     const MoonState moon = MoonCircumstances(c.day, c.month, c.year, c.hour, kSite, messages);

@@ -29,8 +29,8 @@ TEST(Sun, SeriesAddedTermByTermInTableOrder) {
   struct Exact {
     double t, l, b, r;
   };
-  for (const Exact& c : {Exact{-0.5, 0x1.1802d3c437d02p+8, -0x1.e40b8afed138ep-18, 0x1.f76ba9ac80fbdp-1},
-                         Exact{0.2345, 0x1.4d3e126609c2bp+6, 0x1.f6a8b6dbbdbe8p-15, 0x1.040294c23d955p+0}}) {
+  for (const Exact& c : {Exact{-0.5, 0x1.1802d3c437d93p+8, -0x1.e40b8aa3e2aabp-18, 0x1.f76ba9ac80f75p-1},
+                         Exact{0.2345, 0x1.4d3e126614b9fp+6, 0x1.f6a8b6db1dd2bp-15, 0x1.040294c23b482p+0}}) {
     SCOPED_TRACE(c.t);
     const SunCoordinates sun = SunPosition(c.t);
     EXPECT_EQ(sun.l, c.l);

@@ -53,8 +53,19 @@ TEST(Twilight, UtLimitsDoNotDependOnTheTimeZone) {
   }
 }
 
+// The limits of some earlier date.
+constexpr TwilightLimits kEarlier{1.5, 1, 30, 22.25, 22, 15, true};
+
+void ExpectSameLimits(const TwilightLimits& a, const TwilightLimits& b) {
+  EXPECT_EQ(a.morning_limit_ut, b.morning_limit_ut);
+  EXPECT_EQ(a.morning_limit_hours, b.morning_limit_hours);
+  EXPECT_EQ(a.morning_limit_minutes, b.morning_limit_minutes);
+  EXPECT_EQ(a.evening_limit_ut, b.evening_limit_ut);
+  EXPECT_EQ(a.evening_limit_hours, b.evening_limit_hours);
+  EXPECT_EQ(a.evening_limit_minutes, b.evening_limit_minutes);
+}
+
 TEST(Twilight, DatesWithoutBothCrossingsKeepThePreviousLimits) {
-  const TwilightLimits earlier{1.5, 1, 30, 22.25, 22, 15};
   struct NoNight {
     ObservingSite site;
     std::int16_t day, month;
@@ -63,14 +74,8 @@ TEST(Twilight, DatesWithoutBothCrossingsKeepThePreviousLimits) {
   // never climbs to -18 deg.
   for (const NoNight& c : {NoNight{{60, 0, 0}, 21, 6}, NoNight{{85, -20, -1}, 21, 12}}) {
     SCOPED_TRACE(c.site.latitude);
-    for (const TwilightLimits& previous : {TwilightLimits{}, earlier}) {
-      const TwilightLimits kept = DarkSkyLimits(c.day, c.month, 1997, c.site, previous);
-      EXPECT_EQ(kept.morning_limit_ut, previous.morning_limit_ut);
-      EXPECT_EQ(kept.morning_limit_hours, previous.morning_limit_hours);
-      EXPECT_EQ(kept.morning_limit_minutes, previous.morning_limit_minutes);
-      EXPECT_EQ(kept.evening_limit_ut, previous.evening_limit_ut);
-      EXPECT_EQ(kept.evening_limit_hours, previous.evening_limit_hours);
-      EXPECT_EQ(kept.evening_limit_minutes, previous.evening_limit_minutes);
+    for (const TwilightLimits& previous : {TwilightLimits{}, kEarlier}) {
+      ExpectSameLimits(DarkSkyLimits(c.day, c.month, 1997, c.site, previous), previous);
     }
   }
 }
@@ -90,6 +95,109 @@ TEST(Twilight, LimitsOutsideTheUtDayAreNotWrapped) {
   EXPECT_LT(east.morning_limit_minutes, 0);
   EXPECT_NEAR(Minutes(east.morning_limit_hours, east.morning_limit_minutes), east.morning_limit_ut * 60, 1e-9);
   EXPECT_NEAR(east.morning_limit_ut * 60, std::round(east.morning_limit_ut * 60), 1e-9);
+}
+
+TEST(Twilight, ASearchNextToEarlierLimitsFindsWhatTheWholeDayFinds) {
+  // Runs of dates as an ephemeris takes them, each searched next to the
+  // limits of the date before, and next to those of another latitude, against
+  // the search of the whole day (no earlier limits): through the summer
+  // nights without darkness and back, and with the zone seven hours off the
+  // Sun (75 deg west on UT + 2), where the crossings come near midnight.
+  const ObservingSite places[] = {{0, 0, 0}, {0, -13.4, -1}, {0, 75, -2}, {0, -150, 0}};
+  for (const double latitude : {0.0, 40.0, 50.0, 55.0, 58.0, 62.0, 65.0, 80.0, 89.0}) {
+    for (ObservingSite site : places) {
+      site.latitude = latitude;
+      ObservingSite equator = site;
+      equator.latitude = 0;
+      for (const int step : {1, 6}) {
+        TwilightLimits running{};
+        for (double mjd = MjdFromDate(1, 1, 1997, 0); mjd < MjdFromDate(1, 1, 1997 + step, 0); mjd += step) {
+          const CalendarDate d = DateFromMjd(mjd);
+          SCOPED_TRACE(testing::Message() << "latitude " << latitude << " longitude " << site.longitude << " on "
+                                          << d.day << "." << d.month << "." << d.year);
+          const TwilightLimits whole = DarkSkyLimits(d.day, d.month, d.year, site, TwilightLimits{});
+          const TwilightLimits next = DarkSkyLimits(d.day, d.month, d.year, site, running);
+          const TwilightLimits stale = DarkSkyLimits(d.day, d.month, d.year, equator, TwilightLimits{});
+          const TwilightLimits elsewhere = DarkSkyLimits(d.day, d.month, d.year, site, stale);
+          ExpectSameLimits(next, whole.found ? whole : running);
+          ExpectSameLimits(elsewhere, whole.found ? whole : stale);
+          running = next;
+        }
+      }
+    }
+  }
+}
+
+struct BrightNight {
+  ObservingSite site;
+  std::int16_t day, month, year;
+  int hours, minutes;  // UT of the Sun's lowest point, from the full Sun theory
+};
+
+// Nights without astronomical darkness: Berlin (on UT + 1) at midsummer, 65 N
+// on Greenwich time and on UT + 2 in July, and 70 N far east on UT + 10,
+// whose lowest point falls in the afternoon UT. The lowest points come from
+// the full Sun theory sampled every six seconds.
+constexpr BrightNight kBrightNights[] = {
+    {{52.5, -13.4, -1}, 21, 6, 1997, 23, 8},
+    {{65, 0, 0}, 21, 6, 1997, 24, 2},
+    {{65, -25, -2}, 1, 7, 1997, 22, 24},
+    {{70, -150, -10}, 15, 5, 1997, 13, 56},
+};
+
+TEST(Twilight, ANightWithoutDarknessGivesTheSunsLowestPoint) {
+  for (const BrightNight& c : kBrightNights) {
+    SCOPED_TRACE(testing::Message() << "latitude " << c.site.latitude << " longitude " << c.site.longitude);
+    for (const TwilightLimits& previous : {TwilightLimits{}, kEarlier}) {
+      const DarkSkyNight night = NightOfDate(c.day, c.month, c.year, c.site, previous);
+      EXPECT_FALSE(night.dark);
+      ExpectSameLimits(night.limits, previous);
+      EXPECT_NEAR(Minutes(night.lowest_sun.hours, night.lowest_sun.minutes), Minutes(c.hours, c.minutes), 1);
+      EXPECT_NEAR(night.lowest_sun.ut * 60, Minutes(night.lowest_sun.hours, night.lowest_sun.minutes), 1e-9);
+    }
+  }
+}
+
+TEST(Twilight, ANightWithDarknessKeepsTheLimits) {
+  // Dates with both crossings give their limits; in the polar night, where
+  // the Sun never climbs to -18 deg, the earlier limits stand.
+  for (const SiteCase& c : kSites) {
+    const DarkSkyNight night = NightOfDate(c.day, c.month, c.year, c.site, kEarlier);
+    EXPECT_TRUE(night.dark);
+    ExpectSameLimits(night.limits, DarkSkyLimits(c.day, c.month, c.year, c.site, kEarlier));
+  }
+  const DarkSkyNight polar = NightOfDate(21, 12, 1997, {85, -20, -1}, kEarlier);
+  EXPECT_TRUE(polar.dark);
+  ExpectSameLimits(polar.limits, kEarlier);
+}
+
+TEST(Twilight, EveryDateOfABerlinSummerHasItsOwnTime) {
+  // A run from 1 May to 31 August at 52.5 N, started without any limits.
+  // While the Sun's declination exceeds 19.5 deg, from the middle of May to
+  // late July, its lowest point stays above -18 deg: those dates give it,
+  // between 23:00 and 23:20 UT with the equation of time, never the 0:00 of
+  // no limits. Every other date has its own limits, except the one that ends
+  // the light nights, whose morning has no crossing: it keeps the limits of
+  // the last dark date.
+  const ObservingSite berlin{52.5, -13.4, -1};
+  TwilightLimits limits{};
+  int bright = 0;
+  int kept = 0;
+  for (double mjd = MjdFromDate(1, 5, 1997, 0); mjd <= MjdFromDate(31, 8, 1997, 0); mjd += 1) {
+    const CalendarDate d = DateFromMjd(mjd);
+    SCOPED_TRACE(testing::Message() << d.day << "." << d.month);
+    const DarkSkyNight night = NightOfDate(d.day, d.month, d.year, berlin, limits);
+    if (!night.dark) {
+      ++bright;
+      EXPECT_NEAR(night.lowest_sun.ut, 23.15, 0.15);
+    } else if (!DarkSkyLimits(d.day, d.month, d.year, berlin, TwilightLimits{}).found) {
+      ++kept;
+    }
+    limits = night.limits;
+  }
+  EXPECT_GT(bright, 60);
+  EXPECT_LT(bright, 75);
+  EXPECT_EQ(kept, 1);
 }
 
 struct QuadraticCase {
@@ -138,7 +246,7 @@ TEST(Twilight, LowPrecisionSunAgreesWithTheFullTheoryToAnArcminute) {
 }
 
 TEST(Twilight, SunAltitudeSineAgreesWithTheFullSunAtTheSite) {
-  const double lat = 50 * kSiteDegreeFactor;
+  const double lat = 50 * kRadiansPerDegree;
   for (const double longitude : {0.0, 75.0, -13.4}) {
     for (const double hour : {3.0, 9.5, 12.0, 17.25}) {
       SCOPED_TRACE(testing::Message() << "longitude " << longitude << " hour " << hour);
