@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astro/constants.h"
 #include "astro/frames.h"
 #include "platform/pascal_text.h"
 
 namespace {
-
-constexpr double kRadiansPerDegree = 0.017453292519945762;
 
 double RightAscensionDegrees(const StarCoordinates& star) {
   return 15 * (star.ra_hours + star.ra_minutes / 60 + star.ra_seconds / 3600);
@@ -16,7 +15,7 @@ double RightAscensionDegrees(const StarCoordinates& star) {
 
 double DeclinationRadians(const StarCoordinates& star) {
   const double magnitude = star.dec_degrees + star.dec_minutes / 60 + star.dec_seconds / 3600;
-  return (star.south ? -magnitude : magnitude) * kRadiansPerDegree;
+  return Radians(star.south ? -magnitude : magnitude);
 }
 
 }  // namespace
@@ -24,16 +23,20 @@ double DeclinationRadians(const StarCoordinates& star) {
 ImageMeasurement MeasureImage(const StarCoordinates& star1, const StarCoordinates& star2, double millimetres) {
   const double d1 = DeclinationRadians(star1);
   const double d2 = DeclinationRadians(star2);
-  const double dra = (RightAscensionDegrees(star1) - RightAscensionDegrees(star2)) * kRadiansPerDegree;
+  const double dra = Radians(RightAscensionDegrees(star1) - RightAscensionDegrees(star2));
   const double k = std::sin(d1) * std::sin(d2) + std::cos(d1) * std::cos(d2) * std::cos(dra);
   const double distance = ArcCosDeg(std::clamp(k, -1.0, 1.0));
   return {distance, distance / millimetres};
 }
 
 std::string DegreesMinutesSecondsRow(double value) {
-  const double degrees = std::trunc(value);
-  const double minutes = 60 * (value - degrees);
-  const double whole_minutes = std::trunc(minutes);
-  const double seconds = 60 * (minutes - whole_minutes);
-  return FormatReal(degrees, 2, 0) + "    " + FormatReal(whole_minutes, 2, 0) + "        " + FormatReal(seconds, 2, 2);
+  // Split at the precision shown, so that a value a hair below a whole
+  // minute shows that minute rather than 60.00 seconds of the one before.
+  constexpr double kHundredthsPerDegree = 360000;
+  const double hundredths = std::round(value * kHundredthsPerDegree);
+  const double degrees = std::trunc(hundredths / kHundredthsPerDegree);
+  const double rest = hundredths - degrees * kHundredthsPerDegree;
+  const double minutes = std::trunc(rest / 6000);
+  const double seconds = (rest - minutes * 6000) / 100;
+  return FormatReal(degrees, 2, 0) + "    " + FormatReal(minutes, 2, 0) + "        " + FormatReal(seconds, 2, 2);
 }
