@@ -45,7 +45,6 @@ TEST(DegreesMinutesSecondsRow, SplitsAValueAsTheResultRowsShowIt) {
                         Case{1 + 2.0 / 60 + 3.5 / 3600, " 1     2        3.50"},
                         Case{12.0 / 3600 + 0.25 / 3600, " 0     0        12.25"},
                         Case{44.5 - 1e-12, "44    30        0.00"}}) {  // not 29' 60.00"
-
     EXPECT_EQ(DegreesMinutesSecondsRow(c.value), c.row) << c.value;
   }
 }
