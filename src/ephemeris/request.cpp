@@ -189,8 +189,18 @@ EphemerisRequest MakeEphemerisRequest(const RequestedSeries& series, const Obser
   request.mode_m = letter == 'M';
   request.mode_e = letter == 'E';
   request.mode_t = letter == 'T';
-  if (letter == 'M' || letter == 'E') twilight = DarkSkyLimits(request.day, request.month, request.year, site, twilight);
+  // Without an astronomical night on the first date, the Sun's lowest
+  // point of that night is the time of calculation.
+  bool dark = true;
+  double lowest_sun = 0;
+  if (letter == 'M' || letter == 'E') {
+    const DarkSkyNight night = NightOfDate(request.day, request.month, request.year, site, twilight);
+    twilight = night.limits;
+    dark = night.dark;
+    lowest_sun = night.lowest_sun.ut;
+  }
   request.request_time = letter == 'T'   ? series.hours + series.minutes / 60
+                         : !dark         ? lowest_sun
                          : letter == 'M' ? twilight.morning_limit_ut
                          : letter == 'E' ? twilight.evening_limit_ut
                                          : 0;

@@ -4,6 +4,7 @@
 
 #include "astro/moon.h"
 #include "astro/numeric.h"
+#include "platform/pascal_text.h"
 
 EphemerisStepper StartEphemeris(const OrbitSetup& orbit, const EphemerisRequest& request,
                                 const ObservingSite& site, const TwilightLimits& twilight) {
@@ -65,10 +66,21 @@ const EphemerisRow& CompleteRow(EphemerisStepper& stepper, const EphemerisPoint&
   // The time column of M and E is the limit of the row's own date, while
   // the positions keep the time of day of the first date's limit.
   if (request.mode_m || request.mode_e) {
-    stepper.twilight = DarkSkyLimits(date.day, date.month, date.year, stepper.site, stepper.twilight);
+    const DarkSkyNight night = NightOfDate(date.day, date.month, date.year, stepper.site, stepper.twilight);
+    stepper.twilight = night.limits;
     const TwilightLimits& limits = stepper.twilight;
-    row.time_hours = request.mode_m ? limits.morning_limit_hours : limits.evening_limit_hours;
-    row.time_minutes = request.mode_m ? limits.morning_limit_minutes : limits.evening_limit_minutes;
+    if (night.dark) {
+      row.time_hours = request.mode_m ? limits.morning_limit_hours : limits.evening_limit_hours;
+      row.time_minutes = request.mode_m ? limits.morning_limit_minutes : limits.evening_limit_minutes;
+    } else {
+      row.time_hours = night.lowest_sun.hours;
+      row.time_minutes = night.lowest_sun.minutes;
+      if (!stepper.told_no_night) {
+        line_out("No astronomical night from " + FormatInt(date.year, 4) + "." + FormatInt(date.month, 2) + "." +
+                 FormatInt(date.day, 2) + ": the time is the Sun's lowest point");
+        stepper.told_no_night = true;
+      }
+    }
   }
   if (request.mode_t) {
     row.time_hours = std::trunc(request.request_time);

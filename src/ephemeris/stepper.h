@@ -24,6 +24,8 @@ struct EphemerisStepper {
   TwilightLimits twilight;
   // Fields a time mode does not set keep the previous row's value.
   EphemerisRow row;
+  // A date without astronomical night has been met and said.
+  bool told_no_night = false;
 };
 
 // A stepper at the first date of `request`.
@@ -44,5 +46,7 @@ double NextEpoch(const EphemerisRequest& request, int k, double t);
 
 // The row of `point` (motion from the previous position, Moon, altitude and
 // the time column of the mode); then the stepper moves on to the next date.
-// The Moon's warnings go to `line_out`.
+// In modes M and E a date without astronomical night shows the time of the
+// Sun's lowest point in that night, which the first such date of the run
+// says in one line. The Moon's warnings go to `line_out` too.
 const EphemerisRow& CompleteRow(EphemerisStepper& stepper, const EphemerisPoint& point, TextSink line_out);

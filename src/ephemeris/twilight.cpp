@@ -252,3 +252,7 @@ DarkSkyNight NightOfDate(std::int16_t day, std::int16_t month, std::int16_t year
   if (!(lowest.above > 0)) return {previous, true, {}};
   return {previous, false, RoundToMinute(lowest.hour + site.ut_correction)};
 }
+
+LimitTime SunLowestPoint(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site) {
+  return RoundToMinute(LowestSun(SearchOf(day, month, year, site)).hour + site.ut_correction);
+}

@@ -63,6 +63,9 @@ struct DarkSkyNight {
 //   limits = night.limits;
 DarkSkyNight NightOfDate(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
                          const TwilightLimits& previous);
+// The Sun's lowest point in the night that begins on the date, as
+// NightOfDate gives it, whether or not that night is dark.
+LimitTime SunLowestPoint(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site);
 
 struct EquatorialDirection {
   double ra;   // hours, 0 <= ra < 24

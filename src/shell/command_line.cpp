@@ -162,16 +162,6 @@ std::string IsoDateAndTime(double mjd) {
   return IsoDate(DateFromMjd(day)) + " " + ZeroPadded(of_day / 60, 2) + ":" + ZeroPadded(of_day % 60, 2);
 }
 
-std::optional<TwilightLimits> LimitsOfDate(const CalendarDate& date, const ObservingSite& site) {
-  // DarkSkyLimits gives back what it is handed for a date without both
-  // limits; a time no limit can have tells that apart.
-  TwilightLimits none;
-  none.morning_limit_ut = none.evening_limit_ut = -1000;
-  const TwilightLimits limits = DarkSkyLimits(date.day, date.month, date.year, site, none);
-  if (limits.morning_limit_ut == none.morning_limit_ut) return std::nullopt;
-  return limits;
-}
-
 std::string CsvNumber(double x, int decimals) {
   std::string text = FormatReal(x, 0, decimals);
   if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);

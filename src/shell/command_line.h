@@ -77,10 +77,6 @@ std::string IsoDate(const CalendarDate& date);
 // "2025-03-09 17:52" for an MJD, to the nearest minute.
 std::string IsoDateAndTime(double mjd);
 
-// The twilight limits of `date` at `site`, or nothing when the date lacks
-// one of them (no astronomical night, or a Sun that never climbs to -18 deg).
-std::optional<TwilightLimits> LimitsOfDate(const CalendarDate& date, const ObservingSite& site);
-
 // A real for a CSV column: fixed point with `decimals` places, no sign on a
 // value that rounds to 0.
 std::string CsvNumber(double x, int decimals);

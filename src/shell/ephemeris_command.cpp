@@ -243,11 +243,6 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream&
     if (!found.record) return found.status;
     const CometRecord& comet = data->comets[*found.record];
 
-    const char mode = series.time_mode_letter;
-    const CalendarDate first{series.day, series.month, series.year, 0};
-    if ((mode == 'E' || mode == 'M') && !LimitsOfDate(first, data->site))
-      CommandMessage(kSyntax, err) << "the Sun does not pass -18 deg on " << IsoDate(first)
-                                   << " at this site: the positions are for 0 h UT\n";
     // The limits a program holds before it has found any.
     TwilightLimits twilight;
     const EphemerisRequest request = MakeEphemerisRequest(series, data->site, twilight);

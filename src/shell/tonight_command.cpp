@@ -88,20 +88,6 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
   return number.has_value();
 }
 
-// --- The Sun's lowest point ---------------------------------------------------
-
-// The instant (MJD, UT) at which the Sun stands lowest in the night that
-// begins on `date` at `site`, for a night that has no astronomical darkness.
-// This is the one place where that instant is taken. For now it is local mean
-// midnight, 0 h UT of the next date plus the west longitude in hours, which
-// leaves out the equation of time (up to a quarter of an hour); the lowest
-// point found from the Sun's altitude in ephemeris/twilight.h is to take its
-// place.
-double SunLowestPoint(const CalendarDate& date, const ObservingSite& site) {
-  const CalendarDate next = DateAfter(date, 1);
-  return MjdFromDate(next.day, next.month, next.year, 0) + site.longitude / 360;
-}
-
 // --- The night ----------------------------------------------------------------
 
 // The two instants (MJD, UT) at which the comets are computed.
@@ -111,17 +97,22 @@ struct Night {
   double morning;
 };
 
+// As an ephemeris request in mode E of `date` and in mode M of the next. A
+// night without darkness is taken at the Sun's lowest point; so is one
+// whose dates lack a limit of their own (the one night that ends a run of
+// bright nights, and the polar night), since a date's limits are found only
+// together.
 Night NightOf(const CalendarDate& date, const ObservingSite& site) {
   const CalendarDate next = DateAfter(date, 1);
-  const std::optional<TwilightLimits> first = LimitsOfDate(date, site);
-  const std::optional<TwilightLimits> second = LimitsOfDate(next, site);
-  if (!first || !second) {
-    const double lowest = SunLowestPoint(date, site);
+  const DarkSkyNight first = NightOfDate(date.day, date.month, date.year, site, TwilightLimits{});
+  const DarkSkyNight second = NightOfDate(next.day, next.month, next.year, site, TwilightLimits{});
+  if (!first.dark || !first.limits.found || !second.limits.found) {
+    const double lowest =
+        MjdFromDate(date.day, date.month, date.year, SunLowestPoint(date.day, date.month, date.year, site).ut);
     return {false, lowest, lowest};
   }
-  // As an ephemeris request in mode E of `date` and in mode M of the next.
-  return {true, MjdFromDate(date.day, date.month, date.year, first->evening_limit_ut),
-          MjdFromDate(next.day, next.month, next.year, second->morning_limit_ut)};
+  return {true, MjdFromDate(date.day, date.month, date.year, first.limits.evening_limit_ut),
+          MjdFromDate(next.day, next.month, next.year, second.limits.morning_limit_ut)};
 }
 
 // One instant of the night, as an ephemeris row takes it.

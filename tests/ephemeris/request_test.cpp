@@ -181,12 +181,16 @@ TEST_F(RequestTest, TimeLetterShowsItsHoursAndMinutes) {
   EXPECT_TRUE(Shows(53, 10, " 0"));
 }
 
-TEST_F(RequestTest, MorningWithoutAnAstronomicalNightKeepsTheEarlierLimit) {
+// At 60 N on 21 June the Sun stays above -18 deg: the time of calculation is
+// its lowest point, near local midnight (23:06 UT at 13.4 E), and the limits
+// of an earlier date are kept for the dates to come.
+TEST_F(RequestTest, MorningWithoutAnAstronomicalNightTakesTheSunsLowestPoint) {
   Latitude = 60;
   Twilight = TwilightLimits{4.25, 4, 15, 20.5, 20, 30};
   Request({"k", "21", Key::Enter, Key::Down, "k", "6", Key::Enter, Key::Down, Key::Down, Key::Down, "k", "M"});
   EXPECT_EQ(CurrentRequest.month, 6);
-  EXPECT_EQ(CurrentRequest.request_time, 4.25);
+  EXPECT_NEAR(CurrentRequest.request_time, 23.1, 0.1);
+  EXPECT_EQ(Twilight.morning_limit_ut, 4.25);
 }
 
 TEST_F(RequestTest, OrbitFromTheStoredElements) {

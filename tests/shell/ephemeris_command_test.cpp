@@ -163,8 +163,11 @@ TEST_F(EphemerisCommand, WithoutDarknessOnTheFirstDateTheTimeIsSaid) {
   const Outcome run = RunCommand(RunEphemerisCommand,
                           {"--lat", "60", "--from", "2024-06-21", "--count", "2", "--time", "M", "--csv", "A3"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.err.find("the Sun does not pass -18 deg on 2024-06-21"), std::string::npos) << run.err;
-  EXPECT_TRUE(Lines(run.out).at(1).starts_with("2024-06-21,0.000000,")) << run.out;
+  // The lowest point of that night, 0:42 UT at 10 W, is already on the 22nd.
+  EXPECT_NE(run.err.find("No astronomical night from 2024. 6.22: the time is the Sun's lowest point"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(Lines(run.out).at(1).starts_with("2024-06-22,0.7")) << run.out;
 }
 
 TEST_F(EphemerisCommand, HelpNamesEveryOptionAndTheColumns) {
