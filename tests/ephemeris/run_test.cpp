@@ -199,6 +199,28 @@ TEST_F(RunTest, DatesAndTimeColumnByMode) {
   EXPECT_NEAR(TableRow(5).earth_distance, fifth.earth_distance, 1e-9);
 }
 
+TEST(EphemerisStepper, BrightNightsTakeTheSunsLowestPointAndSaySoOnce) {
+  // Berlin, 10 to 24 May 1997: astronomical night ends after the 16th.
+  const ObservingSite site{52.52, -13.4, -1};
+  std::vector<std::string> lines;
+  const auto collect = [&lines](std::string_view text) { lines.emplace_back(text); };
+  TwilightLimits twilight;
+  const EphemerisRequest request = MakeEphemerisRequest({10, 5, 1997, 1, 15, 'E', 0, 0}, site, twilight);
+  EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(HaleBopp()), request, site, twilight);
+  for (int k = 0; k < request.iterations; ++k) {
+    const EphemerisPoint point = ComputePoint(stepper, collect);
+    const EphemerisRow& row = CompleteRow(stepper, point, collect);
+    const CalendarDate& date = point.date;
+    const DarkSkyNight night = NightOfDate(date.day, date.month, date.year, site, TwilightLimits{});
+    const double expected = night.dark ? night.limits.evening_limit_hours : night.lowest_sun.hours;
+    EXPECT_EQ(row.time_hours, expected) << date.day;
+    if (!night.dark) {
+      EXPECT_GE(row.time_hours, 23) << date.day;  // local midnight, not 0:00
+    }
+  }
+  EXPECT_EQ(lines, std::vector<std::string>{"No astronomical night from 1997. 5.17: the time is the Sun's lowest point"});
+}
+
 TEST(EphemerisStepper, TheAltitudeOfALimitOutsideTheUtDayIsThatOfThePosition) {
   // West of Greenwich the evening limit falls after 0 h UT and is counted on
   // from 24 h; east of it the morning limit falls before 0 h UT. The row
