@@ -119,16 +119,7 @@ void InputElements() {
   const std::string path = ElementsFilePath(DataDirectory, ActiveFileName);
   RecordFile file(kCometRecordSize);
   if (!file.Open(path)) {
-    // A missing database is begun with this comet. When even that is not
-    // possible the user must know that the comet was not stored.
-    if (file.Create(path)) {
-      WriteCometRecord(file, 0, CurrentComet);
-    } else {
-      Beep();
-      SetColours(Colours.ValueText, Colours.ScreenBackground);
-      WriteAt(1, 24, "Error in filename ");
-      WaitForReturn(30, 24);
-    }
+    CreateWithRecord(path, EncodeCometRecord(CurrentComet));
     return;
   }
   const std::int32_t position = AskTargetPosition(file, "Which position should the data be written to ?   ");

@@ -111,6 +111,18 @@ void DeleteRecord(RecordFile& file, std::int32_t victim) {
   RewriteRecordFile(file, order, {&stage, 1});
 }
 
+void CreateWithRecord(std::string_view path, std::span<const std::uint8_t> record) {
+  RecordFile file(record.size());
+  if (file.Create(path)) {
+    file.Write(record.data());
+    return;
+  }
+  Beep();
+  SetColours(Colours.ValueText, Colours.ScreenBackground);
+  WriteAt(1, 24, "Error in filename ");
+  WaitForReturn(30, 24);
+}
+
 bool ConfirmDeletion(std::int32_t record) {
   GotoXY(1, 23);
   ClrEol();

@@ -52,6 +52,11 @@ void CopyRecord(RecordFile& file, std::int32_t source, std::int32_t target, std:
 // Record `victim` removed; the records behind it close up.
 void DeleteRecord(RecordFile& file, std::int32_t victim);
 
+// The missing file `path` begun with `record` as its only record. When even
+// that is not possible the user must know that the record was not stored:
+// the bell and "Error in filename " on row 24, until RETURN.
+void CreateWithRecord(std::string_view path, std::span<const std::uint8_t> record);
+
 // "Comet <n> will be deleted" on row 23, for any kind of record; true on
 // RETURN, false on ESC.
 bool ConfirmDeletion(std::int32_t record);

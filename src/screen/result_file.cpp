@@ -1,5 +1,9 @@
 #include "screen/result_file.h"
 
+#include <algorithm>
+
+#include "platform/record_file.h"
+
 #include "platform/sound.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
@@ -52,4 +56,60 @@ bool AskActivateFile() {
   SetColours(Colours.ValueText, Colours.ScreenBackground);
   WriteAt(7, 12, "Activate this file (y/n) ? : ");
   return ReadAnswer("YN") == 'Y';
+}
+
+namespace {
+
+// The whole of an existing file, nothing for a missing or empty one.
+std::vector<std::uint8_t> StoredBytes(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  RecordFile measure(1);
+  if (!measure.Open(path) || measure.Size() == 0) return bytes;
+  bytes.resize(static_cast<std::size_t>(measure.Size()));
+  measure.Close();
+  RecordFile whole(bytes.size());
+  if (whole.Open(path)) whole.Read(bytes.data());
+  return bytes;
+}
+
+// The file cannot be written when its new version cannot be begun.
+bool BeginNewVersion(std::optional<ReplacementFile>& version, const std::string& path, std::size_t record_size) {
+  try {
+    version.emplace(path, record_size);
+  } catch (const RunTimeError&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteResultRecords(const ResultFile& target, std::size_t record_size, std::span<const std::uint8_t> records,
+                        const std::function<bool()>& go_on) {
+  const std::vector<std::uint8_t> old = target.append ? StoredBytes(target.path) : std::vector<std::uint8_t>{};
+  std::optional<ReplacementFile> version;
+  if (!BeginNewVersion(version, target.path, record_size)) return false;
+  RecordFile& file = version->file();
+  // A trailing partial record of the old file is not one of its records.
+  for (std::size_t at = 0; at + record_size <= old.size(); at += record_size) file.Write(old.data() + at);
+  for (std::size_t at = 0; at + record_size <= records.size(); at += record_size) {
+    file.Write(records.data() + at);
+    if (go_on && !go_on()) break;
+  }
+  version->Commit();
+  return true;
+}
+
+bool WriteResultText(const ResultFile& target, const std::vector<std::string>& lines) {
+  std::vector<std::uint8_t> text = target.append ? StoredBytes(target.path) : std::vector<std::uint8_t>{};
+  for (const std::string& line : lines) {
+    text.insert(text.end(), line.begin(), line.end());
+    text.insert(text.end(), {'\r', '\n'});
+  }
+  // The text goes in as one record of its own length.
+  std::optional<ReplacementFile> version;
+  if (!BeginNewVersion(version, target.path, std::max<std::size_t>(text.size(), 1))) return false;
+  if (!text.empty()) version->file().Write(text.data());
+  version->Commit();
+  return true;
 }
