@@ -4,6 +4,7 @@
 // be saved in. Everything stands in the dialog panel (10,8)-(70,24).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "screen/disk_space.h"
 
@@ -39,6 +41,28 @@ struct RecordSearch {
   // Whether the record is a hit; a hit is changed into what Temp.Dat holds.
   std::function<bool(std::span<std::uint8_t> record, const SearchTexts& search)> take;
 };
+
+// The search of a record type that names its comet in `comet_name` and
+// `provisional_designation`: each record is decoded into `buffer`, which
+// afterwards holds the last record searched, and a hit is stored with the
+// blanks gone from those two texts.
+template <typename Record, typename Bytes>
+RecordSearch NamedRecordSearch(std::string_view title, DiskEstimate estimate, Record& buffer,
+                               Record (*decode)(const Bytes&), Bytes (*encode)(const Record&)) {
+  const auto take = [&buffer, decode, encode](std::span<std::uint8_t> record, const SearchTexts& search) {
+    Bytes bytes;
+    std::copy(record.begin(), record.end(), bytes.begin());
+    buffer = decode(bytes);
+    const SearchMatch match = MatchSearch(buffer.comet_name, buffer.provisional_designation, search);
+    if (!match.hit) return false;
+    buffer.comet_name = match.name;
+    buffer.provisional_designation = match.number;
+    bytes = encode(buffer);
+    std::copy(bytes.begin(), bytes.end(), record.begin());
+    return true;
+  };
+  return {title, std::tuple_size_v<Bytes>, estimate, take};
+}
 
 // The whole dialog on the file at `active_path`: the form, the search into
 // Temp.Dat, "Comets found : " and the result file. The name of the result

@@ -3,6 +3,7 @@
 #include "elements/database.h"
 #include "ephemeris/listing.h"
 #include "ephemeris/run.h"
+#include "observations/observations.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
@@ -12,6 +13,7 @@
 #include "shell/config_screen.h"
 #include "shell/program.h"
 #include "shell/state.h"
+#include "tools/icq_conversion.h"
 
 namespace {
 
@@ -29,9 +31,10 @@ constexpr MenuItem kDatabaseItems[] = {
 };
 
 constexpr MenuItem kObservationItems[] = {
-    {" Input Observations ", nullptr}, {" Verify Observations ", nullptr}, {" Correct Observations ", nullptr},
-    {" Move Datarecords ", nullptr},   {" Delete Datarecords ", nullptr},  {" Create New File ", nullptr},
-    {" Seek Observations ", nullptr},
+    {" Input Observations ", InputObservation},        {" Verify Observations ", VerifyObservation},
+    {" Correct Observations ", CorrectObservation},    {" Move Datarecords ", MoveObservationRecord},
+    {" Delete Datarecords ", DeleteObservationRecord}, {" Create New File ", CreateObservationFile},
+    {" Seek Observations ", SeekObservations},
 };
 
 constexpr MenuItem kEphemerisItems[] = {
@@ -47,7 +50,7 @@ constexpr MenuItem kEphemerisItems[] = {
 };
 
 constexpr MenuItem kToolItems[] = {
-    {" Convert Obs. (ICQ) ", nullptr}, {" Convert to Dance ", nullptr}, {" Convert to GUIDE ", nullptr},
+    {" Convert Obs. (ICQ) ", ConvertObservationsToIcq}, {" Convert to Dance ", nullptr}, {" Convert to GUIDE ", nullptr},
     {" Convert to ECU ", nullptr},     {" Convert to Skymap ", nullptr}, {" Measure Images ", nullptr},
     {" Calculate M0 ", nullptr},       {" Configure ", ConfigureScreen}, {" Fileviewer ", nullptr},
 };
