@@ -1,4 +1,5 @@
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "observations/observation_form.h"
@@ -113,7 +114,10 @@ NumberCheck CorrectedYear(std::string_view text) {
 }
 NumberCheck CorrectedDay(std::string_view text) { return WholeFromTo(text, 1, 31); }
 // The time of day stays a whole number of thousandths.
-NumberCheck CorrectedThousandths(std::string_view text) { return WholeFromTo(text, 0, 999); }
+NumberCheck CorrectedThousandths(std::string_view text) {
+  const NumberCheck thousandths = FromBelow(text, 0, 1000);
+  return thousandths.value == std::trunc(thousandths.value) ? thousandths : NotANumber();
+}
 
 // The first ">" is taken out and put back; nothing counts as 0, and one
 // character alone, which cannot be a length with its decimal, is no tail.
