@@ -21,6 +21,9 @@ run: build
 	@if [ ! -d $(DEMO) ]; then \
 	  rm -rf $(DEMO).new && mkdir -p $(DEMO).new && cp data/Objects.txt $(DEMO).new/ && \
 	  (cd $(DEMO).new && ../bin/orbivex-import ../../data/CometEls.txt Komet) && \
+	  (cd $(DEMO).new && ../bin/orbivex-make-observations ../../data/Observations.txt Vds && \
+	   ../bin/orbivex-observer --first-name Demo --last-name Observer --code DEM01 \
+	     --address1 "1 Example Road" --address2 "Sample Town" > /dev/null) && \
 	  mv $(DEMO).new $(DEMO); \
 	fi
 	cd $(DEMO) && ../bin/orbivex

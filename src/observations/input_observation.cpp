@@ -59,18 +59,6 @@ NumberCheck Year(std::string_view text) {
 NumberCheck Hours(std::string_view text) { return FromBelow(text, 0, 24); }
 NumberCheck Minutes(std::string_view text) { return FromBelow(text, 0, 60); }
 
-std::optional<std::string> Aperture(std::string_view typed) {
-  const std::optional<std::string> aperture = NumberEntry(typed);
-  return aperture ? std::optional(PadRight(*aperture, 4)) : std::nullopt;
-}
-// A tail may be left out; a given length is a number.
-std::optional<std::string> TailLength(std::string_view typed) {
-  std::string length(typed);
-  const std::size_t mark = length.find('>');
-  if (mark != std::string::npos) length.erase(mark, 1);
-  if (!length.empty() && !ParseReal(length)) return std::nullopt;
-  return PadRight((mark != std::string::npos ? ">" : "") + length, 5);
-}
 // A field whose text is stored padded, without a test.
 std::string AskPadded(int row, int width) {
   std::string text = PadRight(EditField(kValueColumn, row, width), static_cast<std::size_t>(width));
@@ -170,13 +158,13 @@ bool AskObservation() {
   observation.magnitude_method = AskLetter(9);
   observation.brightness = AskChecked(10, 6, BrightnessEntry);
   observation.magnitude_reference = AskReference(11);
-  observation.aperture = AskChecked(14, 4, Aperture);
+  observation.aperture = AskChecked(14, 4, ApertureEntry);
   observation.instrument_type = AskLetter(15);
   observation.focal_ratio = AskPadded(16, 2);
   observation.magnification = AskPadded(17, 4);
   observation.coma_diameter = AskChecked(19, 5, ComaEntry);
   observation.degree_of_condensation = AskPadded(20, 2);
-  observation.tail_length = AskChecked(23, 5, TailLength);
+  observation.tail_length = AskChecked(23, 5, TailEntry);
   observation.tail_position_angle = AskPadded(24, 3);
   observation.fst = AskChecked(25, 3, NumberEntry);
   AskRemarks(observation);

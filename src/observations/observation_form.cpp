@@ -83,6 +83,27 @@ std::optional<std::string> ComaEntry(std::string_view typed) {
   return PadRight(((larger ? ">" : "") + number).substr(0, 5), 5);
 }
 
+std::optional<std::string> ApertureEntry(std::string_view typed) {
+  if (!IsNumberOfThreeCharacters(typed)) return std::nullopt;
+  return PadRight(typed, 4);
+}
+
+std::optional<std::string> TailEntry(std::string_view typed) {
+  std::string length(typed);
+  const bool larger = TakeMark(length, '>');
+  if (!length.empty() && !ParseReal(length)) return std::nullopt;
+  return PadRight((larger ? ">" : "") + length, 5);
+}
+
+std::optional<std::string> CorrectedTailEntry(std::string_view typed) {
+  std::string length(typed);
+  const bool larger = TakeMark(length, '>');
+  if (length.empty()) length = "0";
+  if (length.size() != 1 && !IsNumberOfThreeCharacters(length)) return std::nullopt;
+  const std::string text = (larger ? ">" : "") + length;
+  return PadRight(text.size() == 1 ? "" : text, 5);
+}
+
 std::uint8_t ReadLetterKey(bool escape_counts) {
   for (;;) {
     std::uint8_t key = ReadKey();

@@ -34,6 +34,15 @@ std::optional<std::string> NumberEntry(std::string_view typed);
 std::optional<std::string> BrightnessEntry(std::string_view typed);
 // ">" (larger than) in front of a diameter of at least three characters, in 5.
 std::optional<std::string> ComaEntry(std::string_view typed);
+// The aperture of the input form, in 4.
+std::optional<std::string> ApertureEntry(std::string_view typed);
+// The tail length of the input form: nothing, or a number with an optional
+// ">", in 5.
+std::optional<std::string> TailEntry(std::string_view typed);
+// The tail length of the correction: nothing counts as 0, and one character
+// alone, which cannot be a length with its decimal, is no tail; anything
+// longer is a number of at least three characters.
+std::optional<std::string> CorrectedTailEntry(std::string_view typed);
 
 // The key of a one-letter field, upper-cased: RETURN, ESC when it `counts`,
 // or a character the field editor takes; every other key is passed over.

@@ -119,18 +119,6 @@ NumberCheck CorrectedThousandths(std::string_view text) {
   return thousandths.value == std::trunc(thousandths.value) ? thousandths : NotANumber();
 }
 
-// The first ">" is taken out and put back; nothing counts as 0, and one
-// character alone, which cannot be a length with its decimal, is no tail.
-std::optional<std::string> CorrectedTail(std::string_view typed) {
-  std::string length(typed);
-  const std::size_t mark = length.find('>');
-  if (mark != std::string::npos) length.erase(mark, 1);
-  if (length.empty()) length = "0";
-  if (length.size() != 1 && !IsNumberOfThreeCharacters(length)) return std::nullopt;
-  const std::string text = (mark != std::string::npos ? ">" : "") + length;
-  return PadRight(text.size() == 1 ? "" : text, 5);
-}
-
 class CorrectionScreen {
  public:
   // False when the user left it during an edit.
@@ -191,7 +179,7 @@ bool CorrectionScreen::Edit(int item) {
     case kBrightness: text = AskEntry(kTextColumn, row, 6, BrightnessEntry); break;
     case kAperture: text = PadRight(AskEntry(kTextColumn, row, 5, NumberEntry), 5); break;
     case kComa: text = AskEntry(kTextColumn, row, 5, ComaEntry); break;
-    case kTail: text = AskEntry(kTextColumn, row, 5, CorrectedTail); break;
+    case kTail: text = AskEntry(kTextColumn, row, 5, CorrectedTailEntry); break;
     case kFst: text = AskEntry(kTextColumn, row, 3, NumberEntry); break;
     default: break;
   }
