@@ -49,12 +49,7 @@ void DeleteObservationRecord() {
 }
 
 void CreateObservationFile() {
-  ScreenDirty = true;
-  ResetScreenColours();
-  ShowCursor();
-  OpenPanel(1, 7, 80, 24, Colours.WorkAreaBackground);
-  OpenPanel(kDialogLeft, kDialogTop, kDialogRight, kDialogBottom, Colours.ScreenBackground);
-  TextColor(Colours.ValueText);
+  OpenResultFileDialog();
   WriteAt(2, 2, "Do you want to create a new file of comet observations ? ");
   WriteAt(7, 4, "Create new file (y/n): ");
   if (ReadAnswer("YN") == 'N') return;

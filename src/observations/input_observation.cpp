@@ -22,25 +22,34 @@ namespace {
 constexpr int kValueColumn = 15;
 constexpr int kDateRow = 8;
 
+// The labels of the fields with the dots of their places.
+struct Placed {
+  int x, y;
+  const char* text;
+};
+constexpr Placed kFields[] = {
+    {1, 3, "Comet       : ................................ "},
+    {50, 3, "Prov. Name  : ............ "},
+    {1, 7, "ICQ-Code    : ..... "},
+    {1, kDateRow, "Date  (UT)  : DD.MM.YYYY        Hours: ..        Minutes: ..  "},
+    {1, 9, "M M         : . "},
+    {1, 10, "Brightness  : ...... "},
+    {1, 11, "Reference   : .. "},
+    {1, 14, "Aperture    : .... "},
+    {1, 15, "Type        : . "},
+    {1, 16, "f/          : .. "},
+    {1, 17, "Magnificatio: .... "},
+    {1, 19, "Coma diamete: ..... "},
+    {1, 20, "DC          : .. "},
+    {1, 23, "Length      : ..... "},
+    {1, 24, "Pos. Angle  : ... "},
+    {1, 25, "FST         : ... "},
+};
+
 void DrawForm() {
   WriteObservationFrame(Colours.LabelText, 35);
-  WriteAt(1, 3, "Comet       : ................................ ");
-  WriteAt(50, 3, "Prov. Name  : ............ ");
-  WriteAt(1, 7, "ICQ-Code    : ..... ");
+  for (const Placed& field : kFields) WriteAt(field.x, field.y, field.text);
   WriteAt(kValueColumn, 7, ObserverCode);
-  WriteAt(1, kDateRow, "Date  (UT)  : DD.MM.YYYY        Hours: ..        Minutes: ..  ");
-  WriteAt(1, 9, "M M         : . ");
-  WriteAt(1, 10, "Brightness  : ...... ");
-  WriteAt(1, 11, "Reference   : .. ");
-  WriteAt(1, 14, "Aperture    : .... ");
-  WriteAt(1, 15, "Type        : . ");
-  WriteAt(1, 16, "f/          : .. ");
-  WriteAt(1, 17, "Magnificatio: .... ");
-  WriteAt(1, 19, "Coma diamete: ..... ");
-  WriteAt(1, 20, "DC          : .. ");
-  WriteAt(1, 23, "Length      : ..... ");
-  WriteAt(1, 24, "Pos. Angle  : ... ");
-  WriteAt(1, 25, "FST         : ... ");
   TextColor(Colours.ValueText);
   WriteAt(33, 7, "Time correction with :  " + FormatReal(UtCorrection, 2, 2));
   WriteAt(33, 9, "Time correction for  Summer-  or Winter Time ?");

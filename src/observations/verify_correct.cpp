@@ -20,10 +20,15 @@
 
 namespace {
 
-// The picked observation read into CurrentObservation from the file left open.
+// The picked observation read into CurrentObservation from the file left
+// open, on a clear screen. The picker leaves its own colours in force; these
+// screens are forms.
 bool ReadPickedObservation(RecordFile& file) {
+  ScreenDirty = true;
   if (!PickAndOpenObservations(file)) return false;
   CurrentObservation = ReadObservationRecord(file, SelectedObservation);
+  SetColours(Colours.LabelText, Colours.ScreenBackground);
+  ClrScr();
   return true;
 }
 
@@ -36,26 +41,30 @@ void WriteField(int x, int y, std::string_view label, std::string_view value) {
   Write(value);
 }
 
+// Year, month, day and the thousandths of the day, without leading zeros.
+std::string DateText(const ObservationRecord& o, int thousandths_width) {
+  return FormatInt(o.obs_year, 0) + "." + FormatInt(o.obs_month, 0) + "." + FormatInt(o.obs_day, 0) + "." +
+         FormatReal(o.day_thousandths, thousandths_width, 0);
+}
+
 void WriteObservation(const ObservationRecord& o) {
+  struct Shown {
+    int x, y;
+    const char* label;
+    std::string value;
+  };
+  const Shown fields[] = {
+      {1, 3, "Comet       : ", o.comet_name.str()},      {50, 3, "Prov. Name  : ", o.provisional_designation.str()},
+      {1, 7, "ICQ-Code    : ", o.observer_code.str()},   {1, 8, "Date  (UT)  : ", DateText(o, 2)},
+      {1, 9, "M M         : ", o.magnitude_method.str()}, {1, 10, "Brightness  : ", o.brightness.str()},
+      {1, 11, "Reference   : ", o.magnitude_reference.str()}, {1, 14, "Aperture    : ", o.aperture.str()},
+      {1, 15, "Type        : ", o.instrument_type.str()}, {1, 16, "f/          : ", o.focal_ratio.str()},
+      {1, 17, "Magnificatio: ", o.magnification.str()},  {1, 19, "Coma diamete: ", o.coma_diameter.str()},
+      {1, 20, "DC          : ", o.degree_of_condensation.str()}, {1, 23, "Length      : ", o.tail_length.str()},
+      {1, 24, "Pos. Angle  : ", o.tail_position_angle.str()}, {1, 25, "FST         : ", o.fst.str()},
+  };
   WriteObservationFrame(Colours.ValueText, 30);
-  WriteField(1, 3, "Comet       : ", o.comet_name);
-  WriteField(50, 3, "Prov. Name  : ", o.provisional_designation);
-  WriteField(1, 7, "ICQ-Code    : ", o.observer_code);
-  WriteField(1, 8, "Date  (UT)  : ",
-             FormatInt(o.obs_year, 0) + "." + FormatInt(o.obs_month, 0) + "." + FormatInt(o.obs_day, 0) + "." +
-                 FormatReal(o.day_thousandths, 2, 0));
-  WriteField(1, 9, "M M         : ", o.magnitude_method);
-  WriteField(1, 10, "Brightness  : ", o.brightness);
-  WriteField(1, 11, "Reference   : ", o.magnitude_reference);
-  WriteField(1, 14, "Aperture    : ", o.aperture);
-  WriteField(1, 15, "Type        : ", o.instrument_type);
-  WriteField(1, 16, "f/          : ", o.focal_ratio);
-  WriteField(1, 17, "Magnificatio: ", o.magnification);
-  WriteField(1, 19, "Coma diamete: ", o.coma_diameter);
-  WriteField(1, 20, "DC          : ", o.degree_of_condensation);
-  WriteField(1, 23, "Length      : ", o.tail_length);
-  WriteField(1, 24, "Pos. Angle  : ", o.tail_position_angle);
-  WriteField(1, 25, "FST         : ", o.fst);
+  for (const Shown& field : fields) WriteField(field.x, field.y, field.label, field.value);
 }
 
 void WriteRemarks(const ObservationRecord& o) {
@@ -83,11 +92,6 @@ constexpr std::array<const char*, kItemCount> kLabels = {
 };
 
 int RowOf(int item) { return kFirstRow + item; }
-
-std::string DateText(const ObservationRecord& o) {
-  return FormatInt(o.obs_year, 0) + "." + FormatInt(o.obs_month, 0) + "." + FormatInt(o.obs_day, 0) + "." +
-         FormatReal(o.day_thousandths, 3, 0);
-}
 
 // The text fields edited without a test, and the width each is padded to.
 constexpr int PlainWidth(int item) {
@@ -146,7 +150,7 @@ void CorrectionScreen::EditDate() {
   WriteAt(23, row, FormatInt(o.obs_year, 4));
   o.day_thousandths = AskNumber(28, row, 3, CorrectedThousandths).value;
   WriteAt(kTextColumn, row, std::string(15, ' '));
-  texts_[kDate] = DateText(o);
+  texts_[kDate] = DateText(o, 3);
 }
 
 bool CorrectionScreen::EditLetters(int item, int count) {
@@ -189,7 +193,7 @@ bool CorrectionScreen::Edit(int item) {
 bool CorrectionScreen::Run() {
   const ObservationRecord& o = CurrentObservation;
   texts_ = {o.comet_name.str(),   o.provisional_designation.str(), o.observer_code.str(),
-            DateText(o),          o.magnitude_method.str(),        o.brightness.str(),
+            DateText(o, 3),          o.magnitude_method.str(),        o.brightness.str(),
             o.magnitude_reference.str(), o.aperture.str(),         o.instrument_type.str(),
             o.focal_ratio.str(),  o.magnification.str(),           o.coma_diameter.str(),
             o.degree_of_condensation.str(), o.tail_length.str(),   o.tail_position_angle.str(),
@@ -235,12 +239,8 @@ void CorrectionScreen::TakeOver() const {
 }  // namespace
 
 void VerifyObservation() {
-  ScreenDirty = true;
   RecordFile file(kObservationRecordSize);
   if (!ReadPickedObservation(file)) return;
-  // The picker leaves its own colours in force; the report is a form.
-  SetColours(Colours.LabelText, Colours.ScreenBackground);
-  ClrScr();
   WriteObservation(CurrentObservation);
   WaitForReturn(50, 25);
   ClrScr();
@@ -249,11 +249,8 @@ void VerifyObservation() {
 }
 
 void CorrectObservation() {
-  ScreenDirty = true;
   RecordFile file(kObservationRecordSize);
   if (!ReadPickedObservation(file)) return;
-  SetColours(Colours.LabelText, Colours.ScreenBackground);
-  ClrScr();
   ShowCursor();
   CorrectionScreen screen;
   if (!screen.Run()) return;

@@ -123,12 +123,7 @@ SearchMatch MatchSearch(std::string_view name, std::string_view number, const Se
 }
 
 std::optional<std::string> RunRecordSearch(const RecordSearch& search, const std::string& active_path) {
-  ScreenDirty = true;
-  ResetScreenColours();
-  ShowCursor();
-  OpenPanel(1, 7, 80, 24, Colours.WorkAreaBackground);
-  OpenPanel(kDialogLeft, kDialogTop, kDialogRight, kDialogBottom, Colours.ScreenBackground);
-  TextColor(Colours.ValueText);
+  OpenResultFileDialog();
   WriteAt(15, 2, search.title);
   WriteAt(7, 4, "Name of comet   : ");
   WriteAt(7, 5, "Number of comet : ");

@@ -11,6 +11,15 @@
 #include "screen/kit.h"
 #include "screen/state.h"
 
+void OpenResultFileDialog() {
+  ScreenDirty = true;
+  ResetScreenColours();
+  ShowCursor();
+  OpenPanel(1, 7, 80, 24, Colours.WorkAreaBackground);
+  OpenPanel(kDialogLeft, kDialogTop, kDialogRight, kDialogBottom, Colours.ScreenBackground);
+  TextColor(Colours.ValueText);
+}
+
 ResultFileAction ChooseResultFile(std::string_view path) {
   if (!FileExists(path)) return NameUsableFlag ? ResultFileAction::kCreate : ResultFileAction::kUnusable;
   OpenPanel(15, 15, 60, 18, Colours.BarBackground);

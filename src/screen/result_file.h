@@ -17,6 +17,10 @@ inline constexpr int kDialogLeft = 10, kDialogTop = 8, kDialogRight = 70, kDialo
 // The name without its extension, as the old file system took it.
 inline constexpr int kResultNameWidth = 8;
 
+// The work area cleared and the dialog panel opened on it, for a dialog
+// that sets ScreenDirty: the cursor on, text in ValueText.
+void OpenResultFileDialog();
+
 enum class ResultFileAction { kCreate, kAppend, kLeave, kUnusable };
 
 // What to do with `path`: a new file, or for an existing one the answer to

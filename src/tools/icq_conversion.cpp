@@ -85,10 +85,7 @@ void ConvertChosenRange(const ResultFile& target) {
 void ConvertObservationsToIcq() {
   ScreenDirty = true;
   if (!ReserveDiskSpace(kConversionEstimate)) return;
-  OpenPanel(1, 7, 80, 24, Colours.WorkAreaBackground);
-  OpenPanel(kDialogLeft, kDialogTop, kDialogRight, kDialogBottom, Colours.ScreenBackground);
-  ShowCursor();
-  TextColor(Colours.ValueText);
+  OpenResultFileDialog();
   WriteAt(1, 2, " Please enter name of converted file (without .?\?\?) ");
   WriteAt(15, 10, "[RETURN] = Exit   ");
   SetColours(Colours.ProgressText, Colours.ProgressBarColour);

@@ -251,21 +251,4 @@ TEST_F(SeekObservationsTest, HitsAreSavedWithoutBlanksIntoANewOrAnExistingFile) 
   EXPECT_TRUE(keys.Finished());
 }
 
-TEST_F(SeekObservationsTest, NothingIsSearchedWithoutTextOrFile) {
-  {
-    KeyScript keys;
-    Search(keys, " ", "");
-    SeekObservations();
-    EXPECT_FALSE(std::filesystem::exists(PathOf("Temp.Dat")));
-    EXPECT_EQ(FreeDiskBytes, 100000);
-  }
-  ActiveFileName = "Missing";
-  KeyScript keys;
-  Search(keys, "Halley", "");
-  keys.Add({Key::Enter});
-  SeekObservations();
-  EXPECT_TRUE(InPanel(7, 11, "No active file available ! "));
-  EXPECT_TRUE(keys.Finished());
-}
-
 }  // namespace

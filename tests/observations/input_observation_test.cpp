@@ -30,21 +30,7 @@ Entries HaleBopp() {
 
 // What HaleBopp() stores, at 1996 March 1, 1:30 UT.
 ObservationRecord StoredHaleBopp() {
-  ObservationRecord o = NamedObservation("Hale-Bopp", "C/1995 O1", "Example observation");
-  o.observer_code = "LOV01";
-  o.day_thousandths = 63;
-  o.magnitude_method = "S";
-  o.brightness = "-0.8  ";
-  o.magnitude_reference = "AA";
-  o.aperture = "10.5";
-  o.instrument_type = "B";
-  o.focal_ratio = "5 ";
-  o.magnification = "25  ";
-  o.coma_diameter = "12.5 ";
-  o.degree_of_condensation = "7 ";
-  o.tail_length = "2.5  ";
-  o.tail_position_angle = "45 ";
-  o.fst = "123";
+  ObservationRecord o = HaleBoppObservation();
   o.remarks[3] = "last";
   return o;
 }

@@ -26,6 +26,25 @@ inline ObservationRecord NamedObservation(std::string_view name, std::string_vie
   return observation;
 }
 
+// An observation with every field given, as the input form stores it.
+inline ObservationRecord HaleBoppObservation() {
+  ObservationRecord o = NamedObservation("Hale-Bopp", "C/1995 O1", "Example observation");
+  o.observer_code = "LOV01";
+  o.magnitude_method = "S";
+  o.brightness = "-0.8  ";
+  o.magnitude_reference = "AA";
+  o.aperture = "10.5";
+  o.instrument_type = "B";
+  o.focal_ratio = "5 ";
+  o.magnification = "25  ";
+  o.coma_diameter = "12.5 ";
+  o.degree_of_condensation = "7 ";
+  o.tail_length = "2.5  ";
+  o.tail_position_angle = "45 ";
+  o.fst = "123";
+  return o;
+}
+
 class ObservationsTest : public ProgramTest {
  protected:
   ObservationsTest() {

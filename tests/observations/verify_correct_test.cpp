@@ -7,23 +7,12 @@
 namespace {
 
 ObservationRecord HaleBopp() {
-  ObservationRecord o = NamedObservation("Hale-Bopp", "C/1995 O1", "Example observation");
+  ObservationRecord o = HaleBoppObservation();
   o.obs_month = 2;
   o.obs_day = 29;
   o.day_thousandths = 979;
-  o.observer_code = "LOV01";
-  o.magnitude_method = "S";
   o.brightness = "[-0.8:";
-  o.magnitude_reference = "AA";
-  o.aperture = "10.5";
-  o.instrument_type = "B";
-  o.focal_ratio = "5 ";
-  o.magnification = "25  ";
   o.coma_diameter = ">12.5";
-  o.degree_of_condensation = "7 ";
-  o.tail_length = "2.5  ";
-  o.tail_position_angle = "45 ";
-  o.fst = "123";
   o.remarks[1] = "second";
   o.remarks[3] = "fourth";
   return o;
