@@ -98,10 +98,10 @@ std::optional<std::string> TailEntry(std::string_view typed) {
 std::optional<std::string> CorrectedTailEntry(std::string_view typed) {
   std::string length(typed);
   const bool larger = TakeMark(length, '>');
-  if (length.empty()) length = "0";
-  if (length.size() != 1 && !IsNumberOfThreeCharacters(length)) return std::nullopt;
-  const std::string text = (larger ? ">" : "") + length;
-  return PadRight(text.size() == 1 ? "" : text, 5);
+  if (length.size() > 1 && !IsNumberOfThreeCharacters(length)) return std::nullopt;
+  if (length.empty()) length.push_back('0');
+  if (larger) length.insert(length.begin(), '>');
+  return PadRight(length.size() == 1 ? std::string_view() : std::string_view(length), 5);
 }
 
 std::uint8_t ReadLetterKey(bool escape_counts) {

@@ -126,6 +126,8 @@ TEST_F(InputObservationTest, TheClockTimeBecomesTheUtDateAndThousandthsOfRecordZ
       {0, "1", "3", "1996", "0", "18", 1, 3, 1996, 13, "1996. 3. 1. 13"},  // 12.5 rounds up
       {0, "31", "2", "1997", "12", "0", 3, 3, 1997, 500, "1997. 3. 3. 500"},  // carried forward
       {0.01, "31", "12", "1999", "23", "59", 1, 1, 2000, 0, "2000. 1. 1.  0"},
+      // Decimals beyond 59 minutes still give a time of day.
+      {0.99, "1", "3", "1996", "22", "59", 2, 3, 1996, 26, "1996. 3. 2. 26"},
   };
   for (const Case& c : cases) {
     WriteObservations({"Older", "Oldest"});
