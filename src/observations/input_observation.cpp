@@ -58,13 +58,6 @@ void DrawForm() {
   TextColor(Colours.LabelText);
 }
 
-NumberCheck Day(std::string_view text) { return WholeFromTo(text, 1, 31); }
-// Four characters that are a whole number; the year is never taken otherwise.
-NumberCheck Year(std::string_view text) {
-  const std::optional<std::int32_t> year = ParseInt(text);
-  const bool accepted = text.size() == 4 && year.has_value();
-  return {static_cast<double>(year.value_or(0)), accepted, !accepted};
-}
 NumberCheck Hours(std::string_view text) { return FromBelow(text, 0, 24); }
 NumberCheck Minutes(std::string_view text) { return FromBelow(text, 0, 60); }
 
@@ -110,11 +103,11 @@ double AskDatePart(int col, int width, NumberRule rule) { return AskNumber(col, 
 // The date and time on the observer's clock, until they are confirmed, then
 // stored as UT.
 void AskDateAndTime(ObservationRecord& observation) {
-  const auto day = static_cast<std::int16_t>(AskDatePart(15, 2, Day));
+  const auto day = static_cast<std::int16_t>(AskDatePart(15, 2, ObservationDay));
   WriteAt(15, kDateRow, FormatInt(day, 2) + ".");
   const auto month = static_cast<std::int16_t>(AskDatePart(18, 2, CheckMonth));
   WriteAt(18, kDateRow, FormatInt(month, 2) + ".");
-  const auto year = static_cast<std::int16_t>(AskDatePart(21, 4, Year));
+  const auto year = static_cast<std::int16_t>(AskDatePart(21, 4, FourCharacterYear));
   WriteAt(21, kDateRow, FormatInt(year, 4) + "     ");
   double hours = 0, minutes = 0;
   do {

@@ -53,6 +53,14 @@ void WriteObservationFrame(int value_colour, int legend_column) {
   TextColor(Colours.LabelText);
 }
 
+NumberCheck ObservationDay(std::string_view text) { return WholeFromTo(text, 1, 31); }
+
+NumberCheck FourCharacterYear(std::string_view text) {
+  const std::optional<std::int32_t> year = ParseInt(text);
+  if (!year || text.size() != 4) return NotANumber();
+  return {static_cast<double>(*year), true, false};
+}
+
 std::string AskEntry(int col, int row, int width, EntryRule rule) {
   for (;;) {
     if (std::optional<std::string> taken = rule(EditField(col, row, width))) return *taken;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "screen/number_input.h"
+
 // The legends of the code letters from `legend_column` on rows 10, 11 and 14
 // to 16, beside the fields they explain.
 void WriteObservationLegends(int legend_column);
@@ -16,6 +18,11 @@ void WriteObservationLegends(int legend_column);
 // groups of fields, the group titles and the legends; the observer texts in
 // `value_colour`, the rest in LabelText. The window is the screen.
 void WriteObservationFrame(int value_colour, int legend_column);
+
+// The day of an observation's date, 1 to 31.
+NumberCheck ObservationDay(std::string_view text);
+// A year of four characters that are a whole number.
+NumberCheck FourCharacterYear(std::string_view text);
 
 // A checked entry: the text to store, or nothing when the typed text is
 // refused.

@@ -113,10 +113,8 @@ NumberCheck CorrectedYear(std::string_view text) {
   const std::optional<std::int32_t> year = ParseInt(text);
   if (year && text.size() == 2 && *year >= 0 && *year <= 99)
     return {static_cast<double>(*year < 50 ? 2000 + *year : 1900 + *year), true, false};
-  if (year && text.size() == 4) return {static_cast<double>(*year), true, false};
-  return NotANumber();
+  return FourCharacterYear(text);
 }
-NumberCheck CorrectedDay(std::string_view text) { return WholeFromTo(text, 1, 31); }
 // The time of day stays a whole number of thousandths.
 NumberCheck CorrectedThousandths(std::string_view text) {
   const NumberCheck thousandths = FromBelow(text, 0, 1000);
@@ -132,7 +130,7 @@ class CorrectionScreen {
  private:
   bool Edit(int item);
   void EditDate();
-  // One letter at the item's place; false after ESC.
+  // `count` letters at the item's place; false after ESC.
   bool EditLetters(int item, int count);
 
   std::array<std::string, kItemCount> texts_;
@@ -142,7 +140,7 @@ void CorrectionScreen::EditDate() {
   ObservationRecord& o = CurrentObservation;
   const int row = RowOf(kDate);
   WriteAt(kTextColumn, row, std::string(14, '.'));
-  o.obs_day = static_cast<std::int16_t>(AskNumber(17, row, 2, CorrectedDay).value);
+  o.obs_day = static_cast<std::int16_t>(AskNumber(17, row, 2, ObservationDay).value);
   WriteAt(17, row, FormatInt(o.obs_day, 2));
   o.obs_month = static_cast<std::int16_t>(AskNumber(20, row, 2, CheckMonth).value);
   WriteAt(20, row, FormatInt(o.obs_month, 2));

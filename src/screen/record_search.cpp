@@ -1,6 +1,5 @@
 #include "screen/record_search.h"
 
-#include <algorithm>
 #include <array>
 #include <vector>
 
