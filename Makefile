@@ -37,7 +37,10 @@ run:
 	@$(KEEP_OLD_DEMO)
 	@if [ ! -d $(DEMO) ]; then \
 	  rm -rf $(DEMO).new && mkdir -p $(DEMO).new && cp data/Objects.txt $(DEMO).new/ && \
-	  (cd $(DEMO).new && $(BIN)/orbivex-import $(CURDIR)/data/CometEls.txt Komet) >$(RUN_LOG) 2>&1 && \
+	  (cd $(DEMO).new && $(BIN)/orbivex-import $(CURDIR)/data/CometEls.txt Komet && \
+	    $(BIN)/orbivex-make-observations $(CURDIR)/data/Observations.txt Vds && \
+	    $(BIN)/orbivex-observer --first-name Demo --last-name Observer --code DEM01 \
+	      --address1 "1 Example Road" --address2 "Sample Town") >$(RUN_LOG) 2>&1 && \
 	  mv $(DEMO).new $(DEMO) || { cat $(RUN_LOG); exit 1; }; \
 	fi
 	@echo "ORBIVEX runs in the demo data folder $(abspath $(DEMO))"

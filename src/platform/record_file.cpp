@@ -450,30 +450,26 @@ TextFile::~TextFile() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-bool TextFile::OpenWith(std::string_view path, const char* mode) {
+bool TextFile::OpenRead(std::string_view path) {
   Close();
   path_ = ResolveFileName(path);
-  file_ = std::fopen(path_.c_str(), mode);
-  if (file_ != nullptr) {
-    struct stat info;
-    if (::fstat(::fileno(file_), &info) != 0 || !S_ISREG(info.st_mode)) {
-      std::fclose(file_);
-      file_ = nullptr;
-    }
+  // Opened without waiting, so that a pipe or a device at the name is
+  // refused instead of hanging the program until something writes to it.
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0 ||
+      (file_ = ::fdopen(fd, "rb")) == nullptr) {
+    ::close(fd);
+    return false;
   }
-  return file_ != nullptr;
+  return true;
 }
-
-bool TextFile::OpenRead(std::string_view path) { return OpenWith(path, "rb"); }
-bool TextFile::Create(std::string_view path) { return OpenWith(path, "wb"); }
-bool TextFile::Append(std::string_view path) { return OpenWith(path, "ab"); }
 
 void TextFile::Close() {
   if (file_ == nullptr) return;
-  const bool failed = std::ferror(file_) != 0;
-  const bool close_failed = std::fclose(file_) != 0;
+  std::fclose(file_);
   file_ = nullptr;
-  if (failed || close_failed) throw RunTimeError(101, path_);
 }
 
 bool TextFile::ReadLine(std::string& line) {
@@ -496,13 +492,3 @@ bool TextFile::ReadLine(std::string& line) {
   return true;
 }
 
-void TextFile::Write(std::string_view text) {
-  if (file_ == nullptr) throw RunTimeError(103, path_);
-  if (!WriteAllowed(path_)) throw RunTimeError(101, path_);
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) throw RunTimeError(101, path_);
-}
-
-void TextFile::WriteLine(std::string_view text) {
-  Write(text);
-  Write("\r\n");
-}

@@ -138,7 +138,8 @@ void RemoveStaleScratchFiles(std::string_view directory);
 // Removes the scratch files that are open now; safe inside a signal handler.
 void RemoveOpenScratchFiles();
 
-// Text in code page 437 with CR LF line ends.
+// A text file read line by line, in code page 437 with any line ends. Text
+// files are written by TextReplacement.
 class TextFile {
  public:
   TextFile() = default;
@@ -146,19 +147,15 @@ class TextFile {
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
+  // A regular file only; anything else at the name is refused at once.
   bool OpenRead(std::string_view path);
-  bool Create(std::string_view path);
-  bool Append(std::string_view path);
   bool IsOpen() const { return file_ != nullptr; }
   void Close();
 
   // The next line without its end (CR LF, LF or a lone CR); false at the end.
   bool ReadLine(std::string& line);
-  void Write(std::string_view text);
-  void WriteLine(std::string_view text = {});
 
  private:
-  bool OpenWith(std::string_view path, const char* mode);
   std::FILE* file_ = nullptr;
   std::string path_;
 };

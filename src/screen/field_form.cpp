@@ -7,6 +7,14 @@
 
 void RunFieldForm(int column, int first_row, std::span<std::string> texts, FieldColours highlight, FieldColours plain,
                   const std::function<void(int)>& edit) {
+  RunLeavableFieldForm(column, first_row, texts, highlight, plain, [&edit](int field) {
+    edit(field);
+    return true;
+  });
+}
+
+bool RunLeavableFieldForm(int column, int first_row, std::span<std::string> texts, FieldColours highlight,
+                          FieldColours plain, const std::function<bool(int)>& edit) {
   const int last = static_cast<int>(texts.size()) - 1;
   int field = 0;
   const auto write_field = [&](FieldColours colours) {
@@ -17,13 +25,13 @@ void RunFieldForm(int column, int first_row, std::span<std::string> texts, Field
   for (;;) {
     write_field(highlight);
     ReadCommandKey();
-    if (LastKey == kKeyEscape) return;
+    if (LastKey == kKeyEscape) return true;
     if (LastKey == kUp || LastKey == kDown) {
       write_field(plain);
       if (LastKey == kUp && field > 0) --field;
       if (LastKey == kDown && field < last) ++field;
     } else if (LastKey == 'k') {
-      edit(field);
+      if (!edit(field)) return false;
     }
   }
 }

@@ -14,3 +14,8 @@
 // index, and ESC ends the loop.
 void RunFieldForm(int column, int first_row, std::span<std::string> texts, FieldColours highlight, FieldColours plain,
                   const std::function<void(int)>& edit);
+
+// The same loop for a form that the user can also leave during an edit:
+// `edit` returns false then, and so does the loop; true after ESC.
+bool RunLeavableFieldForm(int column, int first_row, std::span<std::string> texts, FieldColours highlight,
+                          FieldColours plain, const std::function<bool(int)>& edit);

@@ -12,6 +12,7 @@
 //   record_list.h    the paged list the record pickers are made of
 //   record_rewrite.h insert, move, copy and delete in any record file
 //   result_file.h    the dialog around a file the user names for output
+//   record_search.h  the search by name and designation into Temp.Dat
 // The computation of an ephemeris without its screen, for every caller, is
 // ephemeris/stepper.h.
 #pragma once

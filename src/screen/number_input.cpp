@@ -28,6 +28,12 @@ NumberCheck FromTo(std::string_view text, double low, double high) {
   return Taken(*value, *value >= low && *value <= high);
 }
 
+NumberCheck FromBelow(std::string_view text, double low, double high) {
+  const std::optional<double> value = ParseReal(text);
+  if (!value) return NotANumber();
+  return Taken(*value, *value >= low && *value < high);
+}
+
 NumberCheck WholeFromTo(std::string_view text, double low, double high) {
   const std::optional<std::int32_t> value = ParseInt(text);
   if (!value) return NotANumber();

@@ -31,6 +31,8 @@ NumberCheck Between(std::string_view text, double low, double high);
 NumberCheck Between(std::string_view text, OpenRange range);
 // A number from `low` to `high`; anything else rings.
 NumberCheck FromTo(std::string_view text, double low, double high);
+// A number from `low` up to, not including, `high`; anything else rings.
+NumberCheck FromBelow(std::string_view text, double low, double high);
 // A whole number from `low` to `high`; anything else rings.
 NumberCheck WholeFromTo(std::string_view text, double low, double high);
 NumberCheck WholeFromTo(std::string_view text, WholeRange range);

@@ -6,7 +6,17 @@
 #include "screen/colours.h"
 #include "screen/input.h"
 #include "screen/kit.h"
+#include "screen/record_rewrite.h"
 #include "screen/state.h"
+
+void OpenResultFileDialog() {
+  ScreenDirty = true;
+  ResetScreenColours();
+  ShowCursor();
+  OpenPanel(1, 7, 80, 24, Colours.WorkAreaBackground);
+  OpenPanel(kDialogLeft, kDialogTop, kDialogRight, kDialogBottom, Colours.ScreenBackground);
+  TextColor(Colours.ValueText);
+}
 
 ResultFileAction ChooseResultFile(std::string_view path) {
   if (!FileExists(path)) return NameUsableFlag ? ResultFileAction::kCreate : ResultFileAction::kUnusable;
@@ -56,4 +66,27 @@ bool AskActivateFile() {
   SetColours(Colours.ValueText, Colours.ScreenBackground);
   WriteAt(7, 12, "Activate this file (y/n) ? : ");
   return ReadAnswer("YN") == 'Y';
+}
+
+
+bool WriteResultRecords(const ResultFile& target, std::size_t record_size, std::span<const std::uint8_t> records,
+                        const std::function<bool()>& go_on) {
+  return WriteBeside(target.path, record_size, [&](ReplacementFile& version) {
+    RecordFile old(record_size);
+    if (target.append && old.Open(target.path)) version.CopyOldRecords(old);
+    for (std::size_t at = 0; at + record_size <= records.size(); at += record_size) {
+      version.file().Write(records.data() + at);
+      if (go_on && !go_on()) break;
+    }
+  });
+}
+
+bool WriteResultText(const ResultFile& target, const std::vector<std::string>& lines) {
+  TextReplacement text;
+  if (text.Start(target.path, target.append ? TextStart::kAfterOldContent : TextStart::kEmpty)) {
+    for (const std::string& line : lines) text.WriteLine(line);
+    if (text.Commit()) return true;
+  }
+  ReportWriteFailure();
+  return false;
 }

@@ -4,13 +4,22 @@
 // (10,8)-(70,24); positions are inside it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr int kDialogLeft = 10, kDialogTop = 8, kDialogRight = 70, kDialogBottom = 24;
 // The name without its extension, as the old file system took it.
 inline constexpr int kResultNameWidth = 8;
+
+// The work area cleared and the dialog panel opened on it, for a dialog
+// that sets ScreenDirty: the cursor on, text in ValueText.
+void OpenResultFileDialog();
 
 enum class ResultFileAction { kCreate, kAppend, kLeave, kUnusable };
 
@@ -45,3 +54,16 @@ std::optional<ResultFile> AskResultFile(const ResultFileDialog& dialog);
 
 // "Activate this file (y/n) ? : " at (7,12); true for Y.
 bool AskActivateFile();
+
+// The file `target` names with `records` (each of `record_size` bytes, one
+// after the other) behind its old records when it is appended to (a damaged
+// partial record filled to a whole one). The new version is made beside the
+// file and takes its place in one step, so an abandoned or failed run leaves
+// the old one. `go_on`, asked after each record, can end the copy; what was
+// written by then is kept. False, after saying so, when the file cannot be
+// written (a full disk).
+bool WriteResultRecords(const ResultFile& target, std::size_t record_size, std::span<const std::uint8_t> records,
+                        const std::function<bool()>& go_on = {});
+// The same for a text file: `lines`, each ended by CR LF, behind its old
+// text when it is appended to.
+bool WriteResultText(const ResultFile& target, const std::vector<std::string>& lines);

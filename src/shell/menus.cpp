@@ -4,6 +4,7 @@
 #include "ephemeris/appulse.h"
 #include "ephemeris/listing.h"
 #include "ephemeris/run.h"
+#include "observations/observations.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
@@ -15,6 +16,7 @@
 #include "shell/state.h"
 #include "tools/element_export_screen.h"
 #include "tools/file_viewer.h"
+#include "tools/icq_conversion.h"
 #include "tools/m0_screen.h"
 #include "tools/measure_screen.h"
 
@@ -34,9 +36,10 @@ constexpr MenuItem kDatabaseItems[] = {
 };
 
 constexpr MenuItem kObservationItems[] = {
-    {" Input Observations ", nullptr}, {" Verify Observations ", nullptr}, {" Correct Observations ", nullptr},
-    {" Move Datarecords ", nullptr},   {" Delete Datarecords ", nullptr},  {" Create New File ", nullptr},
-    {" Seek Observations ", nullptr},
+    {" Input Observations ", InputObservation},        {" Verify Observations ", VerifyObservation},
+    {" Correct Observations ", CorrectObservation},    {" Move Datarecords ", MoveObservationRecord},
+    {" Delete Datarecords ", DeleteObservationRecord}, {" Create New File ", CreateObservationFile},
+    {" Seek Observations ", SeekObservations},
 };
 
 constexpr MenuItem kEphemerisItems[] = {
@@ -52,7 +55,7 @@ constexpr MenuItem kEphemerisItems[] = {
 };
 
 constexpr MenuItem kToolItems[] = {
-    {" Convert Obs. (ICQ) ", nullptr},
+    {" Convert Obs. (ICQ) ", ConvertObservationsToIcq},
     {" Convert to Dance ", ExportForDance},
     {" Convert to GUIDE ", ExportForGuide},
     {" Convert to ECU ", ExportForEcu},

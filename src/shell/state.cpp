@@ -2,6 +2,7 @@
 
 #include "elements/state.h"
 #include "ephemeris/state.h"
+#include "observations/state.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
 #include "screen/configuration.h"
@@ -14,6 +15,7 @@ void ResetProgramState() {
   ResetSharedState();
   ResetConfiguration();
   ResetElementsState();
+  ResetObservationsState();
   ResetEphemerisState();
   ResetTextScreen();
   ApplyScheme("C");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -71,13 +72,18 @@ TEST(ReplacementFile, TakesTheOriginalsPlaceOnlyWhenCommitted) {
 
 TEST(TextFile, WritesCrLfAndReadsAnyLineEnd) {
   ScratchDirectory dir;
-  TextFile out;
-  ASSERT_TRUE(out.Create(dir.path() + "a.txt"));
-  out.WriteLine("M 31\xF8");
-  out.Close();
-  ASSERT_TRUE(out.Append(dir.path() + "A.TXT"));
-  out.Write("x\ny\rz");
-  out.Close();
+  {
+    TextReplacement out;
+    ASSERT_TRUE(out.Start(dir.path() + "a.txt", TextStart::kEmpty));
+    out.WriteLine("M 31\xF8");
+    ASSERT_TRUE(out.Commit());
+  }
+  {
+    TextReplacement out;
+    ASSERT_TRUE(out.Start(dir.path() + "A.TXT", TextStart::kAfterOldContent));
+    out.Write("x\ny\rz");
+    ASSERT_TRUE(out.Commit());
+  }
   EXPECT_EQ(ReadFileBytes(dir.path() + "a.txt"),
             (std::vector<std::uint8_t>{'M', ' ', '3', '1', 0xF8, '\r', '\n', 'x', '\n', 'y', '\r', 'z'}));
   TextFile in;
@@ -85,6 +91,10 @@ TEST(TextFile, WritesCrLfAndReadsAnyLineEnd) {
   std::vector<std::string> lines;
   for (std::string line; in.ReadLine(line);) lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{"M 31\xF8", "x", "y", "z"}));
+
+  // A pipe at the name is refused, not waited on.
+  ASSERT_EQ(::mkfifo((dir.path() + "pipe.txt").c_str(), 0600), 0);
+  EXPECT_FALSE(in.OpenRead(dir.path() + "pipe.txt"));
 }
 
 TEST(Dos, MasksMatchLikeDosIgnoringCase) {

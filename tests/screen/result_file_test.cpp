@@ -1,5 +1,10 @@
 #include "screen/result_file.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "screen/colours.h"
 #include "screen/kit.h"
 #include "support/program_test.h"
@@ -62,6 +67,41 @@ TEST_F(ResultFileTest, ActivationIsAskedOnRowTwelve) {
   EXPECT_TRUE(Shows(16, 19, "Activate this file (y/n) ? : "));
   KeyScript no{"n"};
   EXPECT_FALSE(AskActivateFile());
+}
+
+TEST_F(ResultFileTest, ANewVersionTakesTheFilesPlaceWithItsOldContentWhenAppended) {
+  const std::string path = dir.path() + "Found.Dat";
+  WriteFileBytes(path, {1, 2, 3, 4, 5});  // two records of two bytes and a partial one
+  const std::vector<std::uint8_t> records = {6, 7, 8, 9, 10, 11};
+  ASSERT_TRUE(WriteResultRecords({"Found", path, true}, 2, records));
+  // The partial record is kept, filled to a whole one, and the new records
+  // follow on their own places.
+  EXPECT_EQ(ReadFileBytes(path), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 0, 6, 7, 8, 9, 10, 11}));
+  int asked = 0;
+  ASSERT_TRUE(WriteResultRecords({"Found", path, false}, 2, records, [&asked] { return ++asked < 2; }));
+  EXPECT_EQ(ReadFileBytes(path), (std::vector<std::uint8_t>{6, 7, 8, 9}));  // the copy stopped after two
+
+  const std::string text = dir.path() + "obs.Icq";
+  WriteFileBytes(text, {'o', 'l', 'd'});
+  ASSERT_TRUE(WriteResultText({"obs", text, true}, {"one", "two"}));
+  const std::string expected = "oldone\r\ntwo\r\n";
+  EXPECT_EQ(ReadFileBytes(text), std::vector<std::uint8_t>(expected.begin(), expected.end()));
+  ASSERT_TRUE(WriteResultText({"obs", text, false}, {"new"}));
+  EXPECT_EQ(ReadFileBytes(text), (std::vector<std::uint8_t>{'n', 'e', 'w', '\r', '\n'}));
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files.push_back(entry.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"Found.Dat", "obs.Icq"}));
+}
+
+TEST_F(ResultFileTest, AFileThatCannotBeReplacedIsLeftAlone) {
+  const std::string path = dir.path() + "Busy.Dat";
+  std::filesystem::create_directory(path);
+  KeyScript keys{Key::Enter, Key::Enter};  // after each message
+  EXPECT_FALSE(WriteResultRecords({"Busy", path, false}, 2, std::vector<std::uint8_t>{1, 2}));
+  EXPECT_FALSE(WriteResultText({"Busy", path, true}, {"line"}));
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+  EXPECT_TRUE(keys.Finished());
 }
 
 }  // namespace

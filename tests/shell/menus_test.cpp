@@ -112,12 +112,18 @@ TEST_F(MenusTest, ExitMenuKeepsItsOnlyItemAndRemembersNothing) {
 }
 
 TEST_F(MenusTest, ItemsStillToComeReturnToTheSamePullDown) {
-  ASSERT_EQ(PullDownMenu(2).items[1].function, nullptr);
-  KeyScript keys{Key::Down, Key::Enter};
-  MenuIndex = 2;
-  RunPullDown(2);
-  EXPECT_EQ(MenuChoice, 2);
-  EXPECT_EQ(MenuIndex, 2);
+  // The first item of the Tools menu whose function is still to come.
+  const PullDown& tools = PullDownMenu(4);
+  int item = 1;
+  while (item <= tools.item_count && tools.items[item - 1].function != nullptr) ++item;
+  if (item > tools.item_count) GTEST_SKIP() << "every Tools item has its function";
+  KeyScript keys;
+  for (int down = 1; down < item; ++down) keys.Add({Key::Down});
+  keys.Add({Key::Enter});
+  MenuIndex = 4;
+  RunPullDown(4);
+  EXPECT_EQ(MenuChoice, item);
+  EXPECT_EQ(MenuIndex, 4);
   EXPECT_TRUE(keys.Finished());
 }
 

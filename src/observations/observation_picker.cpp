@@ -1,0 +1,63 @@
+#include "observations/observation_picker.h"
+
+#include <string>
+
+#include "observations/observation_record.h"
+#include "observations/state.h"
+#include "platform/pascal_text.h"
+#include "platform/record_file.h"
+#include "platform/text_screen.h"
+#include "screen/colours.h"
+#include "screen/kit.h"
+#include "screen/record_list.h"
+#include "screen/state.h"
+
+namespace {
+
+// The name from column 5 is cut by the remark, which fills columns 29 to 78.
+constexpr int kRemarkColumn = 26;
+constexpr std::size_t kRemarkWidth = 50;
+
+void WriteLine(RecordFile& file, std::int32_t record) {
+  const ObservationRecord observation = ReadObservationRecord(file, record);
+  Write(FormatInt(record, 3) + " ");
+  Write(observation.comet_name);
+  GotoXY(kRemarkColumn, WhereY());
+  WriteLn("   " + PadRight(observation.remarks[0], kRemarkWidth));
+}
+
+// While the ICQ conversion asks for a range, row 24 says which end of it.
+void WriteConversionStep() {
+  if (!IcqPickMode) return;
+  GotoXY(1, 24);
+  ClrEol();
+  TextColor(Colours.WarningText + 128);
+  WriteAt(20, 24, IcqPickStep == 0 ? "1. Observation to convert   " : "Last Observation to convert ");
+}
+
+}  // namespace
+
+bool PickObservation() {
+  ScreenDirty = true;
+  HideCursor();
+  OpenPanel(1, 1, 80, 25, Colours.ScreenBackground);
+  TextColor(Colours.LabelText);
+  RecordFile file(kObservationRecordSize);
+  if (!file.Open(ObservationsFilePath(DataDirectory, ActiveFileName))) {
+    WriteLn("File VDS.Dat not found");
+    WaitForReturn(1, 15);
+    return false;
+  }
+  const std::optional<std::int32_t> chosen =
+      ChooseRecord(file, {[&file](std::int32_t record) { WriteLine(file, record); }, WriteConversionStep});
+  if (!chosen) {
+    IcqPickMode = false;
+    return false;
+  }
+  ChosenObservationPosition = *chosen;
+  return true;
+}
+
+bool PickAndOpenObservations(RecordFile& file) {
+  return PickObservation() && file.Open(ObservationsFilePath(DataDirectory, ActiveFileName));
+}

@@ -1,0 +1,290 @@
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "observations/observations.h"
+#include "observations_test.h"
+#include "platform/real48.h"
+#include "screen/colours.h"
+
+namespace {
+
+// The entries of the form in their order. A letter entry is typed as its
+// keys ("\r" is RETURN); every other try is a text ended by RETURN.
+enum Step {
+  kName, kDesignation, kCode, kDay, kMonth, kYear, kHours, kMinutes, kConfirm, kMethod, kBrightness, kReference,
+  kAperture, kType, kFocalRatio, kMagnification, kComa, kCondensation, kTail, kPositionAngle, kFst, kStepCount
+};
+constexpr Step kLetterSteps[] = {kConfirm, kMethod, kReference, kType};
+
+using Entries = std::map<Step, std::vector<std::string>>;
+
+Entries HaleBopp() {
+  return {{kName, {"Hale-Bopp"}}, {kDesignation, {"C/1995 O1"}}, {kCode, {""}},   {kDay, {"1"}},
+          {kMonth, {"3"}},        {kYear, {"1996"}},             {kHours, {"1"}}, {kMinutes, {"30"}},
+          {kConfirm, {"y"}},      {kMethod, {"s"}},              {kBrightness, {"-0.8"}}, {kReference, {"aa"}},
+          {kAperture, {"10.5"}},  {kType, {"b"}},                {kFocalRatio, {"5"}}, {kMagnification, {"25"}},
+          {kComa, {"12.5"}},      {kCondensation, {"7"}},        {kTail, {"2.5"}}, {kPositionAngle, {"45"}},
+          {kFst, {"123"}}};
+}
+
+// What HaleBopp() stores, at 1996 March 1, 1:30 UT.
+ObservationRecord StoredHaleBopp() {
+  ObservationRecord o = HaleBoppObservation();
+  o.remarks[3] = "last";
+  return o;
+}
+
+class InputObservationTest : public ObservationsTest {
+ protected:
+  // The entries, the four remarks, then `then` (RETURN: take over).
+  static void Type(KeyScript& keys, const Entries& entries, std::initializer_list<KeyStep> then = {Key::Enter}) {
+    TypeUntil(keys, entries, kStepCount);
+    keys.Add({"Example observation", Key::Enter, Key::Enter, Key::Enter, "last", Key::Enter});
+    keys.Add(then);
+  }
+  // The entries before `end`.
+  static void TypeUntil(KeyScript& keys, const Entries& entries, Step end) {
+    for (int step = 0; step < end; ++step) {
+      const bool letters = std::find(std::begin(kLetterSteps), std::end(kLetterSteps), step) != std::end(kLetterSteps);
+      for (const std::string& text : entries.at(static_cast<Step>(step))) {
+        keys.Add({KeyStep(text)});
+        if (!letters) keys.Add({Key::Enter});
+      }
+    }
+  }
+  static Entries With(Step step, std::vector<std::string> tries) {
+    Entries entries = HaleBopp();
+    entries[step] = std::move(tries);
+    return entries;
+  }
+  std::vector<std::uint8_t> StoredBytes(int record) const {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(PathOf("Vds.dat"));
+    return {bytes.begin() + record * kObservationRecordSize, bytes.begin() + (record + 1) * kObservationRecordSize};
+  }
+};
+
+TEST_F(InputObservationTest, TheFormAsLaidOut) {
+  UtCorrection = -2;
+  KeyScript keys{Key::Enter};  // no comet: the form closes at once
+  InputObservation();
+  const std::string legend_sb = "S = Sidgwick             B = Bobrovnikoff";
+  EXPECT_EQ(ScreenPicture(),
+            Picture({
+                Placed({{10, " I N F O R M A T I O N S   O F   YOUR   O B S E R V A T I O N S"}}),
+                Placed({{10, Repeated(64, '\xCD')}}),
+                Placed({{1, "Comet       : " + Repeated(32, '.')}, {50, "Prov. Name  : " + Repeated(12, '.')}}),
+                "Observer    : Ada Lovelace",
+                "Address     : London     12 Garden Row",
+                Repeated(80, '\xC4'),
+                Placed({{1, "ICQ-Code    : LOV01"}, {33, "Time correction with :  -2.00"}}),
+                "Date  (UT)  : DD.MM.YYYY        Hours: ..        Minutes: ..",
+                Placed({{1, "M M         : ."}, {33, "Time correction for  Summer-  or Winter Time ?"}}),
+                Placed({{1, "Brightness  : ......"}, {35, legend_sb}}),
+                Placed({{1, "Reference   : .."}, {35, "P = Photo                M = Morris"}}),
+                Repeated(80, '\xC4'),
+                "Instrument",
+                Placed({{1, "Aperture    : ...."}, {35, "L = Newton               R = Refractor"}}),
+                Placed({{1, "Type        : ."}, {35, "T = Schmidt-Cassegrain   M = Maksutov"}}),
+                Placed({{1, "f/          : .."}, {35, "B = Binocular            E = Eye"}}),
+                "Magnificatio: ....",
+                Repeated(80, '\xC4'),
+                "Coma diamete: .....",
+                Placed({{1, "DC          : .."}, {30, "Exit through  RETURN"}}),
+                Repeated(80, '\xC4'),
+                "Tail",
+                "Length      : .....",
+                "Pos. Angle  : ...",
+                "FST         : ...",
+            }));
+  EXPECT_TRUE(HasColours(1, 3, Colours.LabelText, Colours.ScreenBackground));
+  EXPECT_TRUE(HasColours(33, 7, Colours.ValueText, Colours.ScreenBackground));
+  EXPECT_TRUE(HasColours(30, 20, Colours.ValueText, Colours.ScreenBackground));
+  EXPECT_TRUE(ScreenCell(30, 20).Blinking());
+  EXPECT_FALSE(std::filesystem::exists(PathOf("Vds.dat")));
+  EXPECT_EQ(FreeDiskBytes, 100000 - 316);
+  EXPECT_TRUE(ScreenDirty);
+}
+
+TEST_F(InputObservationTest, TheClockTimeBecomesTheUtDateAndThousandthsOfRecordZero) {
+  struct Case {
+    double correction;
+    const char* day;
+    const char* month;
+    const char* year;
+    const char* hours;
+    const char* minutes;
+    std::int16_t ut_day, ut_month, ut_year;
+    double thousandths;
+    const char* shown;  // row 8 from column 15
+  };
+  const Case cases[] = {
+      {-2.00, "1", "3", "1996", "1", "30", 29, 2, 1996, 979, "1996. 2.29. 979"},
+      {1.30, "1", "3", "1996", "23", "45", 2, 3, 1996, 52, "1996. 3. 2. 52"},
+      {-0.30, "1", "3", "1996", "0", "10", 29, 2, 1996, 986, "1996. 2.29. 986"},
+      {0, "1", "3", "1996", "0", "0", 1, 3, 1996, 0, "1996. 3. 1.  0"},
+      {0, "1", "3", "1996", "0", "18", 1, 3, 1996, 13, "1996. 3. 1. 13"},  // 12.5 rounds up
+      {0, "31", "2", "1997", "12", "0", 3, 3, 1997, 500, "1997. 3. 3. 500"},  // carried forward
+      {0.01, "31", "12", "1999", "23", "59", 1, 1, 2000, 0, "2000. 1. 1.  0"},
+      // Decimals beyond 59 minutes still give a time of day.
+      {0.99, "1", "3", "1996", "22", "59", 2, 3, 1996, 26, "1996. 3. 2. 26"},
+  };
+  for (const Case& c : cases) {
+    WriteObservations({"Older", "Oldest"});
+    UtCorrection = c.correction;
+    Entries entries = HaleBopp();
+    entries[kDay] = {c.day};
+    entries[kMonth] = {c.month};
+    entries[kYear] = {c.year};
+    entries[kHours] = {c.hours};
+    entries[kMinutes] = {c.minutes};
+    {
+      KeyScript keys;  // up to the confirmation of the time
+      TypeUntil(keys, entries, kMethod);
+      EXPECT_THROW(InputObservation(), KeyScriptExhausted);
+      EXPECT_TRUE(Shows(15, 8, std::string(c.shown) + "  ")) << c.shown;
+    }
+
+    KeyScript again;
+    Type(again, entries);
+    InputObservation();
+    ObservationRecord expected = StoredHaleBopp();
+    expected.obs_day = c.ut_day;
+    expected.obs_month = c.ut_month;
+    expected.obs_year = c.ut_year;
+    expected.day_thousandths = c.thousandths;
+    const ObservationRecordBytes bytes = EncodeObservationRecord(expected);
+    EXPECT_EQ(StoredBytes(0), std::vector<std::uint8_t>(bytes.begin(), bytes.end())) << c.shown;
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Hale-Bopp", "Older", "Oldest"})) << c.shown;
+    EXPECT_TRUE(again.Finished()) << c.shown;
+  }
+}
+
+TEST_F(InputObservationTest, TheTimeIsAskedAgainUntilItIsConfirmed) {
+  UtCorrection = -2;
+  KeyScript keys;
+  TypeUntil(keys, HaleBopp(), kConfirm);
+  keys.Add({"n"});
+  EXPECT_THROW(InputObservation(), KeyScriptExhausted);
+  EXPECT_EQ(Text(8), PadRight(Placed({{1, "Date  (UT)  :  1. 3.1996"}, {33, "Hours: ..        Minutes: .."}}), 80));
+  KeyScript again;
+  TypeUntil(again, HaleBopp(), kConfirm);
+  again.Add({"x", "n", "2", Key::Enter, "0", Key::Enter, "y"});
+  EXPECT_THROW(InputObservation(), KeyScriptExhausted);
+  EXPECT_EQ(Text(8), "Date  (UT)  : 1996. 3. 1.  0" + std::string(52, ' '));
+}
+
+TEST_F(InputObservationTest, EveryEntryIsAskedUntilItsRuleIsMet) {
+  struct Stored {
+    Step step;
+    std::vector<std::string> tries;
+    int beeps;
+    const char* stored;  // the field's text
+  };
+  const Stored cases[] = {
+      {kBrightness, {"9", "abc", "[9.5"}, 2, "[9.5  "},
+      {kBrightness, {"[11.5:"}, 0, "[11.5:"},
+      {kBrightness, {"11.5["}, 0, "[11.5 "},  // the mark goes first wherever it was typed
+      {kBrightness, {"9.5:"}, 0, "9.5:  "},
+      {kReference, {"a\r"}, 0, "A\r"},
+      {kReference, {"\r"}, 0, "  "},
+      {kMethod, {"\r"}, 0, " "},
+      {kMethod, {std::string("\0H", 2) + "m"}, 0, "M"},  // a cursor key is no letter
+      {kAperture, {"10", "1x0", "100"}, 2, "100 "},
+      {kComa, {"12", ">1.5"}, 1, ">1.5 "},
+      {kComa, {"0.5"}, 0, "0.5  "},
+      {kTail, {""}, 0, "     "},
+      {kTail, {"x", ">1"}, 1, ">1   "},
+      {kFst, {"12", "12x", "123"}, 2, "123"},
+      {kCode, {"AB"}, 0, "AB   "},
+      {kFocalRatio, {"4"}, 0, "4 "},
+  };
+  const auto field = [](const ObservationRecord& o, Step step) -> std::string {
+    switch (step) {
+      case kBrightness: return o.brightness.str();
+      case kReference: return o.magnitude_reference.str();
+      case kMethod: return o.magnitude_method.str();
+      case kAperture: return o.aperture.str();
+      case kComa: return o.coma_diameter.str();
+      case kTail: return o.tail_length.str();
+      case kFst: return o.fst.str();
+      case kCode: return o.observer_code.str();
+      default: return o.focal_ratio.str();
+    }
+  };
+  for (const Stored& c : cases) {
+    std::filesystem::remove(PathOf("Vds.dat"));
+    sound.beeps = 0;
+    KeyScript keys;
+    Type(keys, With(c.step, c.tries));
+    InputObservation();
+    const std::string label = std::to_string(c.step) + " " + c.tries.back();
+    ASSERT_EQ(StoredObservations().size(), 1u) << label;
+    EXPECT_EQ(field(StoredObservations()[0], c.step), c.stored) << label;
+    EXPECT_EQ(sound.beeps, c.beeps) << label;
+    EXPECT_TRUE(keys.Finished()) << label;
+  }
+}
+
+TEST_F(InputObservationTest, DateAndTimeAreAskedUntilTheyAreValid) {
+  struct Case {
+    Step step;
+    std::vector<std::string> tries;
+    int beeps;
+  };
+  const Case cases[] = {
+      {kDay, {"32", "0", "x", "1"}, 3},
+      {kMonth, {"13", "0", "3"}, 2},
+      // A year that is not a whole number is asked again, like a short one.
+      {kYear, {"96", "19x6", "19.6", "1996"}, 3},
+      {kHours, {"24", "-1", "1"}, 2},
+      {kMinutes, {"60", "x", "30"}, 2},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(PathOf("Vds.dat"));
+    sound.beeps = 0;
+    KeyScript keys;
+    Type(keys, With(c.step, c.tries));
+    InputObservation();
+    const ObservationRecordBytes bytes = EncodeObservationRecord(StoredHaleBopp());
+    EXPECT_EQ(StoredBytes(0), std::vector<std::uint8_t>(bytes.begin(), bytes.end())) << c.tries.front();
+    EXPECT_EQ(sound.beeps, c.beeps) << c.tries.front();
+  }
+}
+
+TEST_F(InputObservationTest, NothingIsStoredWhenTheUserLeavesOrTheDiskIsFull) {
+  WriteObservations({"Old"});
+  const std::vector<std::uint8_t> before = ReadFileBytes(PathOf("Vds.dat"));
+  {
+    KeyScript keys;
+    Type(keys, HaleBopp(), {Key::Right, Key::Enter});  // No
+    InputObservation();
+    EXPECT_TRUE(keys.Finished());
+    EXPECT_TRUE(Shows(1, 22, "Take over data ?    Yes        No "));
+  }
+  FreeDiskBytes = 316;
+  KeyScript keys{Key::Enter};
+  InputObservation();
+  EXPECT_TRUE(Shows(24, 16, "   Disk full !! "));
+  EXPECT_EQ(FreeDiskBytes, 0);
+  EXPECT_EQ(ReadFileBytes(PathOf("Vds.dat")), before);
+}
+
+TEST_F(InputObservationTest, TheFileIsBegunWithTheObservationOrTheFailureIsShown) {
+  {
+    KeyScript keys;
+    Type(keys, HaleBopp());
+    InputObservation();
+    EXPECT_EQ(StoredNames(), std::vector<std::string>{"Hale-Bopp"});
+  }
+  std::filesystem::remove(PathOf("Vds.dat"));
+  // A name that cannot be a file is said before the form, so nothing typed is lost.
+  std::filesystem::create_directory(PathOf("Vds.dat"));
+  KeyScript keys{Key::Enter};
+  InputObservation();
+  EXPECT_TRUE(Shows(16, 15, "Error in filename Vds.dat - read only"));
+  EXPECT_EQ(sound.beeps, 1);
+  EXPECT_TRUE(keys.Finished());
+}
+
+}  // namespace
