@@ -76,23 +76,15 @@ CometRecord DecodeCometRecord(const CometRecordBytes& bytes) {
 }
 
 std::string ElementsFilePath(std::string_view directory, std::string_view name) {
-  std::string path(directory);
-  path += name;
-  path += ".dat";
-  return path;
+  return DataFilePath(directory, name);
 }
 
 CometRecord ReadCometRecord(RecordFile& file, std::int32_t n) {
-  CometRecordBytes bytes;
-  file.Seek(n);
-  file.Read(bytes.data());
-  return DecodeCometRecord(bytes);
+  return DecodeCometRecord(ReadRecordBytes<CometRecordBytes>(file, n));
 }
 
 void WriteCometRecord(RecordFile& file, std::int32_t n, const CometRecord& record) {
-  const CometRecordBytes bytes = EncodeCometRecord(record);
-  file.Seek(n);
-  file.Write(bytes.data());
+  WriteRecordBytes(file, n, EncodeCometRecord(record));
 }
 
 std::string PadCometName(std::string_view name) { return PadRight(name, kNameWidth); }

@@ -87,23 +87,15 @@ ObservationRecord DecodeObservationRecord(const ObservationRecordBytes& bytes) {
 }
 
 std::string ObservationsFilePath(std::string_view directory, std::string_view name) {
-  std::string path(directory);
-  path += name;
-  path += ".dat";
-  return path;
+  return DataFilePath(directory, name);
 }
 
 ObservationRecord ReadObservationRecord(RecordFile& file, std::int32_t n) {
-  ObservationRecordBytes bytes;
-  file.Seek(n);
-  file.Read(bytes.data());
-  return DecodeObservationRecord(bytes);
+  return DecodeObservationRecord(ReadRecordBytes<ObservationRecordBytes>(file, n));
 }
 
 void WriteObservationRecord(RecordFile& file, std::int32_t n, const ObservationRecord& record) {
-  const ObservationRecordBytes bytes = EncodeObservationRecord(record);
-  file.Seek(n);
-  file.Write(bytes.data());
+  WriteRecordBytes(file, n, EncodeObservationRecord(record));
 }
 
 ObservationRecord PlaceholderObservation() {

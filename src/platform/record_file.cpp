@@ -397,6 +397,10 @@ void ReplacementFile::Commit() {
   lock_fd_ = -1;
 }
 
+std::string DataFilePath(std::string_view directory, std::string_view name) {
+  return std::string(directory) + std::string(name) + ".dat";
+}
+
 bool CanReplaceFile(std::string_view path) { return !ReplaceableTarget(path, Replace::kFileBehindName).empty(); }
 
 bool TextReplacement::Start(std::string_view path, TextStart start, Replace what) {

@@ -76,6 +76,25 @@ enum class Replace {
   kWhateverIsThere,
 };
 
+// The record file `name` (without extension) of the data files in
+// `directory`, which ends in "/" or is empty for the current directory.
+std::string DataFilePath(std::string_view directory, std::string_view name);
+
+// Record n of a file of records of Bytes' size, as its bytes; writing at the
+// record count appends.
+template <typename Bytes>
+Bytes ReadRecordBytes(RecordFile& file, std::int32_t n) {
+  Bytes bytes;
+  file.Seek(n);
+  file.Read(bytes.data());
+  return bytes;
+}
+template <typename Bytes>
+void WriteRecordBytes(RecordFile& file, std::int32_t n, const Bytes& bytes) {
+  file.Seek(n);
+  file.Write(bytes.data());
+}
+
 // A new version of a file, written beside it under a fresh scratch name that
 // is created exclusively, so that no existing file or link is ever written
 // through. Commit puts it in the original's place in one step; until then,
