@@ -67,12 +67,19 @@ std::string GuideLine(const CometRecord& comet) {
 }
 
 std::array<std::string, 2> EcuLines(const CometRecord& comet) {
-  return {" " + std::string(Head(comet.comet_name, 15)) + " " + std::string(Head(comet.provisional_designation, 10)),
-          " E  C  " + F(comet.equinox, 4, 0) + "  " + I(comet.perihelion_year, 4) + "  " +
-              I(comet.perihelion_month, 2) + " " + F(comet.perihelion_day, 6, 3) + "  " +
-              F(comet.perihelion_distance, 5, 3) + "  " + F(comet.eccentricity, 6, 4) + " " +
-              F(comet.arg_perihelion, 7, 3) + "  " + F(comet.ascending_node, 7, 3) + "  " + F(comet.inclination, 7, 3) +
-              " " + F(comet.magnitude_n, 3, 1) + "  " + F(comet.magnitude_m0, 4, 1)};
+  // Built by appending: g++ 12 at -O3 takes a text put in front of a
+  // temporary for an overlapping copy.
+  std::string name = " ";
+  name += Head(comet.comet_name, 15);
+  name += " ";
+  name += Head(comet.provisional_designation, 10);
+  std::string elements = " E  C  ";
+  elements += F(comet.equinox, 4, 0) + "  " + I(comet.perihelion_year, 4) + "  " + I(comet.perihelion_month, 2) +
+              " " + F(comet.perihelion_day, 6, 3) + "  " + F(comet.perihelion_distance, 5, 3) + "  " +
+              F(comet.eccentricity, 6, 4) + " " + F(comet.arg_perihelion, 7, 3) + "  " +
+              F(comet.ascending_node, 7, 3) + "  " + F(comet.inclination, 7, 3) + " " + F(comet.magnitude_n, 3, 1) +
+              "  " + F(comet.magnitude_m0, 4, 1);
+  return {name, elements};
 }
 
 std::string SkymapLine(const CometRecord& comet) {
