@@ -55,8 +55,8 @@ class ObservationLog {
 
 void LightCurveOfTenThousandObservations(benchmark::State& state) {
   ObservationLog log;
-  const std::vector<std::string> arguments = {"--svg", "Curve.svg", state.range(0) ? "--csv" : "--svg=Curve.svg",
-                                              "Tsuchinshan"};
+  std::vector<std::string> arguments = {"--svg", "Curve.svg", "Tsuchinshan"};
+  if (state.range(0)) arguments.insert(arguments.begin(), "--csv");
   for (auto _ : state) {
     std::ostringstream out, err;
     if (RunLightCurveCommand(arguments, out, err) != 0) state.SkipWithError(err.str().c_str());
