@@ -1,7 +1,8 @@
 // What the commands beside the program share: reading their command lines,
 // the values of their options, and, for the two planning commands
-// `orbivex-ephemeris` and `orbivex-tonight`, the elements file and the site
-// they read from the current directory as the program itself reads them.
+// `orbivex-ephemeris` and `orbivex-tonight` and for `orbivex-lightcurve`,
+// the elements file and the site they read from the current directory as the
+// program itself reads them, and the comet that COMET names.
 #pragma once
 
 #include <functional>

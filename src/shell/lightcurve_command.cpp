@@ -152,9 +152,10 @@ std::optional<Brightness> ReadBrightness(std::string_view stored) {
 }
 
 // The instant of an observation (MJD, UT); nothing for a date the calendar
-// does not have or a time of day outside 0..999 thousandths.
+// does not have, a year of more than four digits, or a time of day outside
+// 0..999 thousandths.
 std::optional<double> ObservedAt(const ObservationRecord& o) {
-  if (o.obs_year < 1 || o.obs_month < 1 || o.obs_month > 12 || o.obs_day < 1 || o.obs_day > 31 ||
+  if (o.obs_year < 1 || o.obs_year > 9999 || o.obs_month < 1 || o.obs_month > 12 || o.obs_day < 1 || o.obs_day > 31 ||
       !(o.day_thousandths >= 0 && o.day_thousandths < 1000))
     return std::nullopt;
   const CalendarDate counted = DateFromMjd(MjdFromDate(o.obs_day, o.obs_month, o.obs_year, 0));
