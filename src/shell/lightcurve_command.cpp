@@ -32,8 +32,8 @@ constexpr std::string_view kHelp =
     "COMET is a text that the name or the designation of an elements record holds\n"
     "(the first such record; letter case and blanks do not matter), or #N for\n"
     "record number N, counted from 0 as in the comet picker. The observations are\n"
-    "those whose comet name or designation holds the same text (for #N: the\n"
-    "record's designation, or its name when it has none).\n"
+    "those whose comet name or designation holds the same text; for #N, those\n"
+    "that carry the record's own name or designation.\n"
     "\n"
     "      --observations NAME   the observations file NAME.dat (1 to 8\n"
     "                            characters, no extension)\n"
@@ -163,9 +163,35 @@ std::optional<double> ObservedAt(const ObservationRecord& o) {
   return MjdFromDate(o.obs_day, o.obs_month, o.obs_year, o.day_thousandths * 0.024);
 }
 
-// Every observation of the file in force whose comet's name or designation
-// holds `wanted`, oldest first; nothing when the file cannot be read.
-std::optional<std::vector<Observed>> ReadObservations(const OrbitSetup& orbit, std::string_view wanted,
+// Which observations are the comet's: those whose name or designation holds
+// the text of COMET; for a record number, those that carry the record's own
+// name or designation, so that "1P" takes in no "C/2021 P1".
+struct ObservationsOf {
+  std::string text;          // a SearchForm
+  bool record_number;
+  std::string name, designation;  // the record's, as SearchForms
+  std::string shown;         // for the messages, in UTF-8
+
+  bool Holds(const ObservationRecord& o) const {
+    if (!record_number) return NameOrDesignationHolds(o.comet_name, o.provisional_designation, text);
+    return (!name.empty() && SearchForm(o.comet_name) == name) ||
+           (!designation.empty() && SearchForm(o.provisional_designation) == designation);
+  }
+};
+
+ObservationsOf ObservationsOfComet(std::string_view comet_text, const CometRecord& comet) {
+  const std::string name = Utf8Trimmed(comet.comet_name), designation = Utf8Trimmed(comet.provisional_designation);
+  const bool record_number = comet_text.starts_with('#');
+  std::string shown = "\"" + Cp437ToUtf8(comet_text) + "\"";
+  if (record_number && !(name.empty() && designation.empty()))
+    shown = name + (name.empty() || designation.empty() ? "" : " ") + (designation.empty() ? "" : "(" + designation + ")");
+  return {SearchForm(comet_text), record_number, SearchForm(comet.comet_name),
+          SearchForm(comet.provisional_designation), shown};
+}
+
+// Every observation of the file in force that is the comet's, oldest first;
+// nothing when the file cannot be read.
+std::optional<std::vector<Observed>> ReadObservations(const OrbitSetup& orbit, const ObservationsOf& of,
                                                       std::string_view file_name, std::ostream& err) {
   RecordFile file(kObservationRecordSize);
   if (!OpenCommandFile(kSyntax, file, ObservationsFilePath("", ObservationsFileName), "observations file", err))
@@ -175,7 +201,7 @@ std::optional<std::vector<Observed>> ReadObservations(const OrbitSetup& orbit, s
   const std::int32_t records = file.Size();
   for (std::int32_t n = 0; n < records; ++n) {
     const ObservationRecord o = ReadObservationRecord(file, n);
-    if (!NameOrDesignationHolds(o.comet_name, o.provisional_designation, wanted)) continue;
+    if (!of.Holds(o)) continue;
     const auto left_out = [&](const std::string& why) {
       CommandMessage(kSyntax, err) << "record " << n << " of " << file_name << ": " << why << "; left out\n";
     };
@@ -586,27 +612,22 @@ int RunLightCurveCommand(const std::vector<std::string>& arguments, std::ostream
     if (!found.record) return found.status;
     const CometRecord& comet = data->comets[*found.record];
 
-    // A record number names no observation: the record's own designation,
-    // or its name, does.
-    const std::string_view designation = Trimmed(comet.provisional_designation);
-    const std::string_view named = !options.comet->starts_with('#') ? std::string_view(*options.comet)
-                                   : designation.empty()             ? Trimmed(comet.comet_name)
-                                                                     : designation;
-    const std::string wanted = SearchForm(named);
+    const ObservationsOf of = ObservationsOfComet(*options.comet, comet);
     const std::string observations_file = Cp437ToUtf8(ResolveFileName(ObservationsFilePath("", ObservationsFileName)));
     const OrbitSetup orbit = OrbitSetupFrom(comet);
-    const std::optional<std::vector<Observed>> observed =
-        wanted.empty() ? std::vector<Observed>{} : ReadObservations(orbit, wanted, observations_file, err);
+    const std::optional<std::vector<Observed>> observed = ReadObservations(orbit, of, observations_file, err);
     if (!observed) return 1;
     const std::optional<LawFit> fit = FitLaw(*observed, comet.magnitude_n);
     if (!fit) {
-      if (observed->empty())
-        CommandMessage(kSyntax, err) << "no observation in " << observations_file << " has \""
-                                     << Cp437ToUtf8(named) << "\" in its comet's name or designation\n";
+      if (observed->empty() && of.record_number)
+        CommandMessage(kSyntax, err) << "no observation in " << observations_file
+                                     << " carries the name or the designation of " << of.shown << "\n";
+      else if (observed->empty())
+        CommandMessage(kSyntax, err) << "no observation in " << observations_file << " has " << of.shown
+                                     << " in its comet's name or designation\n";
       else
-        CommandMessage(kSyntax, err) << "every observation of \"" << Cp437ToUtf8(named) << "\" in "
-                                     << observations_file << " (" << observed->size()
-                                     << ") is an upper limit (\"[\"): nothing to fit\n";
+        CommandMessage(kSyntax, err) << "every observation of " << of.shown << " in " << observations_file << " ("
+                                     << observed->size() << ") is an upper limit (\"[\"): nothing to fit\n";
       return 1;
     }
 

@@ -396,7 +396,10 @@ struct Case {
 };
 
 TEST_F(LightCurveCommand, RefusalsAndFailuresWriteNothing) {
-  WriteElementsFile(dir.path() + "Komet.dat", {comet, Named(comet, "Decoy"), Named(comet, "Limits only")});
+  CometRecord short_designation = Named(comet, "Short");
+  short_designation.provisional_designation = PadDesignation("A3");
+  WriteElementsFile(dir.path() + "Komet.dat",
+                    {comet, Named(comet, "Decoy"), Named(comet, "Limits only"), short_designation});
   std::vector<ObservationRecord> observations;
   for (std::size_t i = 0; i < 4; ++i) {
     observations.push_back(Observation("Tsuchinshan-ATLAS", instants[i]->mjd, "5.0"));
@@ -412,7 +415,10 @@ TEST_F(LightCurveCommand, RefusalsAndFailuresWriteNothing) {
       {{"--svg", ".svg", "A3"}, 2, "--svg: \".svg\" is no name of an SVG file"},
       {{"--observations", "Vds2024.dat", "--svg", "Out.svg", "A3"}, 2,
        "--observations: \"Vds2024.dat\" is no observations file name (1 to 8 characters, without extension)"},
-      {{"--svg", "Out.svg", "#7"}, 1, "there is no record 7 in Komet.dat, which holds 3"},
+      {{"--svg", "Out.svg", "#7"}, 1, "there is no record 7 in Komet.dat, which holds 4"},
+      // A record number takes the observations of the record's own name or
+      // designation, not those that merely hold it.
+      {{"--svg", "Out.svg", "#3"}, 1, "no observation in Vds.dat carries the name or the designation of Short (A3)"},
       {{"--svg", "Out.svg", "Halley"}, 1, "no comet in Komet.dat has \"Halley\" in its name or designation"},
       {{"--svg", "Out.svg", "Decoy"}, 1, "no observation in Vds.dat has \"Decoy\" in its comet's name or designation"},
       {{"--svg", "Out.svg", "Limits"}, 1,
