@@ -125,14 +125,17 @@ std::optional<CalendarDate> DateValue(const CommandSyntax& syntax, std::string_v
       return static_cast<std::int16_t>(*ParseInt(value.substr(at, length)));
     };
     const CalendarDate date{part(8, 2), part(5, 2), part(0, 4), 0};
-    // A date the calendar has comes back from its day count unchanged.
-    if (date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= 31) {
-      const CalendarDate counted = DateFromMjd(MjdFromDate(date.day, date.month, date.year, 0));
-      if (counted.day == date.day && counted.month == date.month && counted.year == date.year) return date;
-    }
+    if (IsCalendarDate(date.day, date.month, date.year)) return date;
   }
   CommandMessage(syntax, err) << option << ": \"" << value << "\" is not a date of the form YYYY-MM-DD\n";
   return std::nullopt;
+}
+
+bool IsCalendarDate(std::int16_t day, std::int16_t month, std::int16_t year) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  // A date the calendar has comes back from its day count unchanged.
+  const CalendarDate counted = DateFromMjd(MjdFromDate(day, month, year, 0));
+  return counted.day == day && counted.month == month && counted.year == year;
 }
 
 CalendarDate Today() {

@@ -85,8 +85,8 @@ constexpr CommandSyntax kSyntax{"orbivex-lightcurve", kUsage, kOptions, 1};
 constexpr ClosedRange kMagnitudeRange{-30, 40};
 // The least span of log r that N is fitted over. Below it r changes by
 // less than 12 %, and with the usual scatter of visual estimates (0.3 mag)
-// the standard error of N would exceed 2 even for twenty observations:
-// N would say nothing, and drag M0 with it.
+// the standard error of N would be 2 or more even for twenty observations
+// spread evenly over the span: N would say nothing, and drag M0 with it.
 constexpr double kLeastLogRSpan = 0.05;
 
 struct Options {
@@ -127,7 +127,7 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
 
 struct Observed {
   double mjd;                 // UT
-  std::string brightness;     // as stored, without its blanks
+  std::string brightness;     // as stored, without the blanks around it
   double magnitude;
   bool upper_limit;           // "[": not seen, fainter than
   bool uncertain;             // ":"
@@ -155,11 +155,9 @@ std::optional<Brightness> ReadBrightness(std::string_view stored) {
 // does not have, a year of more than four digits, or a time of day outside
 // 0..999 thousandths.
 std::optional<double> ObservedAt(const ObservationRecord& o) {
-  if (o.obs_year < 1 || o.obs_year > 9999 || o.obs_month < 1 || o.obs_month > 12 || o.obs_day < 1 || o.obs_day > 31 ||
+  if (o.obs_year < 1 || o.obs_year > 9999 || !IsCalendarDate(o.obs_day, o.obs_month, o.obs_year) ||
       !(o.day_thousandths >= 0 && o.day_thousandths < 1000))
     return std::nullopt;
-  const CalendarDate counted = DateFromMjd(MjdFromDate(o.obs_day, o.obs_month, o.obs_year, 0));
-  if (counted.day != o.obs_day || counted.month != o.obs_month) return std::nullopt;
   return MjdFromDate(o.obs_day, o.obs_month, o.obs_year, o.day_thousandths * 0.024);
 }
 
