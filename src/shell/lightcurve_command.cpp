@@ -254,6 +254,12 @@ std::optional<LawFit> FitLaw(const std::vector<Observed>& observed, double eleme
     for (const double value : v) sum += value;
     return sum / static_cast<double>(v.size());
   };
+  // The squares of the residuals from the law fitted so far.
+  const auto squares = [&] {
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i) sum += std::pow(y[i] - fit.m0 - fit.n * x[i], 2);
+    return sum;
+  };
   const double x_mean = mean(x), y_mean = mean(y);
   const double span = most_log_r - least_log_r;
   if (count >= 3 && span >= kLeastLogRSpan) {
@@ -264,19 +270,13 @@ std::optional<LawFit> FitLaw(const std::vector<Observed>& observed, double eleme
     }
     fit.n = sxy / sxx;
     fit.m0 = y_mean - fit.n * x_mean;
-    double squares = 0;
-    for (std::size_t i = 0; i < count; ++i) squares += std::pow(y[i] - fit.m0 - fit.n * x[i], 2);
-    const double variance = squares / static_cast<double>(count - 2);
+    const double variance = squares() / static_cast<double>(count - 2);
     fit.n_error = std::sqrt(variance / sxx);
     fit.m0_error = std::sqrt(variance * (1 / static_cast<double>(count) + x_mean * x_mean / sxx));
     return fit;
   }
   fit.m0 = y_mean - fit.n * x_mean;
-  if (count >= 2) {
-    double squares = 0;
-    for (std::size_t i = 0; i < count; ++i) squares += std::pow(y[i] - fit.m0 - fit.n * x[i], 2);
-    fit.m0_error = std::sqrt(squares / static_cast<double>(count - 1) / static_cast<double>(count));
-  }
+  if (count >= 2) fit.m0_error = std::sqrt(squares() / static_cast<double>(count - 1) / static_cast<double>(count));
   fit.why_n_kept = count < 3 ? "N needs at least 3"
                              : "log r spans only " + FormatReal(span, 0, 3) + ", N needs " +
                                    FormatReal(kLeastLogRSpan, 0, 2);
