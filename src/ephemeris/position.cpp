@@ -48,10 +48,17 @@ CometPosition CometPositionAt(const OrbitSetup& orbit, double t, double t_eqx_ou
                        geocentric.z - tau * velocity.z};
 
   const PolarCoordinates polar = CartesianToPolar(EclipticToEquatorial(t_eqx_out, geocentric));
-  const double magnitude =
-      (5 * kLog10E * std::log(polar.r) + orbit.m0) + 2.5 * orbit.n * kLog10E * std::log(r);
-  return CometPosition{polar.lon / 15, polar.lat, polar.r, delta, r, magnitude, AngleBetween(earth_to_sun, geocentric)};
+  return CometPosition{polar.lon / 15, polar.lat, polar.r, delta, r, LawMagnitude(orbit.m0, orbit.n, polar.r, r),
+                       AngleBetween(earth_to_sun, geocentric)};
 }
+
+double LawMagnitude(double m0, double n, double earth_distance, double sun_distance) {
+  return (EarthDistanceTerm(earth_distance) + m0) + n * SunDistanceTerm(sun_distance);
+}
+
+double EarthDistanceTerm(double earth_distance) { return 5 * kLog10E * std::log(earth_distance); }
+
+double SunDistanceTerm(double sun_distance) { return 2.5 * kLog10E * std::log(sun_distance); }
 
 ApparentMotion MotionBetween(double previous_ra, double previous_dec, double ra, double dec, double step) {
   if (ra < 1 && previous_ra > 23) ra += 24;

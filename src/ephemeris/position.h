@@ -24,6 +24,14 @@ struct CometPosition {
 // Solver messages go to `line_out`.
 CometPosition CometPositionAt(const OrbitSetup& orbit, double t, double t_eqx_out, TextSink line_out);
 
+// The magnitude law m = M0 + 5 log delta + 2.5 N log r, distances from the
+// Earth and the Sun in AU, with 0.434 for log10 e as the run has always
+// taken it; and its two terms apart, 5 log delta and the factor of N,
+// 2.5 log r, for a fit of M0 and N to observed magnitudes.
+double LawMagnitude(double m0, double n, double earth_distance, double sun_distance);
+double EarthDistanceTerm(double earth_distance);
+double SunDistanceTerm(double sun_distance);
+
 struct ApparentMotion {
   double apparent_motion;  // arcseconds per hour
   double position_angle;   // degrees, 0 <= angle < 360, north through east

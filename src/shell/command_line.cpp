@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <ostream>
@@ -124,14 +125,17 @@ std::optional<CalendarDate> DateValue(const CommandSyntax& syntax, std::string_v
       return static_cast<std::int16_t>(*ParseInt(value.substr(at, length)));
     };
     const CalendarDate date{part(8, 2), part(5, 2), part(0, 4), 0};
-    // A date the calendar has comes back from its day count unchanged.
-    if (date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= 31) {
-      const CalendarDate counted = DateFromMjd(MjdFromDate(date.day, date.month, date.year, 0));
-      if (counted.day == date.day && counted.month == date.month && counted.year == date.year) return date;
-    }
+    if (IsCalendarDate(date.day, date.month, date.year)) return date;
   }
   CommandMessage(syntax, err) << option << ": \"" << value << "\" is not a date of the form YYYY-MM-DD\n";
   return std::nullopt;
+}
+
+bool IsCalendarDate(std::int16_t day, std::int16_t month, std::int16_t year) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  // A date the calendar has comes back from its day count unchanged.
+  const CalendarDate counted = DateFromMjd(MjdFromDate(day, month, year, 0));
+  return counted.day == day && counted.month == month && counted.year == year;
 }
 
 CalendarDate Today() {
@@ -197,15 +201,8 @@ std::optional<bool> TakePlanningOption(const CommandSyntax& syntax, std::string_
   if (option == kUtCorrectionOption.name) return take_real(choices.ut_correction, kUtCorrectionRange);
   if (option == kCsvOption.name) return choices.csv = true;
   if (option != kFileOption.name) return std::nullopt;
-  const std::optional<std::string> name = Utf8ToCp437(value);
-  constexpr std::size_t kCapacity = decltype(ElementsFileName)::kCapacity;
-  if (!name || name->empty() || name->size() > kCapacity || name->find('/') != std::string::npos) {
-    CommandMessage(syntax, err) << option << ": \"" << value << "\" is no elements file name (1 to " << kCapacity
-                                << " characters, without extension)\n";
-    return false;
-  }
-  choices.file = *name;
-  return true;
+  choices.file = DataFileNameValue(syntax, option, value, "elements file", err);
+  return choices.file.has_value();
 }
 
 std::optional<PlanningData> LoadPlanningData(const CommandSyntax& syntax, const PlanningChoices& choices,
@@ -218,18 +215,94 @@ std::optional<PlanningData> LoadPlanningData(const CommandSyntax& syntax, const 
   if (choices.ut_correction) UtCorrection = *choices.ut_correction;
   if (choices.file) ElementsFileName = *choices.file;
 
-  const std::string path = ElementsFilePath(DataDirectory, ElementsFileName);
   RecordFile file(kCometRecordSize);
-  if (!file.Open(path)) {
-    CommandMessage(syntax, err) << (FileNameExists(path) ? "cannot read the elements file " : "no elements file ")
-                                << Cp437ToUtf8(ResolveFileName(path)) << " here\n";
+  if (!OpenCommandFile(syntax, file, ElementsFilePath(DataDirectory, ElementsFileName), "elements file", err))
     return std::nullopt;
-  }
   PlanningData data{{}, ConfiguredSite()};
   const std::int32_t records = file.Size();
   data.comets.reserve(static_cast<std::size_t>(records));
   for (std::int32_t n = 0; n < records; ++n) data.comets.push_back(ReadCometRecord(file, n));
   return data;
+}
+
+std::optional<std::string> DataFileNameValue(const CommandSyntax& syntax, std::string_view option,
+                                             std::string_view value, std::string_view what, std::ostream& err) {
+  const std::optional<std::string> name = Utf8ToCp437(value);
+  // The configuration holds every data file's name in the same eight places.
+  constexpr std::size_t kCapacity = decltype(ElementsFileName)::kCapacity;
+  if (!name || name->empty() || name->size() > kCapacity || name->find('/') != std::string::npos) {
+    CommandMessage(syntax, err) << option << ": \"" << value << "\" is no " << what << " name (1 to " << kCapacity
+                                << " characters, without extension)\n";
+    return std::nullopt;
+  }
+  return name;
+}
+
+bool OpenCommandFile(const CommandSyntax& syntax, RecordFile& file, const std::string& path, std::string_view what,
+                     std::ostream& err) {
+  if (file.Open(path)) return true;
+  CommandMessage(syntax, err) << (FileNameExists(path) ? "cannot read the " : "no ") << what << " "
+                              << Cp437ToUtf8(ResolveFileName(path)) << " here\n";
+  return false;
+}
+
+// --- The comet of COMET ---------------------------------------------------------
+
+std::optional<std::string> CometOperand(const CommandSyntax& syntax, std::string_view value, std::ostream& err) {
+  std::optional<std::string> comet = Utf8ToCp437(value);
+  if (!comet) CommandMessage(syntax, err) << "COMET: \"" << value << "\" holds a character that no stored name has\n";
+  return comet;
+}
+
+namespace {
+
+// Letter case aside, for the letters of code page 437 that have two.
+char Folded(char c) {
+  constexpr std::array<std::pair<unsigned char, unsigned char>, 8> kCapitals = {
+      {{0x8E, 0x84}, {0x99, 0x94}, {0x9A, 0x81}, {0x90, 0x82}, {0x8F, 0x86}, {0x92, 0x91}, {0x80, 0x87}, {0xA5, 0xA4}}};
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c + 32);
+  for (const auto& [capital, small] : kCapitals)
+    if (static_cast<unsigned char>(c) == capital) return static_cast<char>(small);
+  return c;
+}
+
+}  // namespace
+
+std::string SearchForm(std::string_view text) {
+  std::string form;
+  for (const char c : text)
+    if (c != ' ') form += Folded(c);
+  return form;
+}
+
+bool NameOrDesignationHolds(std::string_view name, std::string_view designation, std::string_view wanted) {
+  return SearchForm(name).find(wanted) != std::string::npos || SearchForm(designation).find(wanted) != std::string::npos;
+}
+
+FoundComet FindComet(const CommandSyntax& syntax, const std::vector<CometRecord>& comets, std::string_view comet,
+                     std::ostream& err) {
+  if (comet.starts_with('#')) {
+    const std::optional<std::int32_t> number = ParseInt(comet.substr(1));
+    if (!number || *number < 0) {
+      CommandMessage(syntax, err) << "COMET: \"" << Cp437ToUtf8(comet) << "\" is no record number (#0, #1, ...)\n";
+      return {std::nullopt, 2};
+    }
+    if (static_cast<std::size_t>(*number) < comets.size()) return {static_cast<std::size_t>(*number)};
+    CommandMessage(syntax, err) << "there is no record " << *number << " in "
+                                << Cp437ToUtf8(ElementsFilePath("", ElementsFileName)) << ", which holds "
+                                << comets.size() << "\n";
+    return {std::nullopt, 1};
+  }
+  const std::string wanted = SearchForm(comet);
+  if (wanted.empty()) {
+    CommandMessage(syntax, err) << "COMET: the text to look for is empty\n" << syntax.usage;
+    return {std::nullopt, 2};
+  }
+  for (std::size_t n = 0; n < comets.size(); ++n)
+    if (NameOrDesignationHolds(comets[n].comet_name, comets[n].provisional_designation, wanted)) return {n};
+  CommandMessage(syntax, err) << "no comet in " << Cp437ToUtf8(ElementsFilePath("", ElementsFileName)) << " has \""
+                              << Cp437ToUtf8(comet) << "\" in its name or designation\n";
+  return {std::nullopt, 1};
 }
 
 std::string_view Trimmed(std::string_view text) {

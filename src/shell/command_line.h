@@ -1,7 +1,8 @@
 // What the commands beside the program share: reading their command lines,
 // the values of their options, and, for the two planning commands
-// `orbivex-ephemeris` and `orbivex-tonight`, the elements file and the site
-// they read from the current directory as the program itself reads them.
+// `orbivex-ephemeris` and `orbivex-tonight` and for `orbivex-lightcurve`,
+// the elements file and the site they read from the current directory as the
+// program itself reads them, and the comet that COMET names.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include "astro/horizon.h"
 #include "elements/comet_record.h"
 #include "ephemeris/twilight.h"
+#include "platform/record_file.h"
 #include "screen/configuration.h"
 
 struct CommandOption {
@@ -66,6 +68,10 @@ std::optional<std::int32_t> WholeValue(const CommandSyntax& syntax, std::string_
 std::optional<CalendarDate> DateValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
                                       std::ostream& err);
 
+// Whether the calendar has that date: not 2025-02-30, nor a day of the ten
+// that 1582 October skipped.
+bool IsCalendarDate(std::int16_t day, std::int16_t month, std::int16_t year);
+
 // The system date, at 0 h.
 CalendarDate Today();
 // The civil date `days` after `date`, at 0 h.
@@ -115,6 +121,45 @@ struct PlanningData {
 // Throws RunTimeError when a file fails after it was opened.
 std::optional<PlanningData> LoadPlanningData(const CommandSyntax& syntax, const PlanningChoices& choices,
                                              std::ostream& err);
+
+// The elements file, the observations file, and any other data file named on
+// the command line: "NAME.dat" of the current directory, NAME of 1 to 8
+// characters without extension. Nothing after saying on `err` that `value`
+// is no name of a `what` ("elements file").
+std::optional<std::string> DataFileNameValue(const CommandSyntax& syntax, std::string_view option,
+                                             std::string_view value, std::string_view what, std::ostream& err);
+
+// `file` opened at `path`; false after saying on `err` that there is no
+// `what` of that name here, or that it cannot be read.
+bool OpenCommandFile(const CommandSyntax& syntax, RecordFile& file, const std::string& path, std::string_view what,
+                     std::ostream& err);
+
+// --- The comet of COMET ---------------------------------------------------------
+
+// The operand COMET in code page 437; nothing after saying on `err` that it
+// holds a character no stored name can have.
+std::optional<std::string> CometOperand(const CommandSyntax& syntax, std::string_view value, std::ostream& err);
+
+// What a search for a comet compares: the text with letter case aside (for
+// the letters of code page 437 that have two) and its blanks gone, so that
+// "c/1995 o1" finds the "C/1995O1" the comet search stores.
+std::string SearchForm(std::string_view text);
+// Whether a name or a designation holds `wanted`, a SearchForm that is not
+// empty.
+bool NameOrDesignationHolds(std::string_view name, std::string_view designation, std::string_view wanted);
+
+struct FoundComet {
+  std::optional<std::size_t> record;
+  int status = 0;  // the exit status when there is no record
+};
+
+// The record of `comets` that COMET names: the first whose name or
+// designation holds its text, or "#N" for record N counted from 0. Nothing
+// after saying why on `err`: status 2 for a COMET that names nothing (an
+// empty text, a wrong record number), 1 when the elements file in force has
+// no such comet.
+FoundComet FindComet(const CommandSyntax& syntax, const std::vector<CometRecord>& comets, std::string_view comet,
+                     std::ostream& err);
 
 // A text without the blanks around it, such as a stored name without those
 // that pad it; and the same for the world outside, in UTF-8 from the

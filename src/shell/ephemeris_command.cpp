@@ -114,10 +114,8 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
     return *taken;
   RequestedSeries& series = options.series;
   if (option.empty()) {
-    options.comet = Utf8ToCp437(value);
-    if (options.comet) return true;
-    CommandMessage(kSyntax, err) << "COMET: \"" << value << "\" holds a character that no stored name has\n";
-    return false;
+    options.comet = CometOperand(kSyntax, value, err);
+    return options.comet.has_value();
   }
   if (option == "--from") {
     const std::optional<CalendarDate> from = DateValue(kSyntax, option, value, err);
@@ -139,60 +137,6 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
     return count.has_value();
   }
   return TakeTime(value, options, err);
-}
-
-// Letter case aside, for the letters of code page 437 that have two.
-char Folded(char c) {
-  constexpr std::array<std::pair<unsigned char, unsigned char>, 8> kCapitals = {
-      {{0x8E, 0x84}, {0x99, 0x94}, {0x9A, 0x81}, {0x90, 0x82}, {0x8F, 0x86}, {0x92, 0x91}, {0x80, 0x87}, {0xA5, 0xA4}}};
-  if (c >= 'A' && c <= 'Z') return static_cast<char>(c + 32);
-  for (const auto& [capital, small] : kCapitals)
-    if (static_cast<unsigned char>(c) == capital) return static_cast<char>(small);
-  return c;
-}
-
-// What a search compares: the text folded, its blanks gone, so that
-// "c/1995 o1" finds the "C/1995O1" the comet search stores.
-std::string SearchForm(std::string_view text) {
-  std::string form;
-  for (const char c : text)
-    if (c != ' ') form += Folded(c);
-  return form;
-}
-
-// The record that COMET names; nothing after saying why on `err`, with the
-// exit status.
-struct Found {
-  std::optional<std::size_t> record;
-  int status = 0;
-};
-
-Found FindComet(const std::vector<CometRecord>& comets, std::string_view comet, std::ostream& err) {
-  if (comet.starts_with('#')) {
-    const std::optional<std::int32_t> number = ParseInt(comet.substr(1));
-    if (!number || *number < 0) {
-      CommandMessage(kSyntax, err) << "COMET: \"" << Cp437ToUtf8(comet) << "\" is no record number (#0, #1, ...)\n";
-      return {std::nullopt, 2};
-    }
-    if (static_cast<std::size_t>(*number) < comets.size()) return {static_cast<std::size_t>(*number)};
-    CommandMessage(kSyntax, err) << "there is no record " << *number << " in "
-                                 << Cp437ToUtf8(ElementsFilePath("", ElementsFileName)) << ", which holds "
-                                 << comets.size() << "\n";
-    return {std::nullopt, 1};
-  }
-  const std::string wanted = SearchForm(comet);
-  if (wanted.empty()) {
-    CommandMessage(kSyntax, err) << "COMET: the text to look for is empty\n" << kUsage;
-    return {std::nullopt, 2};
-  }
-  for (std::size_t n = 0; n < comets.size(); ++n) {
-    if (SearchForm(comets[n].comet_name).find(wanted) != std::string::npos ||
-        SearchForm(comets[n].provisional_designation).find(wanted) != std::string::npos)
-      return {n};
-  }
-  CommandMessage(kSyntax, err) << "no comet in " << Cp437ToUtf8(ElementsFilePath("", ElementsFileName))
-                               << " has \"" << Cp437ToUtf8(comet) << "\" in its name or designation\n";
-  return {std::nullopt, 1};
 }
 
 void WriteTable(const std::vector<EphemerisRow>& rows, std::ostream& out) {
@@ -239,7 +183,7 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream&
   try {
     const std::optional<PlanningData> data = LoadPlanningData(kSyntax, options.planning, err);
     if (!data) return 1;
-    const Found found = FindComet(data->comets, *options.comet, err);
+    const FoundComet found = FindComet(kSyntax, data->comets, *options.comet, err);
     if (!found.record) return found.status;
     const CometRecord& comet = data->comets[*found.record];
 
