@@ -37,6 +37,16 @@ colour_row() { tmux -L "$SERVER" capture-pane -e -p -t main | sed -n "${1}p"; }
 keys() { tmux -L "$SERVER" send-keys -t main "$@"; }
 resize() { tmux -L "$SERVER" resize-window -t main -x "$1" -y "$2"; }
 
+# record file size n: the bytes of record n (from 0) of a file of records of
+# that size.
+record() { dd if="$1" bs="$2" skip="$3" count=1 status=none; }
+# counted file offset: the text of the counted string at that byte offset.
+counted() {
+  local length
+  length=$(od -An -tu1 -j "$2" -N 1 "$1" | tr -d ' ')
+  dd if="$1" bs=1 skip=$(($2 + 1)) count="$length" status=none
+}
+
 wait_for() {
   local text=$1
   for _ in $(seq 300); do
