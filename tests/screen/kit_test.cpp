@@ -1,6 +1,9 @@
 #include "screen/kit.h"
 
+#include <limits>
+
 #include "screen/colours.h"
+#include "screen/disk_space.h"
 #include "support/program_test.h"
 
 namespace {
@@ -136,6 +139,20 @@ TEST_F(KitTest, ExtendedKeyStepKeepsTheScanCode) {
   EXPECT_EQ(ReadCommandKey(), kPageDown);
   EXPECT_EQ(ReadCommandKey(), kPageDown);  // the capital letter acts like the key
   EXPECT_EQ(LastKey, kPageDown);
+}
+
+}  // namespace
+
+namespace {
+
+// A large disk reads as the Longint maximum; a deletion there must not carry
+// the figure round to a full disk.
+TEST_F(KitTest, FreeSpaceGivenBackStopsAtTheLargestFigure) {
+  FreeDiskBytes = std::numeric_limits<std::int32_t>::max();
+  ReleaseDiskSpace(kObservationDeletionEstimate);
+  EXPECT_EQ(FreeDiskBytes, std::numeric_limits<std::int32_t>::max());
+  EXPECT_TRUE(ReserveDiskSpace(kObservationFileEstimate));
+  EXPECT_EQ(FreeDiskBytes, std::numeric_limits<std::int32_t>::max() - 250);
 }
 
 }  // namespace
