@@ -1,7 +1,7 @@
 #include "tools/m0.h"
 
-#include <cmath>
+#include "ephemeris/position.h"
 
-double BrightnessParameterM0(double m, double r, double delta) {
-  return m - 5 * 0.434 * std::log(delta) - 10 * 0.434 * std::log(r);
-}
+// M0 is what the magnitude law leaves of the observed magnitude for N = 4:
+// m - 5 log delta - 10 log r.
+double BrightnessParameterM0(double m, double r, double delta) { return m - LawMagnitude(0, 4, delta, r); }
