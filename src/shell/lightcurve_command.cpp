@@ -441,8 +441,12 @@ Frame FrameFor(const std::vector<Observed>& observed, const Curves& curves, doub
 std::string Polyline(const Frame& frame, const Curves& curves, const std::vector<double>& magnitudes,
                      std::string_view attributes) {
   std::string points;
-  for (std::size_t i = 0; i < magnitudes.size(); ++i)
-    points += (i == 0 ? "" : " ") + Px(frame.X(curves.mjd[i])) + "," + Px(frame.Y(magnitudes[i]));
+  for (std::size_t i = 0; i < magnitudes.size(); ++i) {
+    if (i > 0) points += ' ';
+    points += Px(frame.X(curves.mjd[i]));
+    points += ',';
+    points += Px(frame.Y(magnitudes[i]));
+  }
   return "<polyline " + std::string(attributes) + " fill=\"none\" points=\"" + points + "\"/>";
 }
 

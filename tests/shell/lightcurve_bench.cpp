@@ -44,7 +44,10 @@ class ObservationLog {
       o.obs_day = date.day;
       o.day_thousandths = std::floor(date.hour / 24 * 1000);
       const double magnitude = 3 + 0.05 * std::fabs(mjd - perihelion) + 0.3 * std::sin(n * 2.4);
-      o.brightness = PadRight((n % 20 == 0 ? "[" : "") + FormatReal(magnitude, 0, 1) + (n % 7 == 0 ? ":" : ""), 6);
+      std::string brightness = n % 20 == 0 ? "[" : "";
+      brightness += FormatReal(magnitude, 0, 1);
+      if (n % 7 == 0) brightness += ':';
+      o.brightness = PadRight(brightness, 6);
       WriteObservationRecord(file, n, o);
     }
   }
