@@ -137,5 +137,5 @@ void RunPullDown(int index) {
   TextBackground(Colours.ScreenBackground);
   if (menu.clears_panel) ClrScr();
   MenuChoice = static_cast<std::int16_t>(item);
-  if (menu.items[item - 1].function != nullptr) menu.items[item - 1].function();
+  menu.items[item - 1].function();
 }

@@ -6,9 +6,7 @@
 
 struct MenuItem {
   std::string_view text;
-  // Nothing yet for items whose function is still to come: RETURN on them
-  // comes straight back to the pull-down.
-  void (*function)();
+  void (*function)();  // the modal screen the item opens
 };
 
 // The file that a menu's functions work on, set whenever it opens.

@@ -111,22 +111,6 @@ TEST_F(MenusTest, ExitMenuKeepsItsOnlyItemAndRemembersNothing) {
   EXPECT_EQ(RememberedHighlight[5], 1);
 }
 
-TEST_F(MenusTest, ItemsStillToComeReturnToTheSamePullDown) {
-  // The first item of the Tools menu whose function is still to come.
-  const PullDown& tools = PullDownMenu(4);
-  int item = 1;
-  while (item <= tools.item_count && tools.items[item - 1].function != nullptr) ++item;
-  if (item > tools.item_count) GTEST_SKIP() << "every Tools item has its function";
-  KeyScript keys;
-  for (int down = 1; down < item; ++down) keys.Add({Key::Down});
-  keys.Add({Key::Enter});
-  MenuIndex = 4;
-  RunPullDown(4);
-  EXPECT_EQ(MenuChoice, item);
-  EXPECT_EQ(MenuIndex, 4);
-  EXPECT_TRUE(keys.Finished());
-}
-
 TEST_F(MenusTest, DirtyScreenGetsItsTitleFrameBackBeforeThePullDown) {
   OpenPanel(1, 1, 80, 25, 0);
   ScreenDirty = true;
