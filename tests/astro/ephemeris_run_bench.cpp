@@ -2,10 +2,8 @@
 // mode, with the run screen written to the screen model (the terminal aside).
 #include <benchmark/benchmark.h>
 
-#include "elements/state.h"
-#include "ephemeris/request.h"
 #include "ephemeris/run.h"
-#include "ephemeris/state.h"
+#include "hale_bopp_run.h"
 #include "platform/test_doubles.h"
 #include "screen/colours.h"
 
@@ -13,20 +11,8 @@ namespace {
 
 void EphemerisRun365(benchmark::State& state) {
   ApplyScheme("C");
-  FixedDate today(DosDate{1997, 1, 1, 3});
-  CurrentComet.comet_name = "Hale-Bopp";
-  CurrentComet.equinox = 2000;
-  CurrentComet.perihelion_year = 1997;
-  CurrentComet.perihelion_month = 3;
-  CurrentComet.perihelion_day = 29.028;
-  CurrentComet.perihelion_distance = 0.926906;
-  CurrentComet.eccentricity = 0.994893;
-  CurrentComet.arg_perihelion = 130.7391;
-  CurrentComet.ascending_node = 281.8153;
-  CurrentComet.inclination = 89.7307;
-  CurrentOrbit = OrbitSetupFrom(CurrentComet);
-  KeyScript keys{Key::Down, Key::Down, Key::Down, Key::Down, "k", "E", Key::Down, "k", "365", Key::Enter, Key::Esc};
-  EphemerisRequestDialog();
+  RequestHaleBoppRun365();
+  KeyScript no_keys;  // the run polls the keyboard once a position
   for (auto _ : state) {
     RunEphemeris();
     benchmark::DoNotOptimize(EphemerisTable);

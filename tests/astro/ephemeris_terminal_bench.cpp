@@ -12,10 +12,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "elements/state.h"
-#include "ephemeris/request.h"
 #include "ephemeris/run.h"
 #include "ephemeris/state.h"
+#include "hale_bopp_run.h"
 #include "platform/terminal.h"
 #include "platform/test_doubles.h"
 #include "screen/colours.h"
@@ -39,22 +38,7 @@ double ProcessorSeconds() {
   ::setenv("TERM", "xterm-256color", 1);
   StartTerminal();
   ApplyScheme("C");
-  FixedDate today(DosDate{1997, 1, 1, 3});
-  CurrentComet.comet_name = "Hale-Bopp";
-  CurrentComet.equinox = 2000;
-  CurrentComet.perihelion_year = 1997;
-  CurrentComet.perihelion_month = 3;
-  CurrentComet.perihelion_day = 29.028;
-  CurrentComet.perihelion_distance = 0.926906;
-  CurrentComet.eccentricity = 0.994893;
-  CurrentComet.arg_perihelion = 130.7391;
-  CurrentComet.ascending_node = 281.8153;
-  CurrentComet.inclination = 89.7307;
-  CurrentOrbit = OrbitSetupFrom(CurrentComet);
-  {
-    KeyScript keys{Key::Down, Key::Down, Key::Down, Key::Down, "k", "E", Key::Down, "k", "365", Key::Enter, Key::Esc};
-    EphemerisRequestDialog();
-  }
+  RequestHaleBoppRun365();
   PresentScreen();
   // From here on the keyboard is the terminal, polled once a step as ever.
   const double before = ProcessorSeconds();
