@@ -84,12 +84,6 @@ constexpr char kHelp[] =
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 std::string Quoted(std::string_view text) {
   std::string quoted(1, '"');
   quoted.append(text).append(1, '"');
@@ -112,7 +106,7 @@ class LineFields {
   // Columns beyond the end of the line read as blank.
   std::string_view Text(Columns at) const {
     if (at.first > line_.size()) return {};
-    return Trim(line_.substr(at.first - 1, at.last - at.first + 1));
+    return Trimmed(line_.substr(at.first - 1, at.last - at.first + 1));
   }
 
   double Real(const RealField& field) {
@@ -168,7 +162,7 @@ DesignationAndName SplitDesignation(std::string_view text) {
   // "C/2023 A3 (Tsuchinshan-ATLAS)": the name stands in brackets.
   const std::size_t bracket = text.find(" (");
   if (bracket != std::string_view::npos && text.back() == ')')
-    return {Trim(text.substr(0, bracket)), Trim(text.substr(bracket + 2, text.size() - bracket - 3))};
+    return {Trimmed(text.substr(0, bracket)), Trimmed(text.substr(bracket + 2, text.size() - bracket - 3))};
   // "12P/Pons-Brooks", "73P-BT/Schwassmann-Wachmann": a numbered comet's name follows the slash.
   const std::size_t slash = text.find('/');
   if (slash != std::string_view::npos && IsDigit(text.front())) return {text.substr(0, slash), text.substr(slash + 1)};
@@ -234,7 +228,7 @@ void StopIfSignalled() {
 }  // namespace
 
 std::variant<CometRecord, std::string> CometFromMpcLine(std::string_view line) {
-  if (Trim(line).empty()) return std::string("blank line");
+  if (Trimmed(line).empty()) return std::string("blank line");
   LineFields fields(line);
   CometRecord record;
   record.perihelion_year = fields.Whole(kYear);

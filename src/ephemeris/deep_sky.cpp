@@ -20,13 +20,6 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
 
 double FieldValue(std::string_view field) { return ParseReal(field).value_or(0); }
 
-bool StartsWithMinus(std::string_view field) {
-  const std::size_t first = field.find_first_not_of(' ');
-  return first != std::string_view::npos && field[first] == '-';
-}
-
-bool OnlyBlanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
 // Plain decimal, with one blank in front of a single character.
 std::string Part(int n) { return FormatInt(n, 2); }
 
@@ -40,7 +33,7 @@ DeepSkyObject ParseDeepSkyLine(std::string_view line) {
   object.ra = Real48Round(FieldValue(Columns(line, 8, 9)) + minutes / 60);
   const std::string_view degrees = Columns(line, 18, 20);
   const double dec = std::abs(FieldValue(degrees)) + FieldValue(Columns(line, 22, 23)) / 60;
-  object.dec = Real48Round(StartsWithMinus(degrees) ? -dec : dec);
+  object.dec = Real48Round(Trimmed(degrees).starts_with('-') ? -dec : dec);
   return object;
 }
 
@@ -50,7 +43,7 @@ DeepSkyList ReadDeepSkyObjects(TextFile& file) {
   while (file.ReadLine(line)) {
     // Nothing past the read columns counts, so a line blank there names
     // no object.
-    if (OnlyBlanks(std::string_view(line).substr(0, kReadColumns))) continue;
+    if (Trimmed(std::string_view(line).substr(0, kReadColumns)).empty()) continue;
     if (list.objects.size() == kMaxDeepSkyObjects) {
       list.cut = true;
       break;

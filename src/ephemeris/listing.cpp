@@ -151,11 +151,6 @@ constexpr std::size_t kDirectoryWidth = 40;
 // What the dialog's panel shows of a field from its column on.
 constexpr std::size_t kFieldRoom = kDialogRight - kDialogLeft + 1 - kFieldColumn + 1;
 
-std::string WithoutBlanks(std::string text) {
-  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-  return text;
-}
-
 class SaveDialog {
  public:
   // False when the user left without a name.

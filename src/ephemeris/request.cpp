@@ -44,13 +44,8 @@ NumberCheck YearRule(std::string_view text) {
 NumberCheck StepRule(std::string_view text) { return FromTo(text, 1, std::numeric_limits<double>::max()); }
 NumberCheck IterationsRule(std::string_view text) { return WholeFromTo(text, 1, 365); }
 
-// From 0 up to, but not including, `limit`.
-NumberCheck ClockValue(std::string_view text, double limit) {
-  const NumberCheck value = FromTo(text, 0, limit);
-  return value.value < limit ? value : NumberCheck{value.value, false, true};
-}
-NumberCheck HoursRule(std::string_view text) { return ClockValue(text, 24); }
-NumberCheck MinutesRule(std::string_view text) { return ClockValue(text, 60); }
+NumberCheck HoursRule(std::string_view text) { return FromBelow(text, 0, 24); }
+NumberCheck MinutesRule(std::string_view text) { return FromBelow(text, 0, 60); }
 
 struct EditRule {
   int width;

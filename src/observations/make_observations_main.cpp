@@ -8,6 +8,7 @@
 
 #include "observations/observation_record.h"
 #include "observations/observation_text.h"
+#include "platform/pascal_text.h"
 #include "platform/record_file.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
   bool complete = true;
   std::string line;
   for (int number = 1; text.ReadLine(line); ++number) {
-    if (line.find_first_not_of(' ') == std::string::npos || line[line.find_first_not_of(' ')] == '#') continue;
+    const std::string_view bare = Trimmed(line);
+    if (bare.empty() || bare.front() == '#') continue;
     const TextObservation read = ObservationFromText(line);
     if (read.observation) {
       observations.push_back(*read.observation);

@@ -9,12 +9,6 @@ namespace {
 
 constexpr std::size_t kFieldCount = 17;
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::vector<std::string> Fields(std::string_view line) {
   std::vector<std::string> fields;
   for (;;) {

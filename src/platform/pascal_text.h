@@ -22,3 +22,8 @@ std::optional<std::int32_t> ParseInt(std::string_view text);
 std::string PadLeft(std::string_view text, std::size_t width);
 // Blanks on the right up to `width`; a longer text stays as it is.
 std::string PadRight(std::string_view text, std::size_t width);
+// The text without the blanks at its ends, or at its right end.
+std::string_view Trimmed(std::string_view text);
+std::string_view TrimmedRight(std::string_view text);
+// The text with every blank taken out.
+std::string WithoutBlanks(std::string_view text);

@@ -24,12 +24,6 @@ constexpr std::int32_t kSearchBlockRecords = 1024;
 constexpr int kFirstRow = 4;
 constexpr std::array<std::size_t, 2> kWidths = {32, 12};
 
-std::string WithoutBlanks(std::string_view text) {
-  std::string bare(text);
-  std::erase(bare, ' ');
-  return bare;
-}
-
 // Nothing when the user started with both texts empty.
 std::optional<SearchTexts> AskSearchTexts() {
   std::array<std::string, 2> texts = {std::string(kWidths[0], ' '), std::string(kWidths[1], ' ')};

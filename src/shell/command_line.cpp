@@ -305,10 +305,4 @@ FoundComet FindComet(const CommandSyntax& syntax, const std::vector<CometRecord>
   return {std::nullopt, 1};
 }
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
-
 std::string Utf8Trimmed(std::string_view text) { return Cp437ToUtf8(Trimmed(text)); }

@@ -56,6 +56,14 @@ std::optional<int> ReadCommandLineOrAnswer(const CommandSyntax& syntax, const st
 
 // "<command>: " on `err`, for a message of the command's own.
 std::ostream& CommandMessage(const CommandSyntax& syntax, std::ostream& err);
+// A stored text without the blanks that pad it, in UTF-8 for the world
+// outside from the program's code page 437.
+std::string Utf8Trimmed(std::string_view text);
+// A receiver of the computation's one-line warnings (the solvers, the Moon),
+// each a message of its own; to be passed down a call as a TextSink.
+inline auto ComputationMessages(const CommandSyntax& syntax, std::ostream& err) {
+  return [&syntax, &err](std::string_view text) { CommandMessage(syntax, err) << Utf8Trimmed(text) << "\n"; };
+}
 
 // The number an option's value gives, or nothing after saying on `err` that
 // the option's value is no number or lies outside `range`.
@@ -160,9 +168,3 @@ struct FoundComet {
 // no such comet.
 FoundComet FindComet(const CommandSyntax& syntax, const std::vector<CometRecord>& comets, std::string_view comet,
                      std::ostream& err);
-
-// A text without the blanks around it, such as a stored name without those
-// that pad it; and the same for the world outside, in UTF-8 from the
-// program's code page 437.
-std::string_view Trimmed(std::string_view text);
-std::string Utf8Trimmed(std::string_view text);

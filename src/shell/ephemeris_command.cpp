@@ -190,7 +190,7 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream&
     // The limits a program holds before it has found any.
     TwilightLimits twilight;
     const EphemerisRequest request = MakeEphemerisRequest(series, data->site, twilight);
-    const auto message = [&](std::string_view text) { CommandMessage(kSyntax, err) << Utf8Trimmed(text) << "\n"; };
+    const auto message = ComputationMessages(kSyntax, err);
     EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(comet), request, data->site, twilight);
     std::vector<EphemerisPoint> points;
     std::vector<EphemerisRow> rows;

@@ -194,7 +194,7 @@ std::optional<std::vector<Observed>> ReadObservations(const OrbitSetup& orbit, c
   RecordFile file(kObservationRecordSize);
   if (!OpenCommandFile(kSyntax, file, ObservationsFilePath("", ObservationsFileName), "observations file", err))
     return std::nullopt;
-  const auto message = [&](std::string_view text) { CommandMessage(kSyntax, err) << Utf8Trimmed(text) << "\n"; };
+  const auto message = ComputationMessages(kSyntax, err);
   std::vector<Observed> observed;
   const std::int32_t records = file.Size();
   for (std::int32_t n = 0; n < records; ++n) {
@@ -633,7 +633,7 @@ int RunLightCurveCommand(const std::vector<std::string>& arguments, std::ostream
       return 1;
     }
 
-    const auto message = [&](std::string_view text) { CommandMessage(kSyntax, err) << Utf8Trimmed(text) << "\n"; };
+    const auto message = ComputationMessages(kSyntax, err);
     if (options.svg && !WriteSvg(*options.svg, SvgPicture(comet, *observed, *fit, orbit, message), err)) return 1;
     if (options.planning.csv) {
       WriteCsv(*observed, *fit, out);

@@ -218,7 +218,7 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
     const Night night = NightOf(date, site);
     const Instant evening = InstantOf(night.evening);
     const Instant morning = InstantOf(night.morning);
-    const auto message = [&](std::string_view text) { CommandMessage(kSyntax, err) << Utf8Trimmed(text) << "\n"; };
+    const auto message = ComputationMessages(kSyntax, err);
     const double moon_percent =
         MoonCircumstances(evening.date.day, evening.date.month, evening.date.year, evening.date.hour, site, message)
             .moon_illuminated_percent;

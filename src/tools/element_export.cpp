@@ -16,11 +16,6 @@ std::string I(std::int64_t n, int width) { return FormatInt(n, width); }
 
 std::string_view Head(std::string_view text, std::size_t count) { return text.substr(0, count); }
 
-std::string_view TrimRight(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
 // The blank in front of a one-digit number becomes "0".
 std::string ZeroFilled(std::string text) {
   if (!text.empty() && text.front() == ' ') text.front() = '0';
@@ -57,7 +52,7 @@ std::string DanceLine(const CometRecord& comet) {
 std::string GuideLine(const CometRecord& comet) {
   // The name field is cut to its 43 columns, so that a long name and
   // designation cannot push the numbers out of the columns GUIDE reads.
-  const std::string name = std::string(TrimRight(comet.comet_name)) + " (" + comet.provisional_designation.str() + ")";
+  const std::string name = std::string(TrimmedRight(comet.comet_name)) + " (" + comet.provisional_designation.str() + ")";
   const OrbitAngles angles = AnglesForEquinox2000(comet);
   return PadRight(Head(name, 43), 43) + F(comet.perihelion_day, 8, 5) + " " + I(comet.perihelion_month, 2) + " " +
          I(comet.perihelion_year, 4) + " " + "  0.0000000" + "   " + F(comet.perihelion_distance, 9, 7) + "   " +

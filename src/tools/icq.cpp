@@ -8,13 +8,6 @@
 
 namespace {
 
-std::string WithoutBlanks(std::string_view text) {
-  std::string out;
-  for (const char c : text)
-    if (c != ' ') out += c;
-  return out;
-}
-
 // Right-aligned in `width` columns. Only a damaged record holds a longer
 // text; it keeps its last characters, so the line still matches the template.
 std::string Fit(std::string_view text, std::size_t width) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pascal_text.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
 #include "screen/kit.h"
@@ -64,8 +65,7 @@ StarCoordinates AskStar(int row, char number, const StarRules& rules) {
   WriteAt(1, row + 3, "Degr.:           Minutes :          Seconds  :     ");
   const AcceptedNumber degrees = Ask(7, row + 3, kDegreesWidth, rules.degrees);
   // The minus of "-0" counts as much as that of "-45".
-  const std::size_t first = degrees.text.find_first_not_of(' ');
-  star.south = first != std::string::npos && degrees.text[first] == '-';
+  star.south = Trimmed(degrees.text).starts_with('-');
   star.dec_degrees = std::abs(degrees.value);
   star.dec_minutes = Ask(28, row + 3, kFieldWidth, rules.arcminutes).value;
   star.dec_seconds = Ask(48, row + 3, kFieldWidth, rules.arcseconds).value;
