@@ -121,7 +121,7 @@ void RequestScreen::AskTimeLetter() {
       continue;
     }
     // RETURN keeps the letter the field holds.
-    letter = key == kKeyReturn ? texts_[kTimeLetter][0] : static_cast<char>(key >= 'a' && key <= 'z' ? key - 32 : key);
+    letter = key == kKeyReturn ? texts_[kTimeLetter][0] : static_cast<char>(UpCase(key));
     if (static_cast<std::uint8_t>(letter) >= ' ') WriteAt(kFieldColumn, row, std::string(1, letter));
     if (letter == 'U' || letter == 'M' || letter == 'E' || letter == 'T') break;
     Beep();

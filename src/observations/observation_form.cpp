@@ -122,8 +122,7 @@ std::uint8_t ReadLetterKey(bool escape_counts) {
     }
     if (key == kKeyReturn || (key == kKeyEscape && escape_counts)) return key;
     if (!IsFieldCharacter(key)) continue;
-    if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
-    return key;
+    return UpCase(key);
   }
 }
 

@@ -21,7 +21,7 @@ std::vector<std::string> Fields(std::string_view line) {
 
 std::string Upper(std::string text) {
   for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = UpCase(c);
   return text;
 }
 

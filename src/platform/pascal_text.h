@@ -22,6 +22,10 @@ std::optional<std::int32_t> ParseInt(std::string_view text);
 std::string PadLeft(std::string_view text, std::size_t width);
 // Blanks on the right up to `width`; a longer text stays as it is.
 std::string PadRight(std::string_view text, std::size_t width);
+// The capital of a small letter a to z; every other character as it is.
+inline char UpCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+inline std::uint8_t UpCase(std::uint8_t c) { return static_cast<std::uint8_t>(UpCase(static_cast<char>(c))); }
+
 // The text without the blanks at its ends, or at its right end.
 std::string_view Trimmed(std::string_view text);
 std::string_view TrimmedRight(std::string_view text);

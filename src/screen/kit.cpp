@@ -62,12 +62,11 @@ void WaitForReturn(int x, int y) {
 
 std::uint8_t ReadAnswer(std::string_view answers) {
   for (;;) {
-    std::uint8_t key = ReadKey();
+    const std::uint8_t key = UpCase(ReadKey());
     if (key == 0) {
       if (KeyPressed()) ReadKey();
       continue;
     }
-    if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
     if (answers.find(static_cast<char>(key)) != std::string_view::npos) return key;
   }
 }

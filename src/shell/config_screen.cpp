@@ -136,8 +136,7 @@ void ConfigurationScreen::Edit(int field) {
 void ConfigurationScreen::EditDisplayMode() {
   const char saved = SavedDisplayMode.empty() ? ' ' : SavedDisplayMode.view()[0];
   for (;;) {
-    std::uint8_t key = ReadKey();
-    if (key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
+    const std::uint8_t key = UpCase(ReadKey());
     const char mode = key == kKeyReturn ? saved : static_cast<char>(key);
     WriteAt(kValueColumn, RowOf(kDisplayMode), std::string(1, mode));
     DisplayMode = std::string(1, mode);

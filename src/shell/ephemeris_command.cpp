@@ -88,7 +88,7 @@ struct Options {
 
 bool TakeTime(std::string_view value, Options& options, std::ostream& err) {
   if (value.size() == 1) {
-    const char letter = static_cast<char>(value[0] >= 'a' && value[0] <= 'z' ? value[0] - 32 : value[0]);
+    const char letter = UpCase(value[0]);
     if (letter == 'U' || letter == 'E' || letter == 'M') {
       options.series.time_mode_letter = letter;
       return true;
