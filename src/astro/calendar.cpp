@@ -87,3 +87,10 @@ void WriteDms(double value, TextSink out) {
   AppendRightAligned(text, std::string_view(sec, static_cast<std::size_t>(written.ptr - sec)), 5);
   out(text);
 }
+
+bool IsCalendarDate(std::int16_t day, std::int16_t month, std::int16_t year) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  // A date the calendar has comes back from its day count unchanged.
+  const CalendarDate counted = DateFromMjd(MjdFromDate(day, month, year, 0));
+  return counted.day == day && counted.month == month && counted.year == year;
+}

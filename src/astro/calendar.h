@@ -31,6 +31,10 @@ double MjdFromDate(std::int16_t day, std::int16_t month, std::int16_t year, doub
 // the fraction of the day to about 1e-8 h.
 CalendarDate DateFromMjd(double mjd);
 
+// Whether the calendar has that date: not 2025-02-30, nor a day of the ten
+// that 1582 October skipped.
+bool IsCalendarDate(std::int16_t day, std::int16_t month, std::int16_t year);
+
 inline double CenturiesFromMjd(double mjd) { return (mjd - 51544.5) / 36525; }
 inline double MjdFromCenturies(double t) { return t * 36525 + 51544.5; }
 // An equinox year on the century scale: 2000.0 is 0, 1950.0 is -0.5.

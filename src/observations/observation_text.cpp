@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "astro/calendar.h"
 #include "observations/observation_form.h"
 #include "platform/pascal_text.h"
 
@@ -31,10 +32,11 @@ bool ReadDateAndTime(std::string_view date, std::string_view time, ObservationRe
   const auto year = ParseInt(date.substr(0, 4)), month = ParseInt(date.substr(5, 2)), day = ParseInt(date.substr(8, 2));
   const auto hours = ParseInt(time.substr(0, 2)), minutes = ParseInt(time.substr(3, 2));
   if (!year || !month || !day || !hours || !minutes) return false;
-  if (*month < 1 || *month > 12 || *day < 1 || *day > 31 || *hours > 23 || *minutes > 59) return false;
-  const UtDate ut = UtFromClock(static_cast<std::int16_t>(*day), static_cast<std::int16_t>(*month),
-                                static_cast<std::int16_t>(*year), *hours, *minutes, 0);
-  if (ut.day != *day) return false;
+  if (*hours > 23 || *minutes > 59) return false;
+  const auto day16 = static_cast<std::int16_t>(*day), month16 = static_cast<std::int16_t>(*month),
+             year16 = static_cast<std::int16_t>(*year);
+  if (!IsCalendarDate(day16, month16, year16)) return false;
+  const UtDate ut = UtFromClock(day16, month16, year16, *hours, *minutes, 0);
   o.obs_year = ut.year;
   o.obs_month = ut.month;
   o.obs_day = ut.day;

@@ -131,13 +131,6 @@ std::optional<CalendarDate> DateValue(const CommandSyntax& syntax, std::string_v
   return std::nullopt;
 }
 
-bool IsCalendarDate(std::int16_t day, std::int16_t month, std::int16_t year) {
-  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
-  // A date the calendar has comes back from its day count unchanged.
-  const CalendarDate counted = DateFromMjd(MjdFromDate(day, month, year, 0));
-  return counted.day == day && counted.month == month && counted.year == year;
-}
-
 CalendarDate Today() {
   const DosDate today = SystemDate();
   return CalendarDate{today.day, today.month, today.year, 0};

@@ -76,9 +76,6 @@ std::optional<std::int32_t> WholeValue(const CommandSyntax& syntax, std::string_
 std::optional<CalendarDate> DateValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
                                       std::ostream& err);
 
-// Whether the calendar has that date: not 2025-02-30, nor a day of the ten
-// that 1582 October skipped.
-bool IsCalendarDate(std::int16_t day, std::int16_t month, std::int16_t year);
 
 // The system date, at 0 h.
 CalendarDate Today();
