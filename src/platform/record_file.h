@@ -168,7 +168,6 @@ class TextFile {
 
   // A regular file only; anything else at the name is refused at once.
   bool OpenRead(std::string_view path);
-  bool IsOpen() const { return file_ != nullptr; }
   void Close();
 
   // The next line without its end (CR LF, LF or a lone CR); false at the end.
