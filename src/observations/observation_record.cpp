@@ -1,6 +1,7 @@
 #include "observations/observation_record.h"
 
 #include "platform/bytes.h"
+#include "platform/pascal_text.h"
 #include "platform/real48.h"
 
 namespace {
@@ -104,4 +105,13 @@ ObservationRecord PlaceholderObservation() {
   record.obs_month = 1;
   record.obs_day = 1;
   return record;
+}
+
+BrightnessParts SplitBrightness(std::string_view stored) {
+  BrightnessParts parts{WithoutBlanks(stored), false, false};
+  parts.fainter = parts.number.starts_with('[');
+  if (parts.fainter) parts.number.erase(0, 1);
+  parts.uncertain = parts.number.ends_with(':');
+  if (parts.uncertain) parts.number.pop_back();
+  return parts;
 }

@@ -67,3 +67,13 @@ void WriteObservationRecord(RecordFile& file, std::int32_t n, const ObservationR
 // The one record a newly created observation file starts with: every text
 // empty, 1 January 1995 at 0 h UT.
 ObservationRecord PlaceholderObservation();
+
+// A stored brightness taken apart: "[" first for "not seen, fainter than",
+// ":" last for an uncertain estimate, and the number between them without
+// its blanks.
+struct BrightnessParts {
+  std::string number;
+  bool fainter;
+  bool uncertain;
+};
+BrightnessParts SplitBrightness(std::string_view stored);

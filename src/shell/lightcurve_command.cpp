@@ -141,14 +141,10 @@ struct Brightness {
 };
 
 std::optional<Brightness> ReadBrightness(std::string_view stored) {
-  std::string_view text = Trimmed(stored);
-  const bool upper_limit = text.starts_with('[');
-  if (upper_limit) text.remove_prefix(1);
-  const bool uncertain = text.ends_with(':');
-  if (uncertain) text.remove_suffix(1);
-  const std::optional<double> magnitude = ParseReal(Trimmed(text));
+  const BrightnessParts parts = SplitBrightness(stored);
+  const std::optional<double> magnitude = ParseReal(parts.number);
   if (!magnitude || *magnitude < kMagnitudeRange.low || *magnitude > kMagnitudeRange.high) return std::nullopt;
-  return Brightness{*magnitude, upper_limit, uncertain};
+  return Brightness{*magnitude, parts.fainter, parts.uncertain};
 }
 
 // The instant of an observation (MJD, UT); nothing for a date the calendar

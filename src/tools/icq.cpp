@@ -112,16 +112,14 @@ std::string DayDecimals(double day_thousandths) {
 
 // Columns 28-33: "[" in 28, the magnitude with its point in 31, ":" in 33.
 std::string BrightnessColumns(std::string_view brightness) {
-  Marked m = SplitMark(WithoutBlanks(brightness), '[');
-  const bool uncertain = !m.number.empty() && m.number.back() == ':';
-  if (uncertain) m.number.pop_back();
-  std::string field = PlaceNumber(m.number, 6, {1, 1, 0});
-  if (uncertain) {
+  const BrightnessParts parts = SplitBrightness(brightness);
+  std::string field = PlaceNumber(parts.number, 6, {1, 1, 0});
+  if (parts.uncertain) {
     // A number that reaches into the colon's column moves one column left.
     if (field.back() != ' ') field = field.substr(1) + ' ';
     field.back() = ':';
   }
-  return WithMark(field, m.marked, '[');
+  return WithMark(field, parts.fainter, '[');
 }
 
 // Columns 49-54: ">" in 49, the diameter with its point in 52; nothing for
