@@ -131,8 +131,11 @@ void DrawViewer(bool cut) {
 // to the full width so that nothing of the previous view remains.
 void ShowLines(const std::vector<std::string>& lines, std::size_t top) {
   const std::size_t shown = std::min<std::size_t>(kViewRows, lines.size() - top);
-  for (std::size_t row = 0; row < shown; ++row)
-    WriteAt(1, static_cast<int>(row) + 1, PadRight(lines[top + row], kLineWidth));
+  // Any file can be viewed: its control bytes are shown, not obeyed.
+  for (std::size_t row = 0; row < shown; ++row) {
+    GotoXY(1, static_cast<int>(row) + 1);
+    WriteGlyphs(PadRight(lines[top + row], kLineWidth));
+  }
 }
 
 }  // namespace

@@ -163,6 +163,16 @@ TEST_F(FileViewerTest, LongLinesShowTheirFirst80Characters) {
   EXPECT_TRUE(Shows(1, 4, "short"));
 }
 
+// A binary file's bell and backspace are shown as characters, neither rung
+// nor obeyed.
+TEST_F(FileViewerTest, ControlBytesOfAFileAreShownNotObeyed) {
+  WriteText("binary.txt", {"ab\a\bcd", "next"});
+  View("binary.txt", {});
+  EXPECT_TRUE(Shows(1, 2, "ab\a\bcd "));
+  EXPECT_TRUE(Shows(1, 3, "next"));
+  EXPECT_EQ(sound.beeps, 0);
+}
+
 TEST_F(FileViewerTest, MoreThan1000LinesAreCutAndTheViewerSaysSo) {
   const std::string note = "Only the first 1000 lines are shown";
   WriteText("big.txt", Numbered(1000));
