@@ -21,9 +21,10 @@ constexpr std::size_t kRemarkWidth = 50;
 void WriteLine(RecordFile& file, std::int32_t record) {
   const ObservationRecord observation = ReadObservationRecord(file, record);
   Write(FormatInt(record, 3) + " ");
-  Write(observation.comet_name);
+  WriteGlyphs(observation.comet_name);
   GotoXY(kRemarkColumn, WhereY());
-  WriteLn("   " + PadRight(observation.remarks[0], kRemarkWidth));
+  WriteGlyphs("   " + PadRight(observation.remarks[0], kRemarkWidth));
+  WriteLn();
 }
 
 // While the ICQ conversion asks for a range, row 24 says which end of it.

@@ -39,7 +39,7 @@ void WriteField(int x, int y, std::string_view label, std::string_view value) {
   TextColor(Colours.LabelText);
   WriteAt(x, y, label);
   TextColor(Colours.ValueText);
-  Write(value);
+  WriteGlyphs(value);
 }
 
 // Year, month, day and the thousandths of the day, without leading zeros.
@@ -70,8 +70,10 @@ void WriteObservation(const ObservationRecord& o) {
 
 void WriteRemarks(const ObservationRecord& o) {
   WriteField(1, 1, "Remarks     : ", o.remarks[0]);
-  for (std::size_t line = 1; line < o.remarks.size(); ++line)
-    WriteAt(15, static_cast<int>(line) + 1, o.remarks[line]);
+  for (std::size_t line = 1; line < o.remarks.size(); ++line) {
+    GotoXY(15, static_cast<int>(line) + 1);
+    WriteGlyphs(o.remarks[line]);
+  }
 }
 
 // --- Correction ---------------------------------------------------------
@@ -203,7 +205,10 @@ bool CorrectionScreen::Run() {
   SetColours(Colours.LabelText, Colours.ScreenBackground);
   WriteAt(10, 2, std::string(61, '\xCD'));
   for (int item = 0; item < kItemCount; ++item) WriteAt(1, RowOf(item), kLabels[item]);
-  for (int item = 0; item < kItemCount; ++item) WriteAt(kTextColumn, RowOf(item), texts_[item]);
+  for (int item = 0; item < kItemCount; ++item) {
+    GotoXY(kTextColumn, RowOf(item));
+    WriteGlyphs(texts_[item]);
+  }
   WriteAt(35, RowOf(kDate), "TT.MM.JJ.XXX");
   WriteObservationLegends(30);
   WriteAt(1, 25, std::string(" Select ") + " =  " + kArrowUp + "  " + kArrowDown);

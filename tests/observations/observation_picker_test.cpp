@@ -46,6 +46,17 @@ TEST_F(ObservationPickerTest, TheListShowsNumberNameAndFirstRemark) {
   EXPECT_EQ(StoredObservations()[0].comet_name, "Comet with a name of 32 letters.");
 }
 
+// A damaged record's control bytes stay on its own line.
+TEST_F(ObservationPickerTest, ControlBytesOfStoredTextsAreShownAsCharacters) {
+  WriteObservations({NamedObservation("Ha\rl\nley", "", "seen\b\x07"), NamedObservation("Encke", "", "")});
+  KeyScript keys{Key::Esc};
+  PickObservation();
+  EXPECT_TRUE(Shows(1, 1, "  0 Ha\rl\nley"));
+  EXPECT_TRUE(Shows(29, 1, "seen\b\x07"));
+  EXPECT_TRUE(Shows(1, 2, "  1 Encke"));
+  EXPECT_EQ(sound.beeps, 0);
+}
+
 TEST_F(ObservationPickerTest, PagesOfTwentyOneRecords) {
   struct Case {
     int records;
