@@ -49,7 +49,8 @@ constexpr Placed kFields[] = {
 void DrawForm() {
   WriteObservationFrame(Colours.LabelText, 35);
   for (const Placed& field : kFields) WriteAt(field.x, field.y, field.text);
-  WriteAt(kValueColumn, 7, ObserverCode);
+  GotoXY(kValueColumn, 7);
+  WriteGlyphs(ObserverCode);
   TextColor(Colours.ValueText);
   WriteAt(33, 7, "Time correction with :  " + FormatReal(UtCorrection, 2, 2));
   WriteAt(33, 9, "Time correction for  Summer-  or Winter Time ?");
@@ -155,7 +156,8 @@ bool AskObservation() {
   std::string code = EditField(kValueColumn, 7, 5);
   if (code.empty()) code = ObserverCode;
   observation.observer_code = PadRight(code, 5);
-  WriteAt(kValueColumn, 7, observation.observer_code);
+  GotoXY(kValueColumn, 7);
+  WriteGlyphs(observation.observer_code);
   AskDateAndTime(observation);
   observation.magnitude_method = AskLetter(9);
   observation.brightness = AskChecked(10, 6, BrightnessEntry);

@@ -48,8 +48,10 @@ void WriteObservationFrame(int value_colour, int legend_column) {
   WriteAt(1, 22, "Tail          ");
   WriteObservationLegends(legend_column);
   TextColor(value_colour);
-  WriteAt(15, 4, ObserverFirstName.str() + " " + ObserverLastName.str());
-  WriteAt(15, 5, ObserverAddressLine2.str() + "     " + ObserverAddressLine1.str());
+  GotoXY(15, 4);
+  WriteGlyphs(ObserverFirstName.str() + " " + ObserverLastName.str());
+  GotoXY(15, 5);
+  WriteGlyphs(ObserverAddressLine2.str() + "     " + ObserverAddressLine1.str());
   TextColor(Colours.LabelText);
 }
 
