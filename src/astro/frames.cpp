@@ -67,7 +67,6 @@ Matrix3 PrecessionMatrix(double t1, double t2) {
 }
 
 Vector3 ApplyMatrix(const Matrix3& a, const Vector3& v) {
-  return {a[0][0] * v.x + a[0][1] * v.y + a[0][2] * v.z,
-          a[1][0] * v.x + a[1][1] * v.y + a[1][2] * v.z,
+  return {a[0][0] * v.x + a[0][1] * v.y + a[0][2] * v.z, a[1][0] * v.x + a[1][1] * v.y + a[1][2] * v.z,
           a[2][0] * v.x + a[2][1] * v.y + a[2][2] * v.z};
 }

@@ -27,7 +27,9 @@ struct CosSin {
 };
 // Cosine and sine of a sum from those of its two parts (the addition
 // theorem): c = c1 c2 - s1 s2, s = s1 c2 + c1 s2.
-inline CosSin CombineCosSin(double c1, double s1, double c2, double s2) { return {c1 * c2 - s1 * s2, s1 * c2 + c1 * s2}; }
+inline CosSin CombineCosSin(double c1, double s1, double c2, double s2) {
+  return {c1 * c2 - s1 * s2, s1 * c2 + c1 * s2};
+}
 
 // Cosines and sines of the multiples 0, 1, ..., size - 1 of an angle from
 // its cosine and sine: 1 and 0, then each multiple from the one before and

@@ -21,9 +21,9 @@ class TextSink {
 
   // Any other callable, a lambda collecting into a string for instance.
   template <typename F>
-    requires(std::invocable<F&, std::string_view> && !std::same_as<std::remove_cvref_t<F>, TextSink> &&
-             !std::is_function_v<std::remove_reference_t<F>>)
-  TextSink(F&& receiver) noexcept  // NOLINT: converts like a function_ref
+  requires(std::invocable<F&, std::string_view> && !std::same_as<std::remove_cvref_t<F>, TextSink> &&
+           !std::is_function_v<std::remove_reference_t<F>>) TextSink(F&& receiver)
+  noexcept  // NOLINT: converts like a function_ref
       : target_{.object = const_cast<void*>(static_cast<const void*>(std::addressof(receiver)))},
         call_([](Target target, std::string_view text) {
           (*static_cast<std::remove_reference_t<F>*>(target.object))(text);

@@ -36,6 +36,4 @@ bool PickComet() {
   return true;
 }
 
-bool PickAndOpen(RecordFile& file) {
-  return PickComet() && file.Open(ElementsFilePath(DataDirectory, ActiveFileName));
-}
+bool PickAndOpen(RecordFile& file) { return PickComet() && file.Open(ElementsFilePath(DataDirectory, ActiveFileName)); }

@@ -23,16 +23,11 @@ struct RealAt {
   double CometRecord::*field;
 };
 constexpr RealAt kReals[] = {
-    {68, &CometRecord::return_year},
-    {kPeriodAt, &CometRecord::period_years},
-    {244, &CometRecord::equinox},
-    {250, &CometRecord::perihelion_distance},
-    {256, &CometRecord::eccentricity},
-    {262, &CometRecord::arg_perihelion},
-    {268, &CometRecord::ascending_node},
-    {274, &CometRecord::inclination},
-    {280, &CometRecord::magnitude_m0},
-    {286, &CometRecord::magnitude_n},
+    {68, &CometRecord::return_year},     {kPeriodAt, &CometRecord::period_years},
+    {244, &CometRecord::equinox},        {250, &CometRecord::perihelion_distance},
+    {256, &CometRecord::eccentricity},   {262, &CometRecord::arg_perihelion},
+    {268, &CometRecord::ascending_node}, {274, &CometRecord::inclination},
+    {280, &CometRecord::magnitude_m0},   {286, &CometRecord::magnitude_n},
     {292, &CometRecord::perihelion_day},
 };
 

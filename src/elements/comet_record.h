@@ -38,12 +38,12 @@ struct CometRecord {
   double equinox = 0;                        // of the angles: 1950 or 2000
   double perihelion_distance = 0;            // q, AU
   double eccentricity = 0;
-  double arg_perihelion = 0;                 // degrees
-  double ascending_node = 0;                 // degrees
-  double inclination = 0;                    // degrees
-  double magnitude_m0 = 0;                   // m = M0 + 5 log delta + 2.5 N log r
+  double arg_perihelion = 0;  // degrees
+  double ascending_node = 0;  // degrees
+  double inclination = 0;     // degrees
+  double magnitude_m0 = 0;    // m = M0 + 5 log delta + 2.5 N log r
   double magnitude_n = 0;
-  double perihelion_day = 0;                 // day of the month with its fraction
+  double perihelion_day = 0;  // day of the month with its fraction
   std::int16_t perihelion_month = 0;
   std::int16_t perihelion_year = 0;
 };

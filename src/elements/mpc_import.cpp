@@ -173,7 +173,8 @@ DesignationAndName SplitDesignation(std::string_view text) {
 // "20261112" as "2026-11-12"; nothing when the text is not eight digits.
 std::optional<std::string> EpochText(std::string_view digits) {
   if (digits.size() != 8 || !std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
-  return std::string(digits.substr(0, 4)) + "-" + std::string(digits.substr(4, 2)) + "-" + std::string(digits.substr(6, 2));
+  return std::string(digits.substr(0, 4)) + "-" + std::string(digits.substr(4, 2)) + "-" +
+         std::string(digits.substr(6, 2));
 }
 
 // Kepler's third law in years and AU. Open orbits have no period, and one
@@ -241,7 +242,8 @@ std::variant<CometRecord, std::string> CometFromMpcLine(std::string_view line) {
   record.inclination = fields.Real(kInclination);
   const std::string_view epoch = fields.Text(kEpoch);
   const std::optional<std::string> epoch_text = EpochText(epoch);
-  if (!epoch.empty() && !epoch_text) fields.Refuse("epoch (" + ColumnsText(kEpoch) + ") is not a date: " + Quoted(epoch));
+  if (!epoch.empty() && !epoch_text)
+    fields.Refuse("epoch (" + ColumnsText(kEpoch) + ") is not a date: " + Quoted(epoch));
   // A magnitude law with either parameter missing is no law: both stay 0, and
   // a remark says so.
   const bool no_magnitude = fields.Text(kAbsoluteMagnitude.at).empty() || fields.Text(kSlope.at).empty();

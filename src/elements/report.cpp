@@ -1,3 +1,5 @@
+#include "elements/report.h"
+
 #include <array>
 #include <string>
 
@@ -5,8 +7,6 @@
 #include "elements/comet_record.h"
 #include "elements/database.h"
 #include "elements/element_checks.h"
-#include "elements/report.h"
-#include "screen/field_form.h"
 #include "elements/state.h"
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
@@ -14,6 +14,7 @@
 #include "platform/record_file.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
+#include "screen/field_form.h"
 #include "screen/input.h"
 #include "screen/kit.h"
 #include "screen/record_rewrite.h"
@@ -143,7 +144,10 @@ constexpr std::array<CorrectionField, kFieldCount> kCorrectionFields = {{
     RealField(10, CheckAngle, 10, 7, &CometRecord::inclination),
     RealField(4, CorrectionMagnitudeM0, 4, 1, &CometRecord::magnitude_m0),
     RealField(4, CheckMagnitudeN, 4, 1, &CometRecord::magnitude_n),
-    TextField(40), TextField(40), TextField(40), TextField(40),  // remarks
+    TextField(40),
+    TextField(40),
+    TextField(40),
+    TextField(40),  // remarks
 }};
 
 std::string NumberText(const CorrectionField& field, double value, int width) {
@@ -261,9 +265,8 @@ void ShortInformation() {
   WriteGlyphs(comet.provisional_designation);
   field(1, 9, "Time of orbitation : ", FormatReal(comet.period_years, 11, 2));
   // Only one period is added, however long ago the perihelion was.
-  comet.return_year = Real48Round(SystemDate().year > comet.perihelion_year
-                                      ? comet.perihelion_year + comet.period_years
-                                      : comet.perihelion_year);
+  comet.return_year = Real48Round(SystemDate().year > comet.perihelion_year ? comet.perihelion_year + comet.period_years
+                                                                            : comet.perihelion_year);
   field(50, 9, "Date of return     : ", FormatReal(comet.return_year, 4, 2));
   field(1, 15, "Remarks     : ", comet.remarks[0]);
   for (std::size_t line = 1; line < comet.remarks.size(); ++line)

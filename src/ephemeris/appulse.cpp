@@ -115,9 +115,10 @@ void FindAppulses() {
   const auto found = [&](const Appulse& appulse) {
     if (list_failed) return;
     ++appulses;
-    const std::string line = AppulseLine(*appulse.object, appulse.date, appulse.distance,
-                                          SplitPosition(appulse.comet.ra), SplitPosition(appulse.comet.dec),
-                                          appulse.altitude, CurrentComet.comet_name, CurrentComet.provisional_designation);
+    const std::string line =
+        AppulseLine(*appulse.object, appulse.date, appulse.distance, SplitPosition(appulse.comet.ra),
+                    SplitPosition(appulse.comet.dec), appulse.altitude, CurrentComet.comet_name,
+                    CurrentComet.provisional_designation);
     // A list that can no longer be written ends the search with what it has.
     list_failed = !WriteEncounterList(TextStart::kAfterOldContent, {line});
     if (list_failed) return;
@@ -131,7 +132,7 @@ void FindAppulses() {
     if (KeyPressed()) LastKey = ReadKey();
     return LastKey != kKeyEscape;
   };
-  SearchAppulses(CurrentOrbit, CurrentRequest, ConfiguredSite(), objects.objects, AppulseDistance,
-                 WriteSearchMessage, found, date_done);
+  SearchAppulses(CurrentOrbit, CurrentRequest, ConfiguredSite(), objects.objects, AppulseDistance, WriteSearchMessage,
+                 found, date_done);
   if (appulses == 0) EraseFile(EncounterPath());
 }

@@ -32,7 +32,9 @@ std::string P2(int n) { return FormatInt(n, 2); }
 
 // The real as Str(x:width:decimals) shows it, of which only the first `n`
 // characters remain.
-std::string Cut(double x, int width, int decimals, std::size_t n) { return FormatReal(x, width, decimals).substr(0, n); }
+std::string Cut(double x, int width, int decimals, std::size_t n) {
+  return FormatReal(x, width, decimals).substr(0, n);
+}
 
 // 0 to 999.9 right-aligned in five characters, one decimal cut, not rounded.
 std::string Angle5(double x) {
@@ -55,7 +57,9 @@ std::string DecPiece(std::string degrees, const EphemerisRow& row) {
   return degrees + "." + P2(row.dec_minutes) + "." + P2(row.dec_seconds);
 }
 
-std::string TitleLine() { return "                   Ephemeride of comet : " + std::string("   ") + ephemeris_comet_title.str(); }
+std::string TitleLine() {
+  return "                   Ephemeride of comet : " + std::string("   ") + ephemeris_comet_title.str();
+}
 
 const std::string kBlankLine(80, ' ');
 constexpr std::string_view kFileHeader =
@@ -86,27 +90,28 @@ std::string EphemerisTextLine(const EphemerisRow& row) {
   const std::string dec = (just_below_equator ? std::string(" -0") : FormatInt(row.dec_degrees, 3)) + "." +
                           P2(std::abs(row.dec_minutes)) + "." + P2(std::abs(row.dec_seconds));
   return DatePiece(row) + "  " + Cut(row.time_hours, 2, 0, 2) + ":" + Cut(row.time_minutes, 2, 0, 2) + "  " +
-         RaPiece(row) + "  " + dec + "   " + Cut(row.earth_distance, 6, 4, 4) + "   " +
-         Cut(row.sun_distance, 6, 4, 4) + "  " + Cut(row.magnitude, 4, 1, 4) + "  " +
-         FormatReal(row.moon_percent, 3, 0) + (row.moon_up == 1 ? "*" : " ") + "  " + Cut(row.altitude, 5, 1, 5) +
-         "   " + Angle5(row.apparent_motion) + "   " + Angle5(row.position_angle);
+         RaPiece(row) + "  " + dec + "   " + Cut(row.earth_distance, 6, 4, 4) + "   " + Cut(row.sun_distance, 6, 4, 4) +
+         "  " + Cut(row.magnitude, 4, 1, 4) + "  " + FormatReal(row.moon_percent, 3, 0) +
+         (row.moon_up == 1 ? "*" : " ") + "  " + Cut(row.altitude, 5, 1, 5) + "   " + Angle5(row.apparent_motion) +
+         "   " + Angle5(row.position_angle);
 }
 
 std::vector<std::string> EphemerisTextHeading() {
-  return {TitleLine(),
-          kBlankLine,
-          "Observatory:  Latitude : " + FormatReal(Latitude, 7, 2) + "   " + "Longitude : " + FormatReal(Longitude, 6, 2),
-          "Sun is 18 degrees above horizon",
-          kBlankLine,
-          std::string(kFileHeader),
-          kBlankLine};
+  return {
+      TitleLine(),
+      kBlankLine,
+      "Observatory:  Latitude : " + FormatReal(Latitude, 7, 2) + "   " + "Longitude : " + FormatReal(Longitude, 6, 2),
+      "Sun is 18 degrees above horizon",
+      kBlankLine,
+      std::string(kFileHeader),
+      kBlankLine};
 }
 
 namespace {
 
 std::string PrinterRow(const EphemerisRow& row) {
-  return DatePiece(row) + "   " + RaPiece(row) + "     " + DecPiece(std::to_string(row.dec_degrees), row) +
-         "      " + Cut(row.earth_distance, 6, 4, 4) + "     " + Cut(row.sun_distance, 6, 4, 4) + "     " +
+  return DatePiece(row) + "   " + RaPiece(row) + "     " + DecPiece(std::to_string(row.dec_degrees), row) + "      " +
+         Cut(row.earth_distance, 6, 4, 4) + "     " + Cut(row.sun_distance, 6, 4, 4) + "     " +
          Cut(row.magnitude, 4, 1, 4) + "    " + Cut(row.apparent_motion, 6, 5, 5) + "    " +
          Cut(row.position_angle, 6, 5, 5);
 }
@@ -163,9 +168,7 @@ class SaveDialog {
   // The fields show their texts over the whole width, so that a text that
   // lost its blanks leaves nothing of the longer one behind; a long path is
   // shown as far as the panel reaches.
-  void Show() {
-    shown_ = {PadRight(name_, kNameWidth), PadRight(directory_, kDirectoryWidth).substr(0, kFieldRoom)};
-  }
+  void Show() { shown_ = {PadRight(name_, kNameWidth), PadRight(directory_, kDirectoryWidth).substr(0, kFieldRoom)}; }
 
   std::string name_;
   std::string directory_ = StartDirectory;
@@ -175,9 +178,7 @@ class SaveDialog {
   std::array<std::string, 2> shown_;
 };
 
-void SaveDialog::EditName() {
-  name_ = WithoutBlanks(EditField(kFieldColumn, kNameRow, static_cast<int>(kNameWidth)));
-}
+void SaveDialog::EditName() { name_ = WithoutBlanks(EditField(kFieldColumn, kNameRow, static_cast<int>(kNameWidth))); }
 
 void SaveDialog::EditDirectory() {
   const std::string typed = EditField(kFieldColumn, kDirectoryRow, static_cast<int>(kDirectoryWidth));

@@ -40,15 +40,19 @@ CometPosition CometPositionAt(const OrbitSetup& orbit, double t, double t_eqx_ou
   const Vector3 velocity = ApplyMatrix(elements_to_output, comet.velocity);
   const double r = Length(heliocentric);
 
-  Vector3 geocentric{heliocentric.x + earth_to_sun.x, heliocentric.y + earth_to_sun.y,
-                     heliocentric.z + earth_to_sun.z};
+  Vector3 geocentric{heliocentric.x + earth_to_sun.x, heliocentric.y + earth_to_sun.y, heliocentric.z + earth_to_sun.z};
   const double delta = Length(geocentric);
   const double tau = kLightDaysPerAu * delta;
-  geocentric = Vector3{geocentric.x - tau * velocity.x, geocentric.y - tau * velocity.y,
-                       geocentric.z - tau * velocity.z};
+  geocentric =
+      Vector3{geocentric.x - tau * velocity.x, geocentric.y - tau * velocity.y, geocentric.z - tau * velocity.z};
 
   const PolarCoordinates polar = CartesianToPolar(EclipticToEquatorial(t_eqx_out, geocentric));
-  return CometPosition{polar.lon / 15, polar.lat, polar.r, delta, r, LawMagnitude(orbit.m0, orbit.n, polar.r, r),
+  return CometPosition{polar.lon / 15,
+                       polar.lat,
+                       polar.r,
+                       delta,
+                       r,
+                       LawMagnitude(orbit.m0, orbit.n, polar.r, r),
                        AngleBetween(earth_to_sun, geocentric)};
 }
 

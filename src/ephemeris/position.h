@@ -14,7 +14,7 @@ struct CometPosition {
   double geometric_distance;  // AU, before it
   double sun_distance;        // AU
   double magnitude;
-  double elongation;          // degrees from the Sun, 0..180 (the angle Sun - Earth - comet)
+  double elongation;  // degrees from the Sun, 0..180 (the angle Sun - Earth - comet)
 };
 
 // Astrometric position at time t (Julian centuries from 2000.0, no

@@ -52,8 +52,8 @@ struct EditRule {
   NumberRule rule;
 };
 // The time letter is asked for by a key of its own.
-constexpr std::array<EditRule, kFieldCount> kEditRules = {{
-    {2, DayRule}, {2, CheckMonth}, {4, YearRule}, {3, StepRule}, {1, nullptr}, {3, IterationsRule}}};
+constexpr std::array<EditRule, kFieldCount> kEditRules = {
+    {{2, DayRule}, {2, CheckMonth}, {4, YearRule}, {3, StepRule}, {1, nullptr}, {3, IterationsRule}}};
 
 class RequestScreen {
  public:
@@ -210,8 +210,7 @@ EphemerisRequest MakeEphemerisRequest(const RequestedSeries& series, const Obser
 OrbitSetup OrbitSetupFrom(const CometRecord& comet) {
   const double whole_day = std::trunc(comet.perihelion_day);
   const double hour = (comet.perihelion_day - whole_day) * 24;
-  const double mjd =
-      MjdFromDate(astro::TruncInteger(whole_day), comet.perihelion_month, comet.perihelion_year, hour);
+  const double mjd = MjdFromDate(astro::TruncInteger(whole_day), comet.perihelion_month, comet.perihelion_year, hour);
   OrbitSetup orbit;
   orbit.t_peri = CenturiesFromMjd(mjd);
   orbit.q = comet.perihelion_distance;

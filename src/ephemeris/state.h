@@ -13,12 +13,12 @@
 
 // A comet's orbit prepared for the Kepler solver.
 struct OrbitSetup {
-  double t_peri = 0;          // perihelion, Julian centuries from 2000.0
-  double q = 0;               // perihelion distance, AU
+  double t_peri = 0;  // perihelion, Julian centuries from 2000.0
+  double q = 0;       // perihelion distance, AU
   double e = 0;
   double t_eqx_elements = 0;  // equinox of the elements on the century scale
   Matrix3 orientation{};
-  double m0 = 0;              // brightness parameters of the magnitude formula
+  double m0 = 0;  // brightness parameters of the magnitude formula
   double n = 0;
 };
 
@@ -27,8 +27,8 @@ struct EphemerisRequest {
   std::int16_t day = 0;  // first position
   std::int16_t month = 0;
   std::int16_t year = 0;
-  double step = 0;                  // days between positions, at least 1
-  std::int16_t iterations = 0;      // number of positions, 1..365
+  double step = 0;                    // days between positions, at least 1
+  std::int16_t iterations = 0;        // number of positions, 1..365
   CountedString<1> time_mode_letter;  // "U", "M", "E" or "T"
   // Exactly one is 1 once the request screen is confirmed.
   std::uint8_t mode_u = 0;

@@ -6,8 +6,8 @@
 #include "astro/numeric.h"
 #include "platform/pascal_text.h"
 
-EphemerisStepper StartEphemeris(const OrbitSetup& orbit, const EphemerisRequest& request,
-                                const ObservingSite& site, const TwilightLimits& twilight) {
+EphemerisStepper StartEphemeris(const OrbitSetup& orbit, const EphemerisRequest& request, const ObservingSite& site,
+                                const TwilightLimits& twilight) {
   EphemerisStepper stepper;
   stepper.orbit = orbit;
   stepper.request = request;

@@ -29,8 +29,8 @@ struct EphemerisStepper {
 };
 
 // A stepper at the first date of `request`.
-EphemerisStepper StartEphemeris(const OrbitSetup& orbit, const EphemerisRequest& request,
-                                const ObservingSite& site, const TwilightLimits& twilight);
+EphemerisStepper StartEphemeris(const OrbitSetup& orbit, const EphemerisRequest& request, const ObservingSite& site,
+                                const TwilightLimits& twilight);
 
 // The comet at the stepper's epoch; solver messages go to `line_out`.
 struct EphemerisPoint {

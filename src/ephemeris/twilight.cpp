@@ -117,7 +117,7 @@ DarkSkySearch SearchOf(std::int16_t day, std::int16_t month, std::int16_t year, 
 struct Crossings {
   bool rise = false;
   bool set = false;
-  double t_rise = 0;     // local hours
+  double t_rise = 0;  // local hours
   double t_set = 0;
   int last = -1;         // the interval the search stopped in
   unsigned scanned = 0;  // the intervals sampled

@@ -31,23 +31,23 @@ struct ObservationRecord {
   std::int16_t obs_year = 0;                  // the date is a UT date
   std::int16_t obs_month = 0;
   std::int16_t obs_day = 0;
-  double day_thousandths = 0;                 // UT time of day, a whole number 0..999
-  CountedString<1> magnitude_method;          // S, B, P, M ...; a blank if none
-  CountedString<1> instrument_type;           // L, R, T, M, B, E ...; a blank if none
+  double day_thousandths = 0;         // UT time of day, a whole number 0..999
+  CountedString<1> magnitude_method;  // S, B, P, M ...; a blank if none
+  CountedString<1> instrument_type;   // L, R, T, M, B, E ...; a blank if none
   CountedString<2> degree_of_condensation;
   // The second character is a carriage return (13) when the entry was ended
   // after one key.
   CountedString<2> magnitude_reference;
   CountedString<2> focal_ratio;
-  CountedString<5> coma_diameter;             // optionally preceded by ">"
-  CountedString<5> tail_length;               // optionally preceded by ">"; may be blank
+  CountedString<5> coma_diameter;  // optionally preceded by ">"
+  CountedString<5> tail_length;    // optionally preceded by ">"; may be blank
   CountedString<5> observer_code;
-  CountedString<6> brightness;                // an optional "[" first, the number, an optional ":" last
+  CountedString<6> brightness;  // an optional "[" first, the number, an optional ":" last
   CountedString<4> aperture;
   CountedString<4> magnification;
-  CountedString<4> tail_position_angle;       // three characters used
-  CountedString<4> fst;                       // stored and shown, never converted
-  std::array<CountedString<50>, 4> remarks;   // remarks[0] is remark line 1
+  CountedString<4> tail_position_angle;      // three characters used
+  CountedString<4> fst;                      // stored and shown, never converted
+  std::array<CountedString<50>, 4> remarks;  // remarks[0] is remark line 1
 };
 
 ObservationRecordBytes EncodeObservationRecord(const ObservationRecord& record);

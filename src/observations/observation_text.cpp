@@ -21,8 +21,7 @@ std::vector<std::string> Fields(std::string_view line) {
 }
 
 std::string Upper(std::string text) {
-  for (char& c : text)
-    c = UpCase(c);
+  for (char& c : text) c = UpCase(c);
   return text;
 }
 

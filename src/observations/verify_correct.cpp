@@ -15,8 +15,8 @@
 #include "screen/field_form.h"
 #include "screen/input.h"
 #include "screen/kit.h"
-#include "screen/record_rewrite.h"
 #include "screen/number_input.h"
+#include "screen/record_rewrite.h"
 #include "screen/state.h"
 
 namespace {
@@ -55,14 +55,22 @@ void WriteObservation(const ObservationRecord& o) {
     std::string value;
   };
   const Shown fields[] = {
-      {1, 3, "Comet       : ", o.comet_name.str()},      {50, 3, "Prov. Name  : ", o.provisional_designation.str()},
-      {1, 7, "ICQ-Code    : ", o.observer_code.str()},   {1, 8, "Date  (UT)  : ", DateText(o, 2)},
-      {1, 9, "M M         : ", o.magnitude_method.str()}, {1, 10, "Brightness  : ", o.brightness.str()},
-      {1, 11, "Reference   : ", o.magnitude_reference.str()}, {1, 14, "Aperture    : ", o.aperture.str()},
-      {1, 15, "Type        : ", o.instrument_type.str()}, {1, 16, "f/          : ", o.focal_ratio.str()},
-      {1, 17, "Magnificatio: ", o.magnification.str()},  {1, 19, "Coma diamete: ", o.coma_diameter.str()},
-      {1, 20, "DC          : ", o.degree_of_condensation.str()}, {1, 23, "Length      : ", o.tail_length.str()},
-      {1, 24, "Pos. Angle  : ", o.tail_position_angle.str()}, {1, 25, "FST         : ", o.fst.str()},
+      {1, 3, "Comet       : ", o.comet_name.str()},
+      {50, 3, "Prov. Name  : ", o.provisional_designation.str()},
+      {1, 7, "ICQ-Code    : ", o.observer_code.str()},
+      {1, 8, "Date  (UT)  : ", DateText(o, 2)},
+      {1, 9, "M M         : ", o.magnitude_method.str()},
+      {1, 10, "Brightness  : ", o.brightness.str()},
+      {1, 11, "Reference   : ", o.magnitude_reference.str()},
+      {1, 14, "Aperture    : ", o.aperture.str()},
+      {1, 15, "Type        : ", o.instrument_type.str()},
+      {1, 16, "f/          : ", o.focal_ratio.str()},
+      {1, 17, "Magnificatio: ", o.magnification.str()},
+      {1, 19, "Coma diamete: ", o.coma_diameter.str()},
+      {1, 20, "DC          : ", o.degree_of_condensation.str()},
+      {1, 23, "Length      : ", o.tail_length.str()},
+      {1, 24, "Pos. Angle  : ", o.tail_position_angle.str()},
+      {1, 25, "FST         : ", o.fst.str()},
   };
   WriteObservationFrame(Colours.ValueText, 30);
   for (const Shown& field : fields) WriteField(field.x, field.y, field.label, field.value);
@@ -83,8 +91,23 @@ constexpr int kFirstRow = 3;
 constexpr int kTextColumn = 17;
 
 enum Item {
-  kName, kDesignation, kCode, kDate, kMethod, kBrightness, kReference, kAperture, kType, kFocalRatio,
-  kMagnification, kComa, kCondensation, kTail, kPositionAngle, kFst, kFirstRemark,
+  kName,
+  kDesignation,
+  kCode,
+  kDate,
+  kMethod,
+  kBrightness,
+  kReference,
+  kAperture,
+  kType,
+  kFocalRatio,
+  kMagnification,
+  kComa,
+  kCondensation,
+  kTail,
+  kPositionAngle,
+  kFst,
+  kFirstRemark,
 };
 
 constexpr std::array<const char*, kItemCount> kLabels = {
@@ -99,14 +122,22 @@ int RowOf(int item) { return kFirstRow + item; }
 // The text fields edited without a test, and the width each is padded to.
 constexpr int PlainWidth(int item) {
   switch (item) {
-    case kName: return 32;
-    case kDesignation: return 12;
-    case kCode: return 5;
-    case kFocalRatio: return 2;
-    case kMagnification: return 4;
-    case kCondensation: return 2;
-    case kPositionAngle: return 3;
-    default: return item >= kFirstRemark ? 50 : 0;
+    case kName:
+      return 32;
+    case kDesignation:
+      return 12;
+    case kCode:
+      return 5;
+    case kFocalRatio:
+      return 2;
+    case kMagnification:
+      return 4;
+    case kCondensation:
+      return 2;
+    case kPositionAngle:
+      return 3;
+    default:
+      return item >= kFirstRemark ? 50 : 0;
   }
 }
 
@@ -177,29 +208,57 @@ bool CorrectionScreen::Edit(int item) {
     return true;
   }
   switch (item) {
-    case kDate: EditDate(); break;
+    case kDate:
+      EditDate();
+      break;
     case kMethod:
-    case kType: return EditLetters(item, 1);
-    case kReference: return EditLetters(item, 2);
-    case kBrightness: text = AskEntry(kTextColumn, row, 6, BrightnessEntry); break;
-    case kAperture: text = PadRight(AskEntry(kTextColumn, row, 5, NumberEntry), 5); break;
-    case kComa: text = AskEntry(kTextColumn, row, 5, ComaEntry); break;
-    case kTail: text = AskEntry(kTextColumn, row, 5, CorrectedTailEntry); break;
-    case kFst: text = AskEntry(kTextColumn, row, 3, NumberEntry); break;
-    default: break;
+    case kType:
+      return EditLetters(item, 1);
+    case kReference:
+      return EditLetters(item, 2);
+    case kBrightness:
+      text = AskEntry(kTextColumn, row, 6, BrightnessEntry);
+      break;
+    case kAperture:
+      text = PadRight(AskEntry(kTextColumn, row, 5, NumberEntry), 5);
+      break;
+    case kComa:
+      text = AskEntry(kTextColumn, row, 5, ComaEntry);
+      break;
+    case kTail:
+      text = AskEntry(kTextColumn, row, 5, CorrectedTailEntry);
+      break;
+    case kFst:
+      text = AskEntry(kTextColumn, row, 3, NumberEntry);
+      break;
+    default:
+      break;
   }
   return true;
 }
 
 bool CorrectionScreen::Run() {
   const ObservationRecord& o = CurrentObservation;
-  texts_ = {o.comet_name.str(),   o.provisional_designation.str(), o.observer_code.str(),
-            DateText(o, 3),          o.magnitude_method.str(),        o.brightness.str(),
-            o.magnitude_reference.str(), o.aperture.str(),         o.instrument_type.str(),
-            o.focal_ratio.str(),  o.magnification.str(),           o.coma_diameter.str(),
-            o.degree_of_condensation.str(), o.tail_length.str(),   o.tail_position_angle.str(),
-            o.fst.str(),          o.remarks[0].str(),              o.remarks[1].str(),
-            o.remarks[2].str(),   o.remarks[3].str()};
+  texts_ = {o.comet_name.str(),
+            o.provisional_designation.str(),
+            o.observer_code.str(),
+            DateText(o, 3),
+            o.magnitude_method.str(),
+            o.brightness.str(),
+            o.magnitude_reference.str(),
+            o.aperture.str(),
+            o.instrument_type.str(),
+            o.focal_ratio.str(),
+            o.magnification.str(),
+            o.coma_diameter.str(),
+            o.degree_of_condensation.str(),
+            o.tail_length.str(),
+            o.tail_position_angle.str(),
+            o.fst.str(),
+            o.remarks[0].str(),
+            o.remarks[1].str(),
+            o.remarks[2].str(),
+            o.remarks[3].str()};
   SetColours(Colours.ValueText, Colours.BoxBackground);
   WriteAt(10, 1, " C O R R E C T I O N  O F  E L E M E N T S ");
   SetColours(Colours.LabelText, Colours.ScreenBackground);

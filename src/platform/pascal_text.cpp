@@ -77,8 +77,8 @@ std::string FormatReal(double x, int width, int decimals) {
   int point = 1;  // digits before the decimal point
   if (x != 0) {
     char buffer[40];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, kSignificantDigits - 1);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific,
+                                      kSignificantDigits - 1);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const std::size_t e = text.find('e');
     digits.assign(1, text[0]).append(text.substr(2, e - 2));

@@ -23,7 +23,8 @@ class Spooler : public PrinterPort {
   bool Submit(const std::string& job) override {
     // A spooler that refuses the job without reading it must not end the
     // program with the terminal left raw: the write just fails.
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &previous);
     std::FILE* lp = ::popen("lp -s 2>/dev/null", "w");

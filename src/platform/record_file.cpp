@@ -495,4 +495,3 @@ bool TextFile::ReadLine(std::string& line) {
   if (std::ferror(file_)) throw RunTimeError(100, path_);
   return true;
 }
-

@@ -104,8 +104,7 @@ void WriteRecordBytes(RecordFile& file, std::int32_t n, const Bytes& bytes) {
 class ReplacementFile {
  public:
   // Throws RunTimeError 5 when Start fails.
-  ReplacementFile(std::string_view original_path, std::size_t record_size,
-                  Replace what = Replace::kFileBehindName);
+  ReplacementFile(std::string_view original_path, std::size_t record_size, Replace what = Replace::kFileBehindName);
   // Nothing made yet: Start makes the scratch file.
   explicit ReplacementFile(std::size_t record_size);
   ~ReplacementFile();

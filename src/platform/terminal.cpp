@@ -79,8 +79,8 @@ attr_t Attributes(const Cell& cell, short& pair) {
 
 void ShowEnlargeRequest() {
   erase();
-  const std::string request = "Please enlarge the terminal to 80 x 25 (it is " + std::to_string(COLS) + " x " +
-                              std::to_string(LINES) + ")";
+  const std::string request =
+      "Please enlarge the terminal to 80 x 25 (it is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
   mvaddnstr(0, 0, request.c_str(), COLS);
   curs_set(0);
   refresh();
@@ -122,18 +122,30 @@ TerminalKey MapFunctionKey(int key) {
   if (key >= kFirstKeypadCode && key < kFirstKeypadCode + static_cast<int>(std::size(kKeypad)))
     return Plain(kKeypad[key - kFirstKeypadCode].byte);
   switch (key) {
-    case KEY_UP: return Extended('H');
-    case KEY_DOWN: return Extended('P');
-    case KEY_LEFT: return Extended('K');
-    case KEY_RIGHT: return Extended('M');
-    case KEY_PPAGE: return Extended('I');
-    case KEY_NPAGE: return Extended('Q');
-    case KEY_HOME: return Extended('G');
-    case KEY_END: return Extended('O');
-    case KEY_IC: return Extended('R');
-    case KEY_DC: return Extended('S');
-    case KEY_ENTER: return Plain(13);
-    case KEY_BACKSPACE: return Plain(8);
+    case KEY_UP:
+      return Extended('H');
+    case KEY_DOWN:
+      return Extended('P');
+    case KEY_LEFT:
+      return Extended('K');
+    case KEY_RIGHT:
+      return Extended('M');
+    case KEY_PPAGE:
+      return Extended('I');
+    case KEY_NPAGE:
+      return Extended('Q');
+    case KEY_HOME:
+      return Extended('G');
+    case KEY_END:
+      return Extended('O');
+    case KEY_IC:
+      return Extended('R');
+    case KEY_DC:
+      return Extended('S');
+    case KEY_ENTER:
+      return Plain(13);
+    case KEY_BACKSPACE:
+      return Plain(8);
     default:
       if (key >= KEY_F(1) && key <= KEY_F(10)) return Extended(static_cast<std::uint8_t>(59 + key - KEY_F(1)));
       return TerminalKey{{0, 0}, 0};
@@ -143,9 +155,12 @@ TerminalKey MapFunctionKey(int key) {
 TerminalKey MapCharacter(wint_t ch) {
   switch (ch) {
     case L'\n':
-    case L'\r': return Plain(13);
-    case 127: return Plain(8);
-    case 0: return Extended(3);  // Ctrl-@, as the PC keyboard gave it
+    case L'\r':
+      return Plain(13);
+    case 127:
+      return Plain(8);
+    case 0:
+      return Extended(3);  // Ctrl-@, as the PC keyboard gave it
     default: {
       const auto byte = UnicodeToCp437(static_cast<char32_t>(ch));
       return byte ? Plain(*byte) : TerminalKey{{0, 0}, 0};

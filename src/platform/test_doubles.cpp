@@ -11,20 +11,34 @@ namespace {
 
 std::vector<int> KeyBytes(Key key) {
   switch (key) {
-    case Key::Up: return {0, 'H'};
-    case Key::Down: return {0, 'P'};
-    case Key::Left: return {0, 'K'};
-    case Key::Right: return {0, 'M'};
-    case Key::PgUp: return {0, 'I'};
-    case Key::PgDn: return {0, 'Q'};
-    case Key::Home: return {0, 'G'};
-    case Key::End: return {0, 'O'};
-    case Key::Enter: return {13};
-    case Key::Esc: return {27};
-    case Key::Backspace: return {8};
-    case Key::Tab: return {9};
-    case Key::F1: return {0, 59};
-    case Key::F10: return {0, 68};
+    case Key::Up:
+      return {0, 'H'};
+    case Key::Down:
+      return {0, 'P'};
+    case Key::Left:
+      return {0, 'K'};
+    case Key::Right:
+      return {0, 'M'};
+    case Key::PgUp:
+      return {0, 'I'};
+    case Key::PgDn:
+      return {0, 'Q'};
+    case Key::Home:
+      return {0, 'G'};
+    case Key::End:
+      return {0, 'O'};
+    case Key::Enter:
+      return {13};
+    case Key::Esc:
+      return {27};
+    case Key::Backspace:
+      return {8};
+    case Key::Tab:
+      return {9};
+    case Key::F1:
+      return {0, 59};
+    case Key::F10:
+      return {0, 68};
   }
   return {};
 }

@@ -26,9 +26,9 @@ struct Idle {
 struct KeyStep {
   KeyStep(const char* text);  // NOLINT: scripts read like the keys typed
   KeyStep(std::string_view text);
-  KeyStep(Key key);           // NOLINT
-  KeyStep(Idle idle);         // NOLINT
-  std::vector<int> bytes;     // -1 stands for one idle poll
+  KeyStep(Key key);        // NOLINT
+  KeyStep(Idle idle);      // NOLINT
+  std::vector<int> bytes;  // -1 stands for one idle poll
 };
 
 // Thrown when the program waits for a key after the script has run out, so a

@@ -13,8 +13,8 @@ struct ConfigRecord {
   CountedString<8> deepsky_file_name;
   double ut_correction;  // hours, UT = clock time + correction
   CountedString<1> display_mode;
-  double latitude;   // degrees north
-  double longitude;  // degrees, positive to the west
+  double latitude;          // degrees north
+  double longitude;         // degrees, positive to the west
   double appulse_distance;  // degrees
 };
 

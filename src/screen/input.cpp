@@ -43,8 +43,9 @@ std::int32_t PickFromZeroTo(std::int32_t record_count) {
   HideCursor();
   std::int32_t n = 0;
   SetColours(Colours.ValueText, Colours.ScreenBackground);
-  WriteAt(7, 24, std::string("Cursor Keys") + "  " + kArrowDown + kArrowUp +
-                     "  +/-  1       PgDn/PgUp  +/- 10    [RETURN]      [ESC] ");
+  WriteAt(7, 24,
+          std::string("Cursor Keys") + "  " + kArrowDown + kArrowUp +
+              "  +/-  1       PgDn/PgUp  +/- 10    [RETURN]      [ESC] ");
   SetColours(Colours.PickerSelectedText, Colours.PickerSelectedBackground);
   WriteAt(1, 24, FormatInt(n, 4));
   do {

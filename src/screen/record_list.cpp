@@ -60,8 +60,9 @@ void RecordList::ShowRecordsToTheEnd(std::int32_t first) {
 }
 
 void RecordList::WriteHint() {
-  WriteAt(1, 23, std::string("Select: ") + kArrowUp + kArrowDown +
-                     "   Next  : PgDn / PgUp          Choice : [RETURN]         Exit: [ESC]");
+  WriteAt(1, 23,
+          std::string("Select: ") + kArrowUp + kArrowDown +
+              "   Next  : PgDn / PgUp          Choice : [RETURN]         Exit: [ESC]");
   WriteLn();
   if (lines_.write_footer) lines_.write_footer();
 }
@@ -136,11 +137,20 @@ std::optional<std::int32_t> RecordList::Run() {
       continue;
     }
     switch (LastKey) {
-      case kUp: Up(); break;
-      case kDown: Down(); break;
-      case kPageDown: PageDown(); break;
-      case kPageUp: PageUp(); break;
-      default: break;
+      case kUp:
+        Up();
+        break;
+      case kDown:
+        Down();
+        break;
+      case kPageDown:
+        PageDown();
+        break;
+      case kPageUp:
+        PageUp();
+        break;
+      default:
+        break;
     }
     SelectedComet = static_cast<std::int16_t>(current_);
     if (LastKey == kKeyReturn) return current_;

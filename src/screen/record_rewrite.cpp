@@ -38,7 +38,10 @@ class OrderWriter {
  public:
   OrderWriter(RecordFile& file, ReplacementFile& scratch, const std::vector<std::int32_t>& order,
               std::span<const std::uint8_t> new_record)
-      : file_(file), scratch_(scratch), order_(order), new_record_(new_record),
+      : file_(file),
+        scratch_(scratch),
+        order_(order),
+        new_record_(new_record),
         buffer_(kBlockRecords * file.record_size()) {}
 
   std::size_t written() const { return written_; }
@@ -52,7 +55,8 @@ class OrderWriter {
         continue;
       }
       std::size_t run = 1;
-      while (written_ + run < count && run < kBlockRecords && order_[written_ + run] == order_[written_] + static_cast<std::int32_t>(run))
+      while (written_ + run < count && run < kBlockRecords &&
+             order_[written_ + run] == order_[written_] + static_cast<std::int32_t>(run))
         ++run;
       file_.Seek(order_[written_]);
       file_.ReadBlock(buffer_.data(), static_cast<std::int32_t>(run));
@@ -134,8 +138,8 @@ bool Rewrite(RecordFile& file, const std::vector<std::int32_t>& order, std::span
 
 }  // namespace
 
-bool RewriteRecordFile(RecordFile& file, const std::vector<std::int32_t>& order,
-                       std::span<const ProgressStage> stages, std::span<const std::uint8_t> new_record) {
+bool RewriteRecordFile(RecordFile& file, const std::vector<std::int32_t>& order, std::span<const ProgressStage> stages,
+                       std::span<const std::uint8_t> new_record) {
   return Rewrite(file, order, stages, new_record);
 }
 

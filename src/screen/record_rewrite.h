@@ -42,8 +42,8 @@ struct ProgressStage {
 // behind the records as it was. When the new version cannot be written (a
 // full disk, a write-protected folder), the file is left as it was, the
 // user is told (ReportWriteFailure) and the result is false.
-bool RewriteRecordFile(RecordFile& file, const std::vector<std::int32_t>& order,
-                       std::span<const ProgressStage> stages, std::span<const std::uint8_t> new_record = {});
+bool RewriteRecordFile(RecordFile& file, const std::vector<std::int32_t>& order, std::span<const ProgressStage> stages,
+                       std::span<const std::uint8_t> new_record = {});
 
 // Record `position` of the open `file` replaced by `record`, without a
 // progress box; closes the file; false as for RewriteRecordFile.

@@ -30,12 +30,13 @@ std::optional<SearchTexts> AskSearchTexts() {
   for (std::size_t i = 0; i < texts.size(); ++i) WriteAt(kFieldColumn, kFirstRow + static_cast<int>(i), texts[i]);
   RunFieldForm(kFieldColumn, kFirstRow, texts, {Colours.ChoiceSelectedText, Colours.ChoiceSelectedBackground},
                {Colours.ChoiceText, Colours.ChoiceBackground}, [&texts](int field) {
-    const std::size_t width = kWidths[static_cast<std::size_t>(field)];
-    const int row = kFirstRow + field;
-    texts[static_cast<std::size_t>(field)] = PadRight(EditField(kFieldColumn, row, static_cast<int>(width)), width);
-    TextBackground(Colours.ChoiceBackground);
-    WriteAt(kFieldColumn, row, std::string(width, ' '));
-  });
+                 const std::size_t width = kWidths[static_cast<std::size_t>(field)];
+                 const int row = kFirstRow + field;
+                 texts[static_cast<std::size_t>(field)] =
+                     PadRight(EditField(kFieldColumn, row, static_cast<int>(width)), width);
+                 TextBackground(Colours.ChoiceBackground);
+                 WriteAt(kFieldColumn, row, std::string(width, ' '));
+               });
   SearchTexts search{WithoutBlanks(texts[0]), WithoutBlanks(texts[1])};
   if (search.name.empty() && search.number.empty()) return std::nullopt;
   return search;
@@ -104,9 +105,8 @@ std::optional<std::string> SaveHits(const RecordSearch& search) {
   const std::optional<std::vector<std::uint8_t>> hits = ReadHits(search.record_size);
   if (!hits) return std::nullopt;
   bool space_left = true;
-  const bool written = WriteResultRecords(*target, search.record_size, *hits, [&] {
-    return space_left = ReserveDiskSpace(search.estimate);
-  });
+  const bool written = WriteResultRecords(*target, search.record_size, *hits,
+                                          [&] { return space_left = ReserveDiskSpace(search.estimate); });
   if (!written || !space_left) return std::nullopt;
   if (!AskActivateFile()) return std::nullopt;
   return target->name;

@@ -28,9 +28,12 @@ ResultFileAction ChooseResultFile(std::string_view path) {
   WriteAt(10, 2, " File already exists !! ");
   WriteAt(6, 3, " Overwrite ? (y/n) [ESC] = Exit ");
   switch (ReadAnswer("YN\x1B")) {
-    case 'Y': return ResultFileAction::kCreate;
-    case 'N': return ResultFileAction::kAppend;
-    default: return ResultFileAction::kLeave;
+    case 'Y':
+      return ResultFileAction::kCreate;
+    case 'N':
+      return ResultFileAction::kAppend;
+    default:
+      return ResultFileAction::kLeave;
   }
 }
 
@@ -67,7 +70,6 @@ bool AskActivateFile() {
   WriteAt(7, 12, "Activate this file (y/n) ? : ");
   return ReadAnswer("YN") == 'Y';
 }
-
 
 bool WriteResultRecords(const ResultFile& target, std::size_t record_size, std::span<const std::uint8_t> records,
                         const std::function<bool()>& go_on) {

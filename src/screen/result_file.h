@@ -48,8 +48,8 @@ struct ResultFile {
 };
 
 // The name typed into the 8-character field and its tests; a usable name
-// clears the question's panel again. Nothing when the user gave no name, left at the overwrite question, or gave an unusable
-// name where the dialog does not ask again.
+// clears the question's panel again. Nothing when the user gave no name, left at the overwrite question, or gave an
+// unusable name where the dialog does not ask again.
 std::optional<ResultFile> AskResultFile(const ResultFileDialog& dialog);
 
 // "Activate this file (y/n) ? : " at (7,12); true for Y.

@@ -269,7 +269,8 @@ std::string SearchForm(std::string_view text) {
 }
 
 bool NameOrDesignationHolds(std::string_view name, std::string_view designation, std::string_view wanted) {
-  return SearchForm(name).find(wanted) != std::string::npos || SearchForm(designation).find(wanted) != std::string::npos;
+  return SearchForm(name).find(wanted) != std::string::npos ||
+         SearchForm(designation).find(wanted) != std::string::npos;
 }
 
 FoundComet FindComet(const CommandSyntax& syntax, const std::vector<CometRecord>& comets, std::string_view comet,

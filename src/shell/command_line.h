@@ -29,7 +29,7 @@ struct CommandSyntax {
   std::string_view command;  // the program's name, in front of every message
   std::string_view usage;    // shown after a command line that cannot be read
   std::span<const CommandOption> options;
-  std::size_t operands;      // how many operands it takes at most
+  std::size_t operands;  // how many operands it takes at most
 };
 
 // Called for each option in turn with its name and value ("" for a flag),
@@ -75,7 +75,6 @@ std::optional<std::int32_t> WholeValue(const CommandSyntax& syntax, std::string_
 // of the ten that 1582 October skipped); hour 0.
 std::optional<CalendarDate> DateValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
                                       std::ostream& err);
-
 
 // The system date, at 0 h.
 CalendarDate Today();

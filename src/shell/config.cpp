@@ -91,8 +91,7 @@ bool SaveConfiguration(const ConfigRecord& record) {
 std::string ConfigurationPath() { return DataDirectory + "Orbivex.cfg"; }
 
 void LoadObserverIdentity() {
-  const auto bytes =
-      ReadFirstRecord<kObserverRecordSize>("Beo.USR", [](std::int32_t records) { return records == 1; });
+  const auto bytes = ReadFirstRecord<kObserverRecordSize>("Beo.USR", [](std::int32_t records) { return records == 1; });
   if (!bytes) return;
   const ObserverRecord record = DecodeObserverRecord(*bytes);
   ObserverFirstName = record.first_name;

@@ -22,8 +22,16 @@ namespace {
 
 constexpr int kValueColumn = 38;
 constexpr int kFieldCount = 8;
-enum Field { kDisplayMode = 1, kUtCorrection, kElementsFile, kObservationsFile, kLatitude, kLongitude, kDeepSkyFile,
-             kAppulseDistance };
+enum Field {
+  kDisplayMode = 1,
+  kUtCorrection,
+  kElementsFile,
+  kObservationsFile,
+  kLatitude,
+  kLongitude,
+  kDeepSkyFile,
+  kAppulseDistance
+};
 
 constexpr const char* kLabels[kFieldCount + 1] = {
     "",
@@ -47,10 +55,14 @@ struct NumberField {
 
 NumberField NumberFieldOf(int field) {
   switch (field) {
-    case kUtCorrection: return {&UtCorrection, &SavedUtCorrection, kUtCorrectionRange};
-    case kLatitude: return {&Latitude, &SavedLatitude, kLatitudeRange};
-    case kLongitude: return {&Longitude, &SavedLongitude, kLongitudeRange};
-    default: return {&AppulseDistance, &SavedAppulseDistance, kAppulseDistanceRange};
+    case kUtCorrection:
+      return {&UtCorrection, &SavedUtCorrection, kUtCorrectionRange};
+    case kLatitude:
+      return {&Latitude, &SavedLatitude, kLatitudeRange};
+    case kLongitude:
+      return {&Longitude, &SavedLongitude, kLongitudeRange};
+    default:
+      return {&AppulseDistance, &SavedAppulseDistance, kAppulseDistanceRange};
   }
 }
 
@@ -61,9 +73,12 @@ struct NameField {
 
 NameField NameFieldOf(int field) {
   switch (field) {
-    case kElementsFile: return {&ElementsFileName, ".Dat"};
-    case kObservationsFile: return {&ObservationsFileName, ".Dat"};
-    default: return {&DeepSkyFileName, ".txt"};
+    case kElementsFile:
+      return {&ElementsFileName, ".Dat"};
+    case kObservationsFile:
+      return {&ObservationsFileName, ".Dat"};
+    default:
+      return {&DeepSkyFileName, ".txt"};
   }
 }
 
@@ -101,8 +116,9 @@ void ConfigurationScreen::Run() {
   value_[kAppulseDistance] = FormatReal(AppulseDistance, 6, 2);
   WriteLayout();
 
-  RunFieldForm(kValueColumn, RowOf(1), std::span(value_).subspan(1), {Colours.FieldSelectedText, Colours.SelectedBackground},
-               {Colours.ValueText, Colours.FieldBackground}, [this](int index) { Edit(index + 1); });
+  RunFieldForm(kValueColumn, RowOf(1), std::span(value_).subspan(1),
+               {Colours.FieldSelectedText, Colours.SelectedBackground}, {Colours.ValueText, Colours.FieldBackground},
+               [this](int index) { Edit(index + 1); });
 
   AskTakeOver(2, 15);
   if (MenuChoice == 1) {
@@ -125,11 +141,17 @@ void ConfigurationScreen::WriteLayout() {
 
 void ConfigurationScreen::Edit(int field) {
   switch (field) {
-    case kDisplayMode: EditDisplayMode(); break;
+    case kDisplayMode:
+      EditDisplayMode();
+      break;
     case kElementsFile:
     case kObservationsFile:
-    case kDeepSkyFile: EditName(field); break;
-    default: EditNumber(field); break;
+    case kDeepSkyFile:
+      EditName(field);
+      break;
+    default:
+      EditNumber(field);
+      break;
   }
 }
 

@@ -101,7 +101,8 @@ bool TakeTime(std::string_view value, Options& options, std::ostream& err) {
   }
   const std::optional<std::int32_t> hours = WholeValue(kSyntax, "--time hours", value.substr(0, colon), 0, 23, err);
   if (!hours) return false;
-  const std::optional<std::int32_t> minutes = WholeValue(kSyntax, "--time minutes", value.substr(colon + 1), 0, 59, err);
+  const std::optional<std::int32_t> minutes =
+      WholeValue(kSyntax, "--time minutes", value.substr(colon + 1), 0, 59, err);
   if (!minutes) return false;
   options.series.time_mode_letter = 'T';
   options.series.hours = *hours;
@@ -151,11 +152,11 @@ void WriteCsv(const std::vector<EphemerisPoint>& points, const std::vector<Ephem
     const CalendarDate& date = points[i].date;
     const CometPosition& p = points[i].position;
     const EphemerisRow& row = rows[i];
-    out << IsoDate(date) << ',' << CsvNumber(date.hour, 6) << ',' << CsvNumber(p.ra, 8) << ','
-        << CsvNumber(p.dec, 7) << ',' << CsvNumber(p.earth_distance, 9) << ',' << CsvNumber(p.sun_distance, 9) << ','
+    out << IsoDate(date) << ',' << CsvNumber(date.hour, 6) << ',' << CsvNumber(p.ra, 8) << ',' << CsvNumber(p.dec, 7)
+        << ',' << CsvNumber(p.earth_distance, 9) << ',' << CsvNumber(p.sun_distance, 9) << ','
         << CsvNumber(p.magnitude, 4) << ',' << CsvNumber(p.elongation, 6) << ',' << CsvNumber(row.moon_percent, 4)
-        << ',' << int{row.moon_up} << ',' << CsvNumber(row.altitude, 6) << ','
-        << CsvNumber(row.apparent_motion, 4) << ',' << CsvNumber(row.position_angle, 4) << '\n';
+        << ',' << int{row.moon_up} << ',' << CsvNumber(row.altitude, 6) << ',' << CsvNumber(row.apparent_motion, 4)
+        << ',' << CsvNumber(row.position_angle, 4) << '\n';
   }
 }
 

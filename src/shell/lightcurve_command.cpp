@@ -92,7 +92,7 @@ constexpr double kLeastLogRSpan = 0.05;
 struct Options {
   PlanningChoices planning;  // --file and --csv
   std::optional<std::string> observations;
-  std::optional<std::string> svg;  // as typed
+  std::optional<std::string> svg;    // as typed
   std::optional<std::string> comet;  // code page 437
 };
 
@@ -126,13 +126,13 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
 // --- The observations -----------------------------------------------------------
 
 struct Observed {
-  double mjd;                 // UT
-  std::string brightness;     // as stored, without the blanks around it
+  double mjd;              // UT
+  std::string brightness;  // as stored, without the blanks around it
   double magnitude;
-  bool upper_limit;           // "[": not seen, fainter than
-  bool uncertain;             // ":"
-  CometPosition position;     // magnitude: that of the law of the elements
-  double reduced;             // m - 5 log delta
+  bool upper_limit;        // "[": not seen, fainter than
+  bool uncertain;          // ":"
+  CometPosition position;  // magnitude: that of the law of the elements
+  double reduced;          // m - 5 log delta
 };
 
 struct Brightness {
@@ -161,10 +161,10 @@ std::optional<double> ObservedAt(const ObservationRecord& o) {
 // the text of COMET; for a record number, those that carry the record's own
 // name or designation, so that "1P" takes in no "C/2021 P1".
 struct ObservationsOf {
-  std::string text;          // a SearchForm
+  std::string text;  // a SearchForm
   bool record_number;
   std::string name, designation;  // the record's, as SearchForms
-  std::string shown;         // for the messages, in UTF-8
+  std::string shown;              // for the messages, in UTF-8
 
   bool Holds(const ObservationRecord& o) const {
     if (!record_number) return NameOrDesignationHolds(o.comet_name, o.provisional_designation, text);
@@ -178,7 +178,8 @@ ObservationsOf ObservationsOfComet(std::string_view comet_text, const CometRecor
   const bool record_number = comet_text.starts_with('#');
   std::string shown = "\"" + Cp437ToUtf8(comet_text) + "\"";
   if (record_number && !(name.empty() && designation.empty()))
-    shown = name + (name.empty() || designation.empty() ? "" : " ") + (designation.empty() ? "" : "(" + designation + ")");
+    shown =
+        name + (name.empty() || designation.empty() ? "" : " ") + (designation.empty() ? "" : "(" + designation + ")");
   return {SearchForm(comet_text), record_number, SearchForm(comet.comet_name),
           SearchForm(comet.provisional_designation), shown};
 }
@@ -227,7 +228,7 @@ struct LawFit {
   std::optional<double> n_error;   // none when N is that of the elements
   std::size_t fitted;
   std::size_t upper_limits;
-  std::string why_n_kept;          // empty when N was fitted
+  std::string why_n_kept;  // empty when N was fitted
 };
 
 // Least squares of m - 5 log delta = M0 + N (2.5 log r) over the
@@ -273,9 +274,9 @@ std::optional<LawFit> FitLaw(const std::vector<Observed>& observed, double eleme
   }
   fit.m0 = y_mean - fit.n * x_mean;
   if (count >= 2) fit.m0_error = std::sqrt(squares() / static_cast<double>(count - 1) / static_cast<double>(count));
-  fit.why_n_kept = count < 3 ? "N needs at least 3"
-                             : "log r spans only " + FormatReal(span, 0, 3) + ", N needs " +
-                                   FormatReal(kLeastLogRSpan, 0, 2);
+  fit.why_n_kept = count < 3
+                       ? "N needs at least 3"
+                       : "log r spans only " + FormatReal(span, 0, 3) + ", N needs " + FormatReal(kLeastLogRSpan, 0, 2);
   return fit;
 }
 
@@ -306,12 +307,23 @@ std::string XmlText(std::string_view utf8) {
   std::string text;
   for (const char c : utf8) {
     switch (c) {
-      case '&': text += "&amp;"; break;
-      case '<': text += "&lt;"; break;
-      case '>': text += "&gt;"; break;
-      case '"': text += "&quot;"; break;
-      case '\'': text += "&apos;"; break;
-      default: text += c;
+      case '&':
+        text += "&amp;";
+        break;
+      case '<':
+        text += "&lt;";
+        break;
+      case '>':
+        text += "&gt;";
+        break;
+      case '"':
+        text += "&quot;";
+        break;
+      case '\'':
+        text += "&apos;";
+        break;
+      default:
+        text += c;
     }
   }
   return text;
@@ -466,8 +478,8 @@ std::string Mark(const Observed& o, double x, double y) {
 constexpr std::string_view kLawStyle = "class=\"law\" stroke=\"#1f5fbf\" stroke-width=\"1.6\" stroke-dasharray=\"7 4\"";
 constexpr std::string_view kFitStyle = "class=\"fit\" stroke=\"#c0392b\" stroke-width=\"2\"";
 
-std::vector<std::string> SvgPicture(const CometRecord& comet, const std::vector<Observed>& observed,
-                                    const LawFit& fit, const OrbitSetup& orbit, TextSink message) {
+std::vector<std::string> SvgPicture(const CometRecord& comet, const std::vector<Observed>& observed, const LawFit& fit,
+                                    const OrbitSetup& orbit, TextSink message) {
   double from = observed.front().mjd, to = observed.back().mjd;
   const double margin = std::max(1.0, (to - from) * 0.04);
   from -= margin;
@@ -507,8 +519,9 @@ std::vector<std::string> SvgPicture(const CometRecord& comet, const std::vector<
   for (const Tick& t : date_ticks) svg.push_back(TextAt(f.X(t.at), f.bottom + 18, "middle", t.label));
   for (const Tick& t : magnitude_ticks) svg.push_back(TextAt(f.left - 8, f.Y(t.at) + 4, "end", t.label));
   svg.push_back(TextAt(430, f.bottom + 40, "middle", "Date (UT)"));
-  svg.push_back("<text x=\"24\" y=\"" + Px((f.top + f.bottom) / 2) + "\" text-anchor=\"middle\" transform=\"rotate(-90 24 " +
-                Px((f.top + f.bottom) / 2) + ")\">Total magnitude</text>");
+  svg.push_back("<text x=\"24\" y=\"" + Px((f.top + f.bottom) / 2) +
+                "\" text-anchor=\"middle\" transform=\"rotate(-90 24 " + Px((f.top + f.bottom) / 2) +
+                ")\">Total magnitude</text>");
 
   svg.push_back("<g clip-path=\"url(#frame)\">");
   // The dashes of the stored law over the fitted line, so that both show where they meet.
@@ -560,8 +573,7 @@ void WriteTable(const CometRecord& comet, const std::vector<Observed>& observed,
                 std::string_view observations_file, std::ostream& out) {
   const std::string designation = Utf8Trimmed(comet.provisional_designation);
   out << Utf8Trimmed(comet.comet_name) << (designation.empty() ? "" : " (" + designation + ")") << ": "
-      << Plural(observed.size(), "observation", "observations") << " in "
-      << observations_file << ", elements from "
+      << Plural(observed.size(), "observation", "observations") << " in " << observations_file << ", elements from "
       << Cp437ToUtf8(ResolveFileName(ElementsFilePath("", ElementsFileName))) << "\n\n"
       << PadRight("Date (UT)", 16) << PadLeft("Mag.", 8) << PadLeft("r AU", 9) << PadLeft("Delta AU", 10)
       << PadLeft("Reduced", 9) << PadLeft("Law", 7) << "\n";
@@ -595,8 +607,7 @@ int RunLightCurveCommand(const std::vector<std::string>& arguments, std::ostream
   const auto take = [&](std::string_view option, std::string_view value) {
     return TakeOption(option, value, options, err);
   };
-  if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, kHelp, out, err))
-    return *done;
+  if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, kHelp, out, err)) return *done;
   if (!options.comet) {
     CommandMessage(kSyntax, err) << "which comet? COMET is missing\n" << kUsage;
     return 2;

@@ -29,10 +29,14 @@ void ChooseExit() {
 }
 
 constexpr MenuItem kDatabaseItems[] = {
-    {" Input Elements ", InputElements},     {" Verify Input ", VerifyInput},
-    {" Short Information ", ShortInformation}, {" Correct Data ", CorrectData},
-    {" Move Datarecords ", MoveDatarecords}, {" Delete Datarecords ", DeleteDatarecords},
-    {" Seek Comets ", SeekComets},           {" Copy Elements ", CopyElements},
+    {" Input Elements ", InputElements},
+    {" Verify Input ", VerifyInput},
+    {" Short Information ", ShortInformation},
+    {" Correct Data ", CorrectData},
+    {" Move Datarecords ", MoveDatarecords},
+    {" Delete Datarecords ", DeleteDatarecords},
+    {" Seek Comets ", SeekComets},
+    {" Copy Elements ", CopyElements},
 };
 
 constexpr MenuItem kObservationItems[] = {
@@ -75,8 +79,16 @@ struct MenuBehaviour {
 
 template <std::size_t N>
 constexpr PullDown Menu(int x1, int y1, int x2, int y2, const MenuItem (&items)[N], MenuBehaviour behaviour) {
-  return PullDown{x1, y1, x2, y2, items, static_cast<int>(N), behaviour.active_file, behaviour.clears_panel,
-                  behaviour.stays_open, behaviour.remembers_highlight};
+  return PullDown{x1,
+                  y1,
+                  x2,
+                  y2,
+                  items,
+                  static_cast<int>(N),
+                  behaviour.active_file,
+                  behaviour.clears_panel,
+                  behaviour.stays_open,
+                  behaviour.remembers_highlight};
 }
 
 constexpr PullDown kPullDowns[kMenuCount] = {

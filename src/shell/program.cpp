@@ -16,8 +16,7 @@ namespace {
 
 constexpr int kMenuTitleColumns[kMenuCount + 1] = {0, 1, 15, 37, 52, 72};
 
-constexpr std::string_view kMenuBar =
-    " Database      Observations          Ephemerides         Tools          E X I T";
+constexpr std::string_view kMenuBar = " Database      Observations          Ephemerides         Tools          E X I T";
 
 void DrawMenuBar() {
   OpenPanel(1, 6, 80, 6, Colours.BarBackground);

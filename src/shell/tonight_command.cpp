@@ -82,8 +82,7 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
     return options.date.has_value();
   }
   const bool limit = option == "--limit";
-  const std::optional<double> number =
-      RealValue(kSyntax, option, value, limit ? kMagnitudeRange : kAltitudeRange, err);
+  const std::optional<double> number = RealValue(kSyntax, option, value, limit ? kMagnitudeRange : kAltitudeRange, err);
   if (number) (limit ? options.limit : options.min_altitude) = *number;
   return number.has_value();
 }
@@ -248,7 +247,8 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
     const std::string where = "latitude " + FormatReal(site.latitude, 0, 2) + ", longitude " +
                               FormatReal(site.longitude, 0, 2) + " (positive to the west)";
     const std::string no_night = "No astronomical darkness in the night of " + IsoDate(date) + " at " + where;
-    const std::string lowest = "the Sun's lowest point, " + IsoDateAndTime(night.evening) + " UT, stands for both limits";
+    const std::string lowest =
+        "the Sun's lowest point, " + IsoDateAndTime(night.evening) + " UT, stands for both limits";
     if (options.planning.csv) {
       if (!night.dark) CommandMessage(kSyntax, err) << no_night << ": " << lowest << "\n";
       WriteCsv(listed, moon_percent, out);
@@ -256,10 +256,11 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
     }
     if (night.dark) {
       out << "Night of " << IsoDate(date) << " at " << where << "\n"
-          << "Evening limit " << IsoDateAndTime(night.evening) << " UT, morning limit "
-          << IsoDateAndTime(night.morning) << " UT\n";
+          << "Evening limit " << IsoDateAndTime(night.evening) << " UT, morning limit " << IsoDateAndTime(night.morning)
+          << " UT\n";
     } else {
-      out << no_night << "\n" << "The" << lowest.substr(3) << "\n";
+      out << no_night << "\n"
+          << "The" << lowest.substr(3) << "\n";
     }
     out << Cp437ToUtf8(ElementsFilePath("", ElementsFileName)) << ": magnitude " << FormatReal(options.limit, 0, 1)
         << " or brighter, at least " << FormatReal(options.min_altitude, 0, 1) << " deg high "

@@ -52,7 +52,8 @@ std::string DanceLine(const CometRecord& comet) {
 std::string GuideLine(const CometRecord& comet) {
   // The name field is cut to its 43 columns, so that a long name and
   // designation cannot push the numbers out of the columns GUIDE reads.
-  const std::string name = std::string(TrimmedRight(comet.comet_name)) + " (" + comet.provisional_designation.str() + ")";
+  const std::string name =
+      std::string(TrimmedRight(comet.comet_name)) + " (" + comet.provisional_designation.str() + ")";
   const OrbitAngles angles = AnglesForEquinox2000(comet);
   return PadRight(Head(name, 43), 43) + F(comet.perihelion_day, 8, 5) + " " + I(comet.perihelion_month, 2) + " " +
          I(comet.perihelion_year, 4) + " " + "  0.0000000" + "   " + F(comet.perihelion_distance, 9, 7) + "   " +
@@ -69,11 +70,10 @@ std::array<std::string, 2> EcuLines(const CometRecord& comet) {
   name += " ";
   name += Head(comet.provisional_designation, 10);
   std::string elements = " E  C  ";
-  elements += F(comet.equinox, 4, 0) + "  " + I(comet.perihelion_year, 4) + "  " + I(comet.perihelion_month, 2) +
-              " " + F(comet.perihelion_day, 6, 3) + "  " + F(comet.perihelion_distance, 5, 3) + "  " +
-              F(comet.eccentricity, 6, 4) + " " + F(comet.arg_perihelion, 7, 3) + "  " +
-              F(comet.ascending_node, 7, 3) + "  " + F(comet.inclination, 7, 3) + " " + F(comet.magnitude_n, 3, 1) +
-              "  " + F(comet.magnitude_m0, 4, 1);
+  elements += F(comet.equinox, 4, 0) + "  " + I(comet.perihelion_year, 4) + "  " + I(comet.perihelion_month, 2) + " " +
+              F(comet.perihelion_day, 6, 3) + "  " + F(comet.perihelion_distance, 5, 3) + "  " +
+              F(comet.eccentricity, 6, 4) + " " + F(comet.arg_perihelion, 7, 3) + "  " + F(comet.ascending_node, 7, 3) +
+              "  " + F(comet.inclination, 7, 3) + " " + F(comet.magnitude_n, 3, 1) + "  " + F(comet.magnitude_m0, 4, 1);
   return {name, elements};
 }
 

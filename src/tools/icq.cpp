@@ -148,30 +148,30 @@ std::string ReferenceColumns(std::string_view magnitude_reference) {
 std::string IcqLine(const ObservationRecord& record) {
   const CometColumns comet = DesignationColumns(record.comet_name, record.provisional_designation);
   std::string line;
-  line += comet.number;                                                 // 1-3
-  line += comet.designation;                                            // 4-10
-  line += ' ';                                                          // 11
-  line += YearColumns(record.obs_year);                                 // 12-15
-  line += ' ';                                                          // 16
-  line += TwoDigits(record.obs_month);                                  // 17-18
-  line += ' ';                                                          // 19
+  line += comet.number;                                                                  // 1-3
+  line += comet.designation;                                                             // 4-10
+  line += ' ';                                                                           // 11
+  line += YearColumns(record.obs_year);                                                  // 12-15
+  line += ' ';                                                                           // 16
+  line += TwoDigits(record.obs_month);                                                   // 17-18
+  line += ' ';                                                                           // 19
   line += TwoDigits(record.obs_day) + "." + DayDecimals(record.day_thousandths) + "  ";  // 20-26
-  line += Fit(record.magnitude_method, 1);                              // 27
-  line += BrightnessColumns(record.brightness);                         // 28-33
-  line += ReferenceColumns(record.magnitude_reference);                 // 34-35
-  line += Fit(WithoutBlanks(record.aperture), 5);                       // 36-40
-  line += Fit(record.instrument_type, 1);                               // 41
-  line += Fit(WithoutBlanks(record.focal_ratio), 2);                    // 42-43
-  line += Fit(WithoutBlanks(record.magnification), 4);                  // 44-47
-  line += ' ';                                                          // 48
-  line += ComaColumns(record.coma_diameter);                            // 49-54
-  line += ' ';                                                          // 55
-  line += PadRight(WithoutBlanks(record.degree_of_condensation), 2);    // 56-57
-  line += ' ';                                                          // 58
-  line += TailColumns(record.tail_length);                              // 59-63
-  line += ' ';                                                          // 64
-  line += Fit(WithoutBlanks(record.tail_position_angle), 3);            // 65-67
-  line += std::string(8, ' ');                                          // 68-75
-  line += Fit(record.observer_code, 5);                                 // 76-80
+  line += Fit(record.magnitude_method, 1);                                               // 27
+  line += BrightnessColumns(record.brightness);                                          // 28-33
+  line += ReferenceColumns(record.magnitude_reference);                                  // 34-35
+  line += Fit(WithoutBlanks(record.aperture), 5);                                        // 36-40
+  line += Fit(record.instrument_type, 1);                                                // 41
+  line += Fit(WithoutBlanks(record.focal_ratio), 2);                                     // 42-43
+  line += Fit(WithoutBlanks(record.magnification), 4);                                   // 44-47
+  line += ' ';                                                                           // 48
+  line += ComaColumns(record.coma_diameter);                                             // 49-54
+  line += ' ';                                                                           // 55
+  line += PadRight(WithoutBlanks(record.degree_of_condensation), 2);                     // 56-57
+  line += ' ';                                                                           // 58
+  line += TailColumns(record.tail_length);                                               // 59-63
+  line += ' ';                                                                           // 64
+  line += Fit(WithoutBlanks(record.tail_position_angle), 3);                             // 65-67
+  line += std::string(8, ' ');                                                           // 68-75
+  line += Fit(record.observer_code, 5);                                                  // 76-80
   return line;
 }

@@ -50,8 +50,7 @@ std::vector<std::string> ConvertRange(const Range& range) {
   RecordFile file(kObservationRecordSize);
   if (!file.Open(ObservationsFilePath(DataDirectory, ActiveFileName))) return lines;
   lines.emplace_back(kIcqTemplateLine);
-  for (std::int32_t n = range.first; n <= range.last; ++n)
-    lines.push_back(IcqLine(ReadObservationRecord(file, n)));
+  for (std::int32_t n = range.first; n <= range.last; ++n) lines.push_back(IcqLine(ReadObservationRecord(file, n)));
   return lines;
 }
 

@@ -39,7 +39,8 @@ constexpr PolarCase kPolar[] = {
 TEST(Frames, ArcCosDegCoversBothEndsAndTheMiddle) {
   const struct {
     double x, angle;
-  } cases[] = {{1, 0}, {-1, 180}, {0, 90}, {0.5, 60}, {-0.5, 120}, {1e-9, 90}, {std::cos(1e-3 * std::numbers::pi / 180), 1e-3}};
+  } cases[] = {
+      {1, 0}, {-1, 180}, {0, 90}, {0.5, 60}, {-0.5, 120}, {1e-9, 90}, {std::cos(1e-3 * std::numbers::pi / 180), 1e-3}};
   for (const auto& c : cases) EXPECT_NEAR(ArcCosDeg(c.x), c.angle, 1e-6) << c.x;
 }
 

@@ -52,9 +52,9 @@ TEST(Kepler, SolversThatDoNotConvergeSayOneLineAndGoOn) {
   const OrbitPlaneState par = PARAB(0, 1000 * kDay, 1, 0.5, messages);
   EXPECT_EQ(par.iterations, 16);
   EXPECT_TRUE(std::isfinite(par.x) && std::isfinite(par.y));
-  EXPECT_EQ(messages.lines, (std::vector<std::string>{" Konvergenzprobleme in ECCANOM",
-                                                       " Konvergenzprobleme in HYPANOM",
-                                                       "Konvergenzprobleme in PARAB"}));
+  EXPECT_EQ(messages.lines,
+            (std::vector<std::string>{" Konvergenzprobleme in ECCANOM", " Konvergenzprobleme in HYPANOM",
+                                      "Konvergenzprobleme in PARAB"}));
 }
 
 TEST(Kepler, ParabBeyondTheStumpffSeriesSaysSoAndStaysFinite) {
@@ -112,9 +112,9 @@ struct ChoiceCase {
 // -90 deg (any time for e = 1); for e = 0.99 and q = 1 that is up to about
 // 5073 days after perihelion.
 constexpr ChoiceCase kChoices[] = {
-    {1, 1, 100, true},      {1, 1, -100, true},     {1, 1, 20000, true},     {1, 0.95, -3000, true},
-    {1, 0.99, 5000, true},  {1, 0.99, 5150, false}, {1, 1.05, -3000, true},  {1, 1.05, 3000, false},
-    {1, 0.5, 100, false},   {1, 0.5, -100, false},  {1, 0.85, -100, false},  {1, 1.5, 100, false},
+    {1, 1, 100, true},      {1, 1, -100, true},      {1, 1, 20000, true},    {1, 0.95, -3000, true},
+    {1, 0.99, 5000, true},  {1, 0.99, 5150, false},  {1, 1.05, -3000, true}, {1, 1.05, 3000, false},
+    {1, 0.5, 100, false},   {1, 0.5, -100, false},   {1, 0.85, -100, false}, {1, 1.5, 100, false},
     {1, 0.95, -8000, true}, {1, 0.95, -8400, false},  // -90 deg is 8162 days before perihelion
     {1, 1.05, -8000, true}, {1, 1.05, -8400, false},  // and 8144 days for the hyperbola
     {1, 1, -1e6, true},
@@ -232,10 +232,10 @@ struct HardOrbit {
   double q, e, years;
 };
 constexpr HardOrbit kHardOrbits[] = {
-    {0.001, 1.05, -1},       {0.001, 1.05, -0.001},   {0.001, 1.0000001, -1}, {0.001, 0.9999999, -1},
-    {1, 1.0000001, 1000},    {1, 0.9999999, -1000},   {10, 1.19, -1000},      {10, 1.19, 1000},
-    {1, 0.999999, 0.01},     {1, 0.999999, 1000},     {1, 0.999999, -1000},   {0.001, 0.999999, 1000},
-    {0.001, 1.19, -1000},    {0.001, 1, -1000},       {0.001, 1.0999, -1000}, {0.001, 0.9001, -1000},
+    {0.001, 1.05, -1},    {0.001, 1.05, -0.001}, {0.001, 1.0000001, -1}, {0.001, 0.9999999, -1},
+    {1, 1.0000001, 1000}, {1, 0.9999999, -1000}, {10, 1.19, -1000},      {10, 1.19, 1000},
+    {1, 0.999999, 0.01},  {1, 0.999999, 1000},   {1, 0.999999, -1000},   {0.001, 0.999999, 1000},
+    {0.001, 1.19, -1000}, {0.001, 1, -1000},     {0.001, 1.0999, -1000}, {0.001, 0.9001, -1000},
 };
 
 TEST(Kepler, HardOrbitsAreSolved) {

@@ -22,8 +22,8 @@ struct MoonCase {
 // 0.1 or 0.01 percent.
 const MoonCase kMoons[] = {
     {2451545.0, 223.3177, 5.1713, 57.21, 23.0, 14.8297, -10.8994},  // 2000 January 1, 12 h
-    {2451550.25, {}, {}, {}, 0.02, {}, {}},                          // near the new moon of January 6
-    {2451564.5, {}, {}, {}, 99.94, {}, 20.10},                        // near the full moon of January 21
+    {2451550.25, {}, {}, {}, 0.02, {}, {}},                         // near the new moon of January 6
+    {2451564.5, {}, {}, {}, 99.94, {}, 20.10},                      // near the full moon of January 21
 };
 
 void ExpectNear(const std::optional<double>& expected, double actual, double tolerance, const char* what) {
@@ -41,8 +41,7 @@ TEST(Moon, ReferenceInstants) {
     ExpectNear(c.longitude, moon.longitude, 5e-5, "longitude");
     ExpectNear(c.latitude, moon.latitude, 5e-5, "latitude");
     ExpectNear(c.elongation, moon.elongation, 5e-3, "elongation");
-    ExpectNear(c.percent, moon.moon_illuminated_percent, *c.percent < 1 || *c.percent > 99 ? 5e-3 : 5e-2,
-               "percent");
+    ExpectNear(c.percent, moon.moon_illuminated_percent, *c.percent < 1 || *c.percent > 99 ? 5e-3 : 5e-2, "percent");
     ExpectNear(c.right_ascension, moon.right_ascension, 5e-5, "right ascension");
     ExpectNear(c.declination, moon.declination, c.right_ascension ? 5e-5 : 5e-3, "declination");
     EXPECT_TRUE(messages.lines.empty());
@@ -61,10 +60,18 @@ TEST(Moon, SeriesAddedTermByTermInTheirOrder) {
     // Longitude, latitude, elongation, percent, right ascension, declination.
     std::array<double, 6> values;
   };
-  for (const Exact& c : {Exact{1, 1, 2000, 12, {0x1.bea2aa9faf800p+7, 0x1.4af65fb2c1567p+2, 0x1.c9b7bd43f915ap+5,
-                                                0x1.7032d2c86c7f0p+4, 0x1.da8d4f479b001p+3, -0x1.5cc8250fe6003p+3}},
-                         Exact{21, 1, 2000, 0, {0x1.d615d52a0e000p+6, -0x1.236e29324bd20p-1, 0x1.626d69ee65520p+7,
-                                                0x1.8fc3c5fc5ee76p+6, 0x1.fdc0aed83f107p+2, 0x1.4192c59cba06cp+4}}}) {
+  for (const Exact& c : {Exact{1,
+                               1,
+                               2000,
+                               12,
+                               {0x1.bea2aa9faf800p+7, 0x1.4af65fb2c1567p+2, 0x1.c9b7bd43f915ap+5, 0x1.7032d2c86c7f0p+4,
+                                0x1.da8d4f479b001p+3, -0x1.5cc8250fe6003p+3}},
+                         Exact{21,
+                               1,
+                               2000,
+                               0,
+                               {0x1.d615d52a0e000p+6, -0x1.236e29324bd20p-1, 0x1.626d69ee65520p+7, 0x1.8fc3c5fc5ee76p+6,
+                                0x1.fdc0aed83f107p+2, 0x1.4192c59cba06cp+4}}}) {
     SCOPED_TRACE(testing::Message() << c.day << "." << c.month << "." << c.year);
     LineCollector messages;
     const MoonState moon = MoonCircumstances(c.day, c.month, c.year, c.hour, kSite, messages);

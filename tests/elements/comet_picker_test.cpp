@@ -8,8 +8,7 @@
 
 namespace {
 
-const std::string kHint =
-    "Select: \x18\x19   Next  : PgDn / PgUp          Choice : [RETURN]         Exit: [ESC]";
+const std::string kHint = "Select: \x18\x19   Next  : PgDn / PgUp          Choice : [RETURN]         Exit: [ESC]";
 
 class CometPickerTest : public DatabaseTest {
  protected:
@@ -48,8 +47,13 @@ TEST_F(CometPickerTest, PagesOfTwentyOneRecords) {
       {30, {Key::PgDn}, 20, 29, 11, 29, 10},
       {30, {Key::PgDn, Key::PgUp}, 0, 20, 0, 20, 21},
       // Up on the first line of a short last page stays on it.
-      {30, {Key::PgDn, Key::Up, Key::Up, Key::Up, Key::Up, Key::Up, Key::Up, Key::Up, Key::Up, Key::Up, Key::Up},
-       20, 29, 11, 20, 1},
+      {30,
+       {Key::PgDn, Key::Up, Key::Up, Key::Up, Key::Up, Key::Up, Key::Up, Key::Up, Key::Up, Key::Up, Key::Up},
+       20,
+       29,
+       11,
+       20,
+       1},
       // The next page starts with the highlighted record.
       {30, {"HHHHHHHHHHHHH", Key::PgDn}, 7, 27, 0, 27, 21},
   };
@@ -91,8 +95,24 @@ TEST_F(CometPickerTest, PageOfAShortFile) {
                                  Placed({{1, "  1 Halley"}, {42, "1P"}}),
                                  Placed({{1, "  2 Tempel 1"}, {42, "9P"}}),
                                  "End of File",
-                                 "", "", "", "", "", "", "", "", "", "",  // rows 5 to 14
-                                 "", "", "", "", "", "", "", "",          // rows 15 to 22
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",  // rows 5 to 14
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",  // rows 15 to 22
                                  kHint,
                              }));
 }

@@ -48,14 +48,28 @@ CometRecordBytes HandWrittenRecord() {
     std::string_view bytes;
   };
   const Piece pieces[] = {
-      {0, "\x05" "Encke"sv},
-      {33, "\x02" "2P"sv},
-      {46, "\x04" "1786"sv},
-      {57, "\x0A" "2027-02-10"sv},
-      {68, "\x8B\x00\x00\x00\xC0\x7D"sv},   // return_year 2030
-      {74, "\x03" "MPC"sv},                  // remark line 1; line 2 at 115 is empty
-      {156, "\x01" "x"sv},
-      {197, "\x28" "0123456789012345678901234567890123456789"sv},
+      {0,
+       "\x05"
+       "Encke"sv},
+      {33,
+       "\x02"
+       "2P"sv},
+      {46,
+       "\x04"
+       "1786"sv},
+      {57,
+       "\x0A"
+       "2027-02-10"sv},
+      {68, "\x8B\x00\x00\x00\xC0\x7D"sv},  // return_year 2030
+      {74,
+       "\x03"
+       "MPC"sv},  // remark line 1; line 2 at 115 is empty
+      {156,
+       "\x01"
+       "x"sv},
+      {197,
+       "\x28"
+       "0123456789012345678901234567890123456789"sv},
       {238, "\x82\x00\x00\x00\x00\x50"sv},  // period 3.25
       {244, "\x8B\x00\x00\x00\x00\x7A"sv},  // equinox 2000
       {250, "\x80\x00\x00\x00\x00\x40"sv},  // q 0.75
@@ -97,9 +111,9 @@ TEST(CometRecord, DamagedBytesDecodeWithinTheirFields) {
   EXPECT_EQ(r.discovery_date.size(), 10u);
   EXPECT_EQ(r.epoch_text.size(), 10u);
   for (const auto& remark : r.remarks) EXPECT_EQ(remark.size(), 40u);
-  for (const double x : {r.return_year, r.period_years, r.equinox, r.perihelion_distance, r.eccentricity,
-                         r.arg_perihelion, r.ascending_node, r.inclination, r.magnitude_m0, r.magnitude_n,
-                         r.perihelion_day}) {
+  for (const double x :
+       {r.return_year, r.period_years, r.equinox, r.perihelion_distance, r.eccentricity, r.arg_perihelion,
+        r.ascending_node, r.inclination, r.magnitude_m0, r.magnitude_n, r.perihelion_day}) {
     EXPECT_TRUE(std::isfinite(x));
     EXPECT_LT(x, -1e38);
   }

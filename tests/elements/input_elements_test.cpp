@@ -10,15 +10,14 @@ namespace {
 
 // What the form is given field by field (name to N; the remarks follow).
 std::vector<std::string> HalleyTexts() {
-  return {"Halley", "1P", "1758", "76", "1986", "2000", "1986", "2",
-          "9.45", "0.587", "0.967", "111.8", "58.1", "162.2", "5.5", "4"};
+  return {"Halley", "1P",    "1758",  "76",    "1986", "2000",  "1986", "2",
+          "9.45",   "0.587", "0.967", "111.8", "58.1", "162.2", "5.5",  "4"};
 }
 
 class InputElementsTest : public DatabaseTest {
  protected:
   // Types `texts` (each ended by RETURN), four remarks, then `then`.
-  static void Type(KeyScript& keys, const std::vector<std::string>& texts,
-                   std::initializer_list<KeyStep> then) {
+  static void Type(KeyScript& keys, const std::vector<std::string>& texts, std::initializer_list<KeyStep> then) {
     for (const std::string& text : texts) keys.Add({KeyStep(text), Key::Enter});
     keys.Add({"first remark", Key::Enter, Key::Enter, Key::Enter, "last", Key::Enter});
     keys.Add(then);
@@ -133,8 +132,8 @@ TEST_F(InputElementsTest, DesignationsAreStoredAsTheyAreTyped) {
     const char* typed;
     const char* stored;
   };
-  for (const Case& c : {Case{"", "            "}, Case{"2P", "2P"}, Case{"123", "123"},
-                        Case{"C/19", "C/19        "}, Case{"C/1995 O1ab", "C/1995 O1ab "}}) {
+  for (const Case& c : {Case{"", "            "}, Case{"2P", "2P"}, Case{"123", "123"}, Case{"C/19", "C/19        "},
+                        Case{"C/1995 O1ab", "C/1995 O1ab "}}) {
     std::filesystem::remove(PathOf("Komet.dat"));
     KeyScript keys;
     std::vector<std::string> texts = HalleyTexts();

@@ -41,7 +41,8 @@ const std::string kOumuamua =
     "0001I         2017 09  9.4886  0.255240  1.199252  241.6845   24.5997  122.6778  20170904  23.0  2.0  1I/`Oumuamua"
     "                                             MPC107687";
 const std::string kBernardinelliBernstein =
-    "    CK14UR1N  2031 01 16.6692 10.959316  1.004054  326.0949  190.0073   95.4457  20261017   2.5  3.2  C/2014 UN271 "
+    "    CK14UR1N  2031 01 16.6692 10.959316  1.004054  326.0949  190.0073   95.4457  20261017   2.5  3.2  C/2014 "
+    "UN271 "
     "(Bernardinelli-Bernstein)                   MPEC 2026-TP0";
 const std::string kBorisov =
     "0002I         2019 12  9.0572  1.997724  3.345952  209.2911  307.8024   44.2624  20251121  11.0  4.0  2I/Borisov"
@@ -71,33 +72,155 @@ struct Accepted {
 
 const std::vector<Accepted>& AcceptedLines() {
   static const std::vector<Accepted> rows = {
-      {kHalley, "Halley", "1P", 2061, 7, 31.5235, 0.570807, 0.968038, 112.1409, 59.2402, 162.1944, 5.5, 3.2, 75.47,
-       "2026-11-12", {"MPC elements, epoch 2026-11-12", "Reference: MPC191592", ""}},
-      {kHaleBopp, "Hale-Bopp", "C/1995 O1   ", 1997, 3, 29.0280, 0.926906, 0.994893, 130.7391, 281.8153, 89.7307,
-       -2.0, 4.0, 2445.15, "2026-11-12", {"MPC elements, epoch 2026-11-12", "Reference: MPC194091", ""}},
+      {kHalley,
+       "Halley",
+       "1P",
+       2061,
+       7,
+       31.5235,
+       0.570807,
+       0.968038,
+       112.1409,
+       59.2402,
+       162.1944,
+       5.5,
+       3.2,
+       75.47,
+       "2026-11-12",
+       {"MPC elements, epoch 2026-11-12", "Reference: MPC191592", ""}},
+      {kHaleBopp,
+       "Hale-Bopp",
+       "C/1995 O1   ",
+       1997,
+       3,
+       29.0280,
+       0.926906,
+       0.994893,
+       130.7391,
+       281.8153,
+       89.7307,
+       -2.0,
+       4.0,
+       2445.15,
+       "2026-11-12",
+       {"MPC elements, epoch 2026-11-12", "Reference: MPC194091", ""}},
       // Hyperbolic: no period.
-      {kTsuchinshanAtlas, "Tsuchinshan-ATLAS", "C/2023 A3   ", 2024, 9, 27.8434, 0.391289, 1.000183, 308.5896,
-       21.6836, 139.0978, 6.5, 3.2, 0, "2026-11-12",
+      {kTsuchinshanAtlas,
+       "Tsuchinshan-ATLAS",
+       "C/2023 A3   ",
+       2024,
+       9,
+       27.8434,
+       0.391289,
+       1.000183,
+       308.5896,
+       21.6836,
+       139.0978,
+       6.5,
+       3.2,
+       0,
+       "2026-11-12",
        {"MPC elements, epoch 2026-11-12", "Reference: MPEC 2026-O98", ""}},
       // A periodic number only: three characters are stored as they stand.
-      {kSchwassmannWachmann, "Schwassmann-Wachmann", "29P", 2034, 3, 15.1855, 5.797924, 0.042915, 51.2459,
-       312.3998, 9.3549, 4.0, 4.0, 14.91, "2026-10-17",
+      {kSchwassmannWachmann,
+       "Schwassmann-Wachmann",
+       "29P",
+       2034,
+       3,
+       15.1855,
+       5.797924,
+       0.042915,
+       51.2459,
+       312.3998,
+       9.3549,
+       4.0,
+       4.0,
+       14.91,
+       "2026-10-17",
        {"MPC elements, epoch 2026-10-17", "Reference: MPEC 2026-RA1", ""}},
       // A fragment, with no epoch.
-      {kIkeyaMurakamiB, "Ikeya-Murakami", "332P-B      ", 2016, 3, 17.1650, 1.572891, 0.489707, 152.3711, 3.8028,
-       9.3805, 19.0, 4.0, 5.41, "          ", {"MPC elements, no epoch (unperturbed)", "Reference: MPEC 2016-EI8", ""}},
+      {kIkeyaMurakamiB,
+       "Ikeya-Murakami",
+       "332P-B      ",
+       2016,
+       3,
+       17.1650,
+       1.572891,
+       0.489707,
+       152.3711,
+       3.8028,
+       9.3805,
+       19.0,
+       4.0,
+       5.41,
+       "          ",
+       {"MPC elements, no epoch (unperturbed)", "Reference: MPEC 2016-EI8", ""}},
       // Blank magnitude columns.
-      {Spliced(kEncke, 92, std::string(9, ' ')), "Encke", "2P", 2027, 2, 10.2278, 0.338594, 0.847326, 187.2879,
-       334.0196, 11.3479, 0, 0, 3.30, "2026-11-12",
+      {Spliced(kEncke, 92, std::string(9, ' ')),
+       "Encke",
+       "2P",
+       2027,
+       2,
+       10.2278,
+       0.338594,
+       0.847326,
+       187.2879,
+       334.0196,
+       11.3479,
+       0,
+       0,
+       3.30,
+       "2026-11-12",
        {"MPC elements, epoch 2026-11-12", "Reference: MPC xxxxx", "No magnitude parameters: M0, N set to 0"}},
       // No name yet: the designation stands for it.
-      {kUnnamed, "P/2026 N2", "P/2026 N2   ", 2026, 9, 25.7701, 2.422069, 0.212174, 218.8645, 96.3812, 2.2496, 17.4,
-       4.0, 5.39, "2026-10-17", {"MPC elements, epoch 2026-10-17", "Reference: MPEC 2026-Q95", ""}},
+      {kUnnamed,
+       "P/2026 N2",
+       "P/2026 N2   ",
+       2026,
+       9,
+       25.7701,
+       2.422069,
+       0.212174,
+       218.8645,
+       96.3812,
+       2.2496,
+       17.4,
+       4.0,
+       5.39,
+       "2026-10-17",
+       {"MPC elements, epoch 2026-10-17", "Reference: MPEC 2026-Q95", ""}},
       // Just inside the limits: e below 1.2, q below 11, a designation of 12 characters.
-      {kOumuamua, "`Oumuamua", "1I", 2017, 9, 9.4886, 0.255240, 1.199252, 241.6845, 24.5997, 122.6778, 23.0, 2.0, 0,
-       "2017-09-04", {"MPC elements, epoch 2017-09-04", "Reference: MPC107687", ""}},
-      {kBernardinelliBernstein, "Bernardinelli-Bernstein", "C/2014 UN271", 2031, 1, 16.6692, 10.959316, 1.004054,
-       326.0949, 190.0073, 95.4457, 2.5, 3.2, 0, "2026-10-17",
+      {kOumuamua,
+       "`Oumuamua",
+       "1I",
+       2017,
+       9,
+       9.4886,
+       0.255240,
+       1.199252,
+       241.6845,
+       24.5997,
+       122.6778,
+       23.0,
+       2.0,
+       0,
+       "2017-09-04",
+       {"MPC elements, epoch 2017-09-04", "Reference: MPC107687", ""}},
+      {kBernardinelliBernstein,
+       "Bernardinelli-Bernstein",
+       "C/2014 UN271",
+       2031,
+       1,
+       16.6692,
+       10.959316,
+       1.004054,
+       326.0949,
+       190.0073,
+       95.4457,
+       2.5,
+       3.2,
+       0,
+       "2026-10-17",
        {"MPC elements, epoch 2026-10-17", "Reference: MPEC 2026-TP0", ""}},
   };
   return rows;
@@ -238,8 +361,8 @@ TEST(ImportMpcComets, WritesEveryGoodLineAndReportsEveryOther) {
 TEST(ImportMpcComets, AppendsAfterTheOldBytesWhateverTheCaseOfTheName) {
   ScratchDirectory dir;
   // Two records and the first 100 bytes of a third, which the record count ignores.
-  const std::vector<std::uint8_t> old = Concatenated(std::vector<std::uint8_t>(2 * kCometRecordSize, 0xA5),
-                                                     std::vector<std::uint8_t>(100, 0x5C));
+  const std::vector<std::uint8_t> old =
+      Concatenated(std::vector<std::uint8_t>(2 * kCometRecordSize, 0xA5), std::vector<std::uint8_t>(100, 0x5C));
   WriteFileBytes(dir.path() + "MYLIST.DAT", old);
   WriteText(dir.path() + "list.txt", {kHalley});
 
@@ -328,8 +451,14 @@ TEST(ImportMpcComets, AKilledOrInterruptedImportLeavesTheOldFileOrTheWholeList) 
   // Killed while the old file is copied, while its partial record is filled,
   // at the first record of the list, midway, at the last record; stopped by
   // signals the program catches; and never hit at all.
-  const Case cases[] = {{SIGKILL, 0},      {SIGKILL, 1},      {SIGKILL, 2},      {SIGKILL, 700},
-                        {SIGKILL, kAllWrites - 1}, {SIGINT, 0}, {SIGINT, 700}, {SIGTERM, kAllWrites - 1},
+  const Case cases[] = {{SIGKILL, 0},
+                        {SIGKILL, 1},
+                        {SIGKILL, 2},
+                        {SIGKILL, 700},
+                        {SIGKILL, kAllWrites - 1},
+                        {SIGINT, 0},
+                        {SIGINT, 700},
+                        {SIGTERM, kAllWrites - 1},
                         {SIGKILL, kAllWrites}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "signal " << c.signal_number << " at write " << c.writes);
@@ -415,9 +544,12 @@ TEST(ImportMpcComets, CommandLine) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: orbivex-import FILE [NAME]\n", 0), 0u);
 
-  const std::vector<std::vector<std::string>> wrong = {
-      {}, {"list.txt", "Komet", "extra"}, {"--verbose"}, {"list.txt", "Komet.dat"}, {"list.txt", "TooLongName"},
-      {"list.txt", "../Komet"}};
+  const std::vector<std::vector<std::string>> wrong = {{},
+                                                       {"list.txt", "Komet", "extra"},
+                                                       {"--verbose"},
+                                                       {"list.txt", "Komet.dat"},
+                                                       {"list.txt", "TooLongName"},
+                                                       {"list.txt", "../Komet"}};
   for (const auto& arguments : wrong) {
     const Outcome run = Import(arguments);
     EXPECT_EQ(run.status, 2) << arguments.size();

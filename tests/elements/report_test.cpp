@@ -28,7 +28,7 @@ using ReportTest = DatabaseTest;
 
 TEST_F(ReportTest, VerifyShowsEveryField) {
   WriteComets({NamedComet("A"), Halley()});
-  KeyScript keys{Key::Enter, Key::Enter};  // the last record, then RETURN
+  KeyScript keys{Key::Enter, Key::Enter};            // the last record, then RETURN
   Colours.PickerBackground = Colours.BoxBackground;  // so the two roles can be told apart
   VerifyInput();
   EXPECT_TRUE(keys.Finished());
@@ -124,22 +124,32 @@ TEST_F(ReportTest, ShortInformationScreen) {
     EXPECT_THROW(ShortInformation(), KeyScriptExhausted);
   }
   // The designation stands at column 32, over the end of the name.
-  EXPECT_EQ(ScreenPicture(), Picture({
-                                 "",
-                                 Placed({{25, " S H O R T  I N F O R M A T I O N "}}),
-                                 "", "", "",
-                                 Placed({{1, "Comet : 1P/Halley"}, {32, "1P"}}),
-                                 "", "",
-                                 Placed({{1, "Time of orbitation :       76.00"},
-                                         {50, "Date of return     : 2062.00"}}),
-                                 "", "", "", "", "",
-                                 "Remarks     : seen 1986",
-                                 "            : ",
-                                 "            : ",
-                                 "            : last line",
-                                 "", "", "", "",
-                                 "Please press [RETURN]",
-                             }));
+  EXPECT_EQ(ScreenPicture(),
+            Picture({
+                "",
+                Placed({{25, " S H O R T  I N F O R M A T I O N "}}),
+                "",
+                "",
+                "",
+                Placed({{1, "Comet : 1P/Halley"}, {32, "1P"}}),
+                "",
+                "",
+                Placed({{1, "Time of orbitation :       76.00"}, {50, "Date of return     : 2062.00"}}),
+                "",
+                "",
+                "",
+                "",
+                "",
+                "Remarks     : seen 1986",
+                "            : ",
+                "            : ",
+                "            : last line",
+                "",
+                "",
+                "",
+                "",
+                "Please press [RETURN]",
+            }));
 }
 
 TEST_F(ReportTest, ShortInformationAddsOnePeriodOnceThePerihelionYearIsPast) {
@@ -192,9 +202,26 @@ TEST_F(CorrectionTest, OpensWithTheStoredValuesAndNoStoresNothing) {
   CorrectData();
   const std::string title = " C O R R E C T I O N  O F  E L E M E N T S ";
   EXPECT_TRUE(Shows(20, 1, title));
-  const char* values[] = {"1P/Halley  ", "Other       ", "1758      ", "76.00", "1986 02 19", "2000.0", "1986",
-                          " 2", " 9.4500000", " 0.5871040", " 0.9672770", "111.8657000", "58.8601000",
-                          "162.2422000", " 5.6", " 4.0", "seen 1986", "", "", "last line"};
+  const char* values[] = {"1P/Halley  ",
+                          "Other       ",
+                          "1758      ",
+                          "76.00",
+                          "1986 02 19",
+                          "2000.0",
+                          "1986",
+                          " 2",
+                          " 9.4500000",
+                          " 0.5871040",
+                          " 0.9672770",
+                          "111.8657000",
+                          "58.8601000",
+                          "162.2422000",
+                          " 5.6",
+                          " 4.0",
+                          "seen 1986",
+                          "",
+                          "",
+                          "last line"};
   for (int field = 1; field <= 20; ++field) {
     const std::string value = values[field - 1];
     EXPECT_EQ(Value(field, static_cast<int>(value.size())), value) << field;
@@ -214,34 +241,34 @@ TEST_F(CorrectionTest, CorrectionScreen) {
   }
   // Every number as its value text: the period with 2 decimals in 4 places,
   // equinox, M0 and N with 1 decimal, day, q, e and the angles with 7 in 10.
-  EXPECT_EQ(ScreenPicture(), Picture({
-                                 Placed({{20, " C O R R E C T I O N  O F  E L E M E N T S "}}),
-                                 "",
-                                 "Name of the comet         : 1P/Halley",
-                                 "Provisional name          : 1P",
-                                 "Date of discovery         : 1758",
-                                 "Time of orbitation        : 76.00",
-                                 "Epoche of elements        : 1986 02 19",
-                                 "Equinox     (1950/2000)   : 2000.0",
-                                 "Year of perihelion        : 1986",
-                                 "Month of perihelion       :  2",
-                                 "Day of perihelion         :  9.4500000",
-                                 "Distanz of perihelion  q  :  0.5871040",
-                                 "Eccentricity           e  :  0.9672770",
-                                 "Argument of perihelion p  : 111.8657000",
-                                 "Longitude asc. node    w  : 58.8601000",
-                                 "Inclination            i  : 162.2422000",
-                                 "Param. of brightness  M0  :  5.6",
-                                 "Param. of brightness  N   :  4.0",
-                                 "Remarks                   : seen 1986",
-                                 "Remarks                   : ",
-                                 "Remarks                   : ",
-                                 "Remarks                   : last line",
-                                 "",
-                                 "",
-                                 Placed({{1, " Select  =  \x18  \x19"},
-                                         {25, " [ESC] =  Save / Exit      k = correction "}}),
-                             }));
+  EXPECT_EQ(ScreenPicture(),
+            Picture({
+                Placed({{20, " C O R R E C T I O N  O F  E L E M E N T S "}}),
+                "",
+                "Name of the comet         : 1P/Halley",
+                "Provisional name          : 1P",
+                "Date of discovery         : 1758",
+                "Time of orbitation        : 76.00",
+                "Epoche of elements        : 1986 02 19",
+                "Equinox     (1950/2000)   : 2000.0",
+                "Year of perihelion        : 1986",
+                "Month of perihelion       :  2",
+                "Day of perihelion         :  9.4500000",
+                "Distanz of perihelion  q  :  0.5871040",
+                "Eccentricity           e  :  0.9672770",
+                "Argument of perihelion p  : 111.8657000",
+                "Longitude asc. node    w  : 58.8601000",
+                "Inclination            i  : 162.2422000",
+                "Param. of brightness  M0  :  5.6",
+                "Param. of brightness  N   :  4.0",
+                "Remarks                   : seen 1986",
+                "Remarks                   : ",
+                "Remarks                   : ",
+                "Remarks                   : last line",
+                "",
+                "",
+                Placed({{1, " Select  =  \x18  \x19"}, {25, " [ESC] =  Save / Exit      k = correction "}}),
+            }));
 }
 
 TEST_F(CorrectionTest, YesStoresEveryNumberRoundedAsShown) {

@@ -36,9 +36,9 @@ TEST_F(SeekTest, NamesAndNumbersAreFoundAsTheyStand) {
   };
   const Case cases[] = {
       {"Hale", "", {"Hale-Bopp"}},
-      {"hale", "", {}},                       // letter case counts
-      {"Tempel 1", "", {"Tempel1"}},          // equal once the blanks are gone
-      {"Levy 9", "", {}},                     // a part with a blank inside is not found
+      {"hale", "", {}},               // letter case counts
+      {"Tempel 1", "", {"Tempel1"}},  // equal once the blanks are gone
+      {"Levy 9", "", {}},             // a part with a blank inside is not found
       {"", "1995", {"Hale-Bopp"}},
       {"", "C/1995 O1", {"Hale-Bopp"}},
       {"", "P", {"Halley", "Tempel1"}},
@@ -71,16 +71,27 @@ TEST_F(SeekTest, FormWithTheCountOfHits) {
   // The panel (10,8)-(70,24): its column c is the screen's c + 9, its row r
   // the screen's r + 7.
   EXPECT_EQ(ScreenPicture(), Picture({
-                                 "", "", "", "", "", "", "", "",  // rows 1 to 8
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",  // rows 1 to 8
                                  Placed({{24, "S E E K    C O M E T S "}}),
                                  "",
                                  Placed({{16, "Name of comet   : "}, {34, "Hale"}}),
                                  Placed({{16, "Number of comet : "}}),
-                                 "", "",
+                                 "",
+                                 "",
                                  Placed({{16, "Comets found :   1"}}),
                                  "",
                                  Placed({{16, "Create new file (y/n): "}}),
-                                 "", "", "", "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
                                  Placed({{10, " Select  =  \x18  \x19"}, {29, " [ESC] =  Start      k = enter name "}}),
                              }));
 }

@@ -42,11 +42,11 @@ TEST_F(ShiftTest, MoveDeleteAndCopyGiveTheirOrders) {
     long pause_ms;  // the moment the bar stands complete, and the refusal
   };
   const Case cases[] = {
-      {kMove, 0, 2, {"B", "A", "C", "D"}, 200},  {kMove, 0, 4, {"B", "C", "D", "A"}, 200},
-      {kMove, 3, 0, {"D", "A", "B", "C"}, 200},  {kMove, 1, 1, {"A", "B", "C", "D"}, 0},
-      {kMove, 1, 2, {"A", "B", "C", "D"}, 200},  {kMove, 2, 1, {"A", "C", "B", "D"}, 200},
-      {kDelete, 2, 0, {"A", "B", "D"}, 0},       {kDelete, 3, 0, {"A", "B", "C"}, 0},
-      {kDelete, 0, 0, {"B", "C", "D"}, 0},       {kCopy, 1, 0, {"B", "A", "B", "C", "D"}, 200},
+      {kMove, 0, 2, {"B", "A", "C", "D"}, 200},      {kMove, 0, 4, {"B", "C", "D", "A"}, 200},
+      {kMove, 3, 0, {"D", "A", "B", "C"}, 200},      {kMove, 1, 1, {"A", "B", "C", "D"}, 0},
+      {kMove, 1, 2, {"A", "B", "C", "D"}, 200},      {kMove, 2, 1, {"A", "C", "B", "D"}, 200},
+      {kDelete, 2, 0, {"A", "B", "D"}, 0},           {kDelete, 3, 0, {"A", "B", "C"}, 0},
+      {kDelete, 0, 0, {"B", "C", "D"}, 0},           {kCopy, 1, 0, {"B", "A", "B", "C", "D"}, 200},
       {kCopy, 1, 4, {"A", "B", "C", "D", "B"}, 200}, {kCopy, 1, 1, {"A", "B", "C", "D"}, 0},
       {kCopy, 1, 2, {"A", "B", "B", "C", "D"}, 200},
   };
@@ -62,8 +62,8 @@ TEST_F(ShiftTest, MoveDeleteAndCopyGiveTheirOrders) {
       Position(keys, c.target);
       c.operation == kMove ? MoveDatarecords() : CopyElements();
     }
-    const std::string label = std::to_string(c.operation) + " " + std::to_string(c.source) + " to " +
-                              std::to_string(c.target);
+    const std::string label =
+        std::to_string(c.operation) + " " + std::to_string(c.source) + " to " + std::to_string(c.target);
     EXPECT_EQ(StoredNames(), c.order) << label;
     EXPECT_EQ(sound.paused_ms, c.pause_ms) << label;
     EXPECT_TRUE(keys.Finished()) << label;
@@ -92,7 +92,15 @@ TEST_F(ShiftTest, MoveProgressBoxWhenItsWorkIsDone) {
   ShiftCometRecords(file, 0, 3);
   const std::string rule(38, kHorizontalBar);
   EXPECT_EQ(ScreenPicture(), Picture({
-                                 "", "", "", "", "", "", "", "", "",  // rows 1 to 9
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",  // rows 1 to 9
                                  Placed({{33, "Delete old records "}}),
                                  "",
                                  Placed({{42, " 80 %"}}),
@@ -113,8 +121,23 @@ TEST_F(ShiftTest, DeleteQuestionUnderThePickedList) {
                                  "  2 C",
                                  "  3 D",
                                  "End of File",
-                                 "", "", "", "", "", "", "", "", "",  // rows 6 to 14
-                                 "", "", "", "", "", "", "", "",      // rows 15 to 22
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",  // rows 6 to 14
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",  // rows 15 to 22
                                  "Comet 2 will be deleted   (   Exit = [ESC]     Delete  = [RETURN]   ) ",
                              }));
 }
@@ -124,8 +147,7 @@ TEST_F(ShiftTest, DeletionAsksFirstAndNeverTakesTheLastRecord) {
     KeyScript keys;
     Choose(keys, 1, {Key::Down, "x", Key::Esc});
     DeleteDatarecords();
-    const std::string question =
-        "Comet 1 will be deleted   (   Exit = [ESC]     Delete  = [RETURN]   ) ";
+    const std::string question = "Comet 1 will be deleted   (   Exit = [ESC]     Delete  = [RETURN]   ) ";
     EXPECT_TRUE(Shows(1, 23, question));
     EXPECT_EQ(StoredNames(), (Names{"A", "B", "C", "D"}));
     EXPECT_EQ(FreeDiskBytes, 100000 + 204);

@@ -156,7 +156,7 @@ TEST_F(AppulseTest, AFullDiskIsReportedAndTheSearchGoesOn) {
     RunEphemeris();
   }
   WriteObjects({ObjectAt("A", TableRow(3)), ObjectAt("B", TableRow(12))});
-  FreeDiskBytes = 100;  // enough for the first line's estimate, not the second's
+  FreeDiskBytes = 100;                 // enough for the first line's estimate, not the second's
   Search({}, {Idle{11}, Key::Enter});  // RETURN on the panel at the 12th date
   EXPECT_EQ(EncounterLines().size(), 4u);
   // The search's own screen is back after the disk-full panel.

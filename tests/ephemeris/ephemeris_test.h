@@ -64,6 +64,5 @@ class EphemerisTest : public ProgramTest {
     Request(keys);
   }
 
-
   FixedDate today{DosDate{1997, 3, 1, 6}};
 };

@@ -72,8 +72,7 @@ class ListingTest : public EphemerisTest {
 
   const std::string blank = std::string(80, ' ');
   const std::string title = "                   Ephemeride of comet :    Hale-Bopp          C/1995 O1   ";
-  const std::string header =
-      "Date         Time   R.A. (2000) Decli.   Earth  Sun    Mag  Moon  Alti. Veloc\"/h  Pos";
+  const std::string header = "Date         Time   R.A. (2000) Decli.   Earth  Sun    Mag  Moon  Alti. Veloc\"/h  Pos";
   const std::string expected_file = Lines({
       title,
       blank,
@@ -140,20 +139,57 @@ TEST_F(ListingTest, ListingPage) {
     KeyScript keys;
     EXPECT_THROW(ShowPositions(), KeyScriptExhausted);
   }
-  EXPECT_EQ(ScreenPicture(),
-            Picture({
-                Placed({{1, "Comet :    Hale-Bopp          C/1995 O1   "}, {70, "2000.0"}}),
-                "Date        Time   R.A. (2000.0) Decli.   Earth     Sun    Mag   Moon  Altitude",
-                Placed({{1, "2024. 3. 5"}, {13, " 0: 0"}, {20, " 1. 2. 3"}, {32, " 0.-30.-10"}, {44, "1.23"},
-                        {53, "0.99"}, {60, "8.3"}, {67, " 45*"}, {75, "-12.3"}}),
-                Placed({{1, "2024. 3. 6"}, {13, "21:30"}, {20, "12.34.56"}, {32, "-25.30. 5"}, {44, "12.35"},
-                        {53, "2.50"}, {60, "12.3"}, {67, "100"}, {75, "5.3"}}),
-                Placed({{1, "2024. 3. 7"}, {13, " 5: 7"}, {20, "23.59.59"}, {32, " 5. 4. 3"}, {44, "0.50"},
-                        {53, "1.00"}, {60, "-1.2"}, {67, "  0"}, {75, "45.2"}}),
-                "", "", "", "", "", "", "", "", "", "",  // rows 6 to 15
-                "", "", "", "", "", "", "", "", "",      // rows 16 to 24
-                "           [ESC] = Exit                      Next    = PgDn/PgUp ",
-            }));
+  EXPECT_EQ(ScreenPicture(), Picture({
+                                 Placed({{1, "Comet :    Hale-Bopp          C/1995 O1   "}, {70, "2000.0"}}),
+                                 "Date        Time   R.A. (2000.0) Decli.   Earth     Sun    Mag   Moon  Altitude",
+                                 Placed({{1, "2024. 3. 5"},
+                                         {13, " 0: 0"},
+                                         {20, " 1. 2. 3"},
+                                         {32, " 0.-30.-10"},
+                                         {44, "1.23"},
+                                         {53, "0.99"},
+                                         {60, "8.3"},
+                                         {67, " 45*"},
+                                         {75, "-12.3"}}),
+                                 Placed({{1, "2024. 3. 6"},
+                                         {13, "21:30"},
+                                         {20, "12.34.56"},
+                                         {32, "-25.30. 5"},
+                                         {44, "12.35"},
+                                         {53, "2.50"},
+                                         {60, "12.3"},
+                                         {67, "100"},
+                                         {75, "5.3"}}),
+                                 Placed({{1, "2024. 3. 7"},
+                                         {13, " 5: 7"},
+                                         {20, "23.59.59"},
+                                         {32, " 5. 4. 3"},
+                                         {44, "0.50"},
+                                         {53, "1.00"},
+                                         {60, "-1.2"},
+                                         {67, "  0"},
+                                         {75, "45.2"}}),
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",  // rows 6 to 15
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",  // rows 16 to 24
+                                 "           [ESC] = Exit                      Next    = PgDn/PgUp ",
+                             }));
 }
 
 TEST_F(ListingTest, PagesOfTwentyOneRows) {
@@ -187,14 +223,16 @@ TEST_F(ListingTest, PagesOfTwentyOneRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.count << " rows, " << c.keys.size() << " keys");
     PositionCount = static_cast<std::int16_t>(c.count);
-    for (int index = 1; index <= kEphemerisTableRows; ++index) TableRow(index).row_year = static_cast<std::int16_t>(1000 + index);
+    for (int index = 1; index <= kEphemerisTableRows; ++index)
+      TableRow(index).row_year = static_cast<std::int16_t>(1000 + index);
     {
       KeyScript keys;
       for (const KeyStep& step : c.keys) keys.Add({step});
       EXPECT_THROW(ShowPositions(), KeyScriptExhausted);
     }
     const int shown = c.last - c.first + 1;
-    for (int line = 1; line <= shown; ++line) EXPECT_EQ(Text(2 + line, 1, 4), std::to_string(1000 + c.first + line - 1));
+    for (int line = 1; line <= shown; ++line)
+      EXPECT_EQ(Text(2 + line, 1, 4), std::to_string(1000 + c.first + line - 1));
     const std::string below = c.end_note ? PadRight("No additional positions calculated ", 80) : std::string(80, ' ');
     EXPECT_EQ(Text(3 + shown), below);
     EXPECT_EQ(ScreenCell(1, 3 + shown).Blinking(), c.end_note);
@@ -271,12 +309,26 @@ TEST_F(ListingTest, SaveDialogWithANameTyped) {
   // the screen's r + 7.
   EXPECT_EQ(ScreenPicture(),
             Picture({
-                "", "", "", "", "", "", "", "",  // rows 1 to 8
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",  // rows 1 to 8
                 Placed({{19, "Please write name of file (without .\?\?\?) : "}}),
                 "",
                 Placed({{12, "File name : "}, {24, "orbit"}}),
                 Placed({{12, "Directory : "}, {24, dir.path()}}),
-                "", "", "", "", "", "", "", "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
                 Placed({{10, " Select  =  \x18 \x19"}, {26, " [ESC] =  Save / Exit      k = correction "}}),
             }));
 }
@@ -427,17 +479,16 @@ TEST_F(ListingTest, Printout) {
     PrintPositions();
   }
   ASSERT_EQ(printer.jobs.size(), 1u);
-  EXPECT_EQ(printer.jobs[0],
-            Lines({
-                       title,
-                       blank,
-                       blank,
-                       header.substr(0, 80),
-                       blank,
-                       "2024. 3. 5    1. 2. 3     0.-30.-10      1.23     0.98      8.3    70.00    123.4",
-                       "2024. 3. 6   12.34.56     -25.30. 5      12.3     2.50     12.3    60.00    5.500",
-                       "2024. 3. 7   23.59.59     5. 4. 3      0.50     1.00     -1.2    50.00    123.4",
-                   }));
+  EXPECT_EQ(printer.jobs[0], Lines({
+                                 title,
+                                 blank,
+                                 blank,
+                                 header.substr(0, 80),
+                                 blank,
+                                 "2024. 3. 5    1. 2. 3     0.-30.-10      1.23     0.98      8.3    70.00    123.4",
+                                 "2024. 3. 6   12.34.56     -25.30. 5      12.3     2.50     12.3    60.00    5.500",
+                                 "2024. 3. 7   23.59.59     5. 4. 3      0.50     1.00     -1.2    50.00    123.4",
+                             }));
   EXPECT_TRUE(CursorVisible());
 }
 

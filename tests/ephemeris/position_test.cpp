@@ -102,17 +102,17 @@ TEST(ApparentMotion, PositionAngleByDirection) {
     double low, high;  // the angle lies in [low, high]
   };
   const Case cases[] = {
-      {10, 10, 10.01, 10.1, 0.001, 89.999},       // north-east
-      {10, 10, 10.01, 9.9, 90.001, 179.999},      // south-east
-      {10, 10, 9.99, 9.9, 180.001, 269.999},      // south-west
-      {10, 10, 9.99, 10.1, 270.001, 359.999},     // north-west
-      {10, 10, 10.01, 10, 90, 90},                // due east
-      {10, 10, 9.99, 10, 270, 270},               // due west
-      {10, 10, 10, 10.1, 0, 0},                   // due north
-      {10, 10, 10, 9.9, 180, 180},                // due south
-      {10, 10, 10, 10, 0, 0},                     // standing still
-      {23.9, 5, 0.1, 5, 90, 90},                  // eastwards across 0 h
-      {0.1, 5, 23.9, 5, 270, 270},                // westwards across 0 h
+      {10, 10, 10.01, 10.1, 0.001, 89.999},    // north-east
+      {10, 10, 10.01, 9.9, 90.001, 179.999},   // south-east
+      {10, 10, 9.99, 9.9, 180.001, 269.999},   // south-west
+      {10, 10, 9.99, 10.1, 270.001, 359.999},  // north-west
+      {10, 10, 10.01, 10, 90, 90},             // due east
+      {10, 10, 9.99, 10, 270, 270},            // due west
+      {10, 10, 10, 10.1, 0, 0},                // due north
+      {10, 10, 10, 9.9, 180, 180},             // due south
+      {10, 10, 10, 10, 0, 0},                  // standing still
+      {23.9, 5, 0.1, 5, 90, 90},               // eastwards across 0 h
+      {0.1, 5, 23.9, 5, 270, 270},             // westwards across 0 h
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ra0 << " " << c.dec0 << " -> " << c.ra1 << " " << c.dec1);
@@ -139,11 +139,8 @@ TEST(SexagesimalParts, SignRule) {
     int whole, minutes, seconds;
   };
   const Case cases[] = {
-      {12.5, 12, 30, 0},
-      {-25.5, -25, 30, 0},
-      {-(30 + 10.5 / 60) / 60, 0, -30, -10},
-      {-10.5 / 3600, 0, 0, -10},
-      {23.99999, 23, 59, 59},
+      {12.5, 12, 30, 0},         {-25.5, -25, 30, 0},    {-(30 + 10.5 / 60) / 60, 0, -30, -10},
+      {-10.5 / 3600, 0, 0, -10}, {23.99999, 23, 59, 59},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

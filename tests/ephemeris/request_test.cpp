@@ -21,9 +21,9 @@ TEST_F(RequestTest, ScreenStartsWithTodayAndTheDefaults) {
     EXPECT_THROW(EphemerisRequestDialog(), KeyScriptExhausted);
   }
   EXPECT_TRUE(Shows(15, 2, "Date of 1. position    : "));
-  const char* labels[] = {"Day   (DD)                 : ", "Month (MM)                 : ",
-                          "Year  (YYYY)               : ", "Steps of positions  (Days) : ",
-                          "Time of calculation        : ", "Iterations                 : "};
+  const char* labels[] = {
+      "Day   (DD)                 : ", "Month (MM)                 : ", "Year  (YYYY)               : ",
+      "Steps of positions  (Days) : ", "Time of calculation        : ", "Iterations                 : "};
   const char* fields[] = {"1", "3", "1997", "1", "U", "150"};
   for (int i = 0; i < 6; ++i) {
     EXPECT_TRUE(Shows(5, 5 + i, labels[i]));
@@ -45,17 +45,25 @@ TEST_F(RequestTest, RequestScreenWithAFixedTime) {
             Picture({
                 "",
                 Placed({{15, "Date of 1. position    : "}}),
-                "", "",
+                "",
+                "",
                 Placed({{5, "Day   (DD)                 : "}, {38, "1"}}),
                 Placed({{5, "Month (MM)                 : "}, {38, "3"}}),
                 Placed({{5, "Year  (YYYY)               : "}, {38, "1997"}}),
                 Placed({{5, "Steps of positions  (Days) : "}, {38, "1"}}),
                 Placed({{5, "Time of calculation        : "}, {38, "T"}, {45, "Time: "}, {53, "21"}, {60, "Hours "}}),
                 Placed({{5, "Iterations                 : "}, {38, "150"}, {53, "30"}, {60, "Minutes"}}),
-                "", "", "",
+                "",
+                "",
+                "",
                 Placed({{5, "U = 0 UT                E = Evening Twilight "}}),
                 Placed({{5, "M = Morning Twilight    T = Time "}}),
-                "", "", "", "", "", "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
                 Placed({{1, " Select  =  \x18  \x19"}, {18, " [ESC] = Start      k = correction "}}),
             }));
 }

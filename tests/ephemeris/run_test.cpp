@@ -37,7 +37,8 @@ TEST_F(RunTest, RunScreen) {
 
   // The third line: the date, RA and Dec in degrees (hours), minutes and
   // seconds, the geometric distance, the distance from the Sun, the magnitude.
-  const CometPosition p = CometPositionAt(CurrentOrbit, CurrentRequest.t_first + 2.0 / 36525, 0, [](std::string_view) {});
+  const CometPosition p =
+      CometPositionAt(CurrentOrbit, CurrentRequest.t_first + 2.0 / 36525, 0, [](std::string_view) {});
   std::string ra, dec;
   WriteDms(p.ra, [&](std::string_view text) { ra += text; });
   WriteDms(p.dec, [&](std::string_view text) { dec += text; });
@@ -78,8 +79,24 @@ TEST_F(RunTest, RunScreenAfterAShortRun) {
                 "",
                 Placed({{1, "1997. 3.22"}, {12, ra1}, {25, dec1}, {45, "1.31"}, {60, "0.94"}, {73, "-1.7"}}),
                 Placed({{1, "1997. 3.29"}, {12, ra2}, {25, dec2}, {45, "1.34"}, {60, "0.93"}, {73, "-1.7"}}),
-                "", "", "", "", "", "", "", "", "", "",  // rows 7 to 16
-                "", "", "", "", "", "", "", "",          // rows 17 to 24
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",  // rows 7 to 16
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",  // rows 17 to 24
                 "[ESC] =  stop calculations         [Break] = stop calculations temporarily ",
             }));
 }
@@ -193,9 +210,8 @@ TEST_F(RunTest, DatesAndTimeColumnByMode) {
   }
   // M and E keep the time of day of the first date's limit for every position.
   const TwilightLimits first = DarkSkyLimits(1, 3, 1997, site, TwilightLimits{});
-  const CometPosition fifth =
-      CometPositionAt(CurrentOrbit, CenturiesFromMjd(MjdFromDate(5, 3, 1997, first.evening_limit_ut)), 0,
-                      [](std::string_view) {});
+  const CometPosition fifth = CometPositionAt(
+      CurrentOrbit, CenturiesFromMjd(MjdFromDate(5, 3, 1997, first.evening_limit_ut)), 0, [](std::string_view) {});
   EXPECT_NEAR(TableRow(5).earth_distance, fifth.earth_distance, 1e-9);
 }
 
@@ -218,7 +234,8 @@ TEST(EphemerisStepper, BrightNightsTakeTheSunsLowestPointAndSaySoOnce) {
       EXPECT_GE(row.time_hours, 23) << date.day;  // local midnight, not 0:00
     }
   }
-  EXPECT_EQ(lines, std::vector<std::string>{"No astronomical night from 1997. 5.17: the time is the Sun's lowest point"});
+  EXPECT_EQ(lines,
+            std::vector<std::string>{"No astronomical night from 1997. 5.17: the time is the Sun's lowest point"});
 }
 
 TEST(EphemerisStepper, TheAltitudeOfALimitOutsideTheUtDayIsThatOfThePosition) {
@@ -244,10 +261,10 @@ TEST(EphemerisStepper, TheAltitudeOfALimitOutsideTheUtDayIsThatOfThePosition) {
       const double altitude = CompleteRow(stepper, point, ignore).altitude;
       const CalendarDate& date = point.date;
       EXPECT_EQ(date.day, c.first_day + k);
-      EXPECT_NEAR(altitude,
-                  HorizonAltitude(date.day, date.month, date.year, date.hour, point.position.ra,
-                                  point.position.dec, c.site),
-                  1e-6);
+      EXPECT_NEAR(
+          altitude,
+          HorizonAltitude(date.day, date.month, date.year, date.hour, point.position.ra, point.position.dec, c.site),
+          1e-6);
     }
   }
 }

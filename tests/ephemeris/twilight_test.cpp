@@ -256,8 +256,7 @@ TEST(Twilight, SunAltitudeSineAgreesWithTheFullSunAtTheSite) {
       const PolarCoordinates full = CartesianToPolar(EclipticToEquatorial(t, PolarToCartesian(1, sun.b, sun.l)));
       const double altitude =
           HorizonAltitude(20, 3, 2000, hour, full.lon / 15, full.lat, ObservingSite{50, longitude, 0});
-      EXPECT_NEAR(ArcSinDeg(SunAltitudeSine(date, hour, longitude, std::cos(lat), std::sin(lat))), altitude,
-                  1.0 / 60);
+      EXPECT_NEAR(ArcSinDeg(SunAltitudeSine(date, hour, longitude, std::cos(lat), std::sin(lat))), altitude, 1.0 / 60);
     }
   }
 }

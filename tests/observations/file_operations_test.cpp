@@ -39,14 +39,10 @@ TEST_F(FileOperationsTest, MoveAndDeleteGiveTheirOrders) {
     long pause_ms;
   };
   const Case cases[] = {
-      {true, 0, 5, {"B", "C", "D", "E", "A"}, 200},
-      {true, 4, 0, {"E", "A", "B", "C", "D"}, 200},
-      {true, 1, 3, {"A", "C", "B", "D", "E"}, 200},
-      {true, 3, 1, {"A", "D", "B", "C", "E"}, 200},
-      {true, 2, 2, {"A", "B", "C", "D", "E"}, 0},
-      {false, 2, 0, {"A", "B", "D", "E"}, 0},
-      {false, 4, 0, {"A", "B", "C", "D"}, 0},
-      {false, 0, 0, {"B", "C", "D", "E"}, 0},
+      {true, 0, 5, {"B", "C", "D", "E", "A"}, 200}, {true, 4, 0, {"E", "A", "B", "C", "D"}, 200},
+      {true, 1, 3, {"A", "C", "B", "D", "E"}, 200}, {true, 3, 1, {"A", "D", "B", "C", "E"}, 200},
+      {true, 2, 2, {"A", "B", "C", "D", "E"}, 0},   {false, 2, 0, {"A", "B", "D", "E"}, 0},
+      {false, 4, 0, {"A", "B", "C", "D"}, 0},       {false, 0, 0, {"B", "C", "D", "E"}, 0},
   };
   for (const Case& c : cases) {
     WriteObservations({"A", "B", "C", "D", "E"});
@@ -62,8 +58,8 @@ TEST_F(FileOperationsTest, MoveAndDeleteGiveTheirOrders) {
       keys.Add({Key::Enter});
       DeleteObservationRecord();
     }
-    const std::string label = (c.move ? "move " : "delete ") + std::to_string(c.source) + " " +
-                              std::to_string(c.target);
+    const std::string label =
+        (c.move ? "move " : "delete ") + std::to_string(c.source) + " " + std::to_string(c.target);
     EXPECT_EQ(StoredNames(), c.order) << label;
     EXPECT_EQ(sound.paused_ms, c.pause_ms) << label;
     EXPECT_EQ(FreeDiskBytes, c.move ? 100000 : 100000 + 316) << label;
@@ -107,13 +103,24 @@ TEST_F(FileOperationsTest, CreateBeginsANewFileWithThePlaceholder) {
   KeyScript keys{"x", "y", "Season", Key::Enter, "y"};
   CreateObservationFile();
   EXPECT_EQ(ScreenPicture(), Picture({
-                                 "", "", "", "", "", "", "", "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
                                  Placed({{11, "Do you want to create a new file of comet observations ?"}}),
                                  "",
                                  Placed({{16, "Create new file (y/n):"}}),
                                  "",
                                  Placed({{16, "Name of file         : Season.."}}),
-                                 "", "", "", "", "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
                                  Placed({{16, "Activate this file (y/n) ? :"}}),
                              }));
   EXPECT_TRUE(HasColours(11, 9, Colours.ValueText, Colours.ScreenBackground));
@@ -214,16 +221,27 @@ TEST_F(SeekObservationsTest, TheFormAndTheHitsInTempDat) {
     EXPECT_TRUE(keys.Finished());
   }
   EXPECT_EQ(ScreenPicture(), Picture({
-                                 "", "", "", "", "", "", "", "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
                                  Placed({{24, "S E E K    O B S E R V A T I O N S"}}),
                                  "",
                                  Placed({{16, "Name of comet   :"}}),
                                  Placed({{16, "Number of comet : P"}}),
-                                 "", "",
+                                 "",
+                                 "",
                                  Placed({{16, "Comets found :   2"}}),
                                  "",
                                  Placed({{16, "Create new file (y/n):"}}),
-                                 "", "", "", "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
                                  Placed({{10, " Select  =  \x18  \x19"}, {29, " [ESC] =  Start      k = enter name"}}),
                              }));
   EXPECT_EQ(StoredObservations("Temp.Dat")[0].provisional_designation, "1P");

@@ -12,19 +12,44 @@ namespace {
 // The entries of the form in their order. A letter entry is typed as its
 // keys ("\r" is RETURN); every other try is a text ended by RETURN.
 enum Step {
-  kName, kDesignation, kCode, kDay, kMonth, kYear, kHours, kMinutes, kConfirm, kMethod, kBrightness, kReference,
-  kAperture, kType, kFocalRatio, kMagnification, kComa, kCondensation, kTail, kPositionAngle, kFst, kStepCount
+  kName,
+  kDesignation,
+  kCode,
+  kDay,
+  kMonth,
+  kYear,
+  kHours,
+  kMinutes,
+  kConfirm,
+  kMethod,
+  kBrightness,
+  kReference,
+  kAperture,
+  kType,
+  kFocalRatio,
+  kMagnification,
+  kComa,
+  kCondensation,
+  kTail,
+  kPositionAngle,
+  kFst,
+  kStepCount
 };
 constexpr Step kLetterSteps[] = {kConfirm, kMethod, kReference, kType};
 
 using Entries = std::map<Step, std::vector<std::string>>;
 
 Entries HaleBopp() {
-  return {{kName, {"Hale-Bopp"}}, {kDesignation, {"C/1995 O1"}}, {kCode, {""}},   {kDay, {"1"}},
-          {kMonth, {"3"}},        {kYear, {"1996"}},             {kHours, {"1"}}, {kMinutes, {"30"}},
-          {kConfirm, {"y"}},      {kMethod, {"s"}},              {kBrightness, {"-0.8"}}, {kReference, {"aa"}},
-          {kAperture, {"10.5"}},  {kType, {"b"}},                {kFocalRatio, {"5"}}, {kMagnification, {"25"}},
-          {kComa, {"12.5"}},      {kCondensation, {"7"}},        {kTail, {"2.5"}}, {kPositionAngle, {"45"}},
+  return {{kName, {"Hale-Bopp"}},  {kDesignation, {"C/1995 O1"}},
+          {kCode, {""}},           {kDay, {"1"}},
+          {kMonth, {"3"}},         {kYear, {"1996"}},
+          {kHours, {"1"}},         {kMinutes, {"30"}},
+          {kConfirm, {"y"}},       {kMethod, {"s"}},
+          {kBrightness, {"-0.8"}}, {kReference, {"aa"}},
+          {kAperture, {"10.5"}},   {kType, {"b"}},
+          {kFocalRatio, {"5"}},    {kMagnification, {"25"}},
+          {kComa, {"12.5"}},       {kCondensation, {"7"}},
+          {kTail, {"2.5"}},        {kPositionAngle, {"45"}},
           {kFst, {"123"}}};
 }
 
@@ -123,7 +148,7 @@ TEST_F(InputObservationTest, TheClockTimeBecomesTheUtDateAndThousandthsOfRecordZ
       {1.30, "1", "3", "1996", "23", "45", 2, 3, 1996, 52, "1996. 3. 2. 52"},
       {-0.30, "1", "3", "1996", "0", "10", 29, 2, 1996, 986, "1996. 2.29. 986"},
       {0, "1", "3", "1996", "0", "0", 1, 3, 1996, 0, "1996. 3. 1.  0"},
-      {0, "1", "3", "1996", "0", "18", 1, 3, 1996, 13, "1996. 3. 1. 13"},  // 12.5 rounds up
+      {0, "1", "3", "1996", "0", "18", 1, 3, 1996, 13, "1996. 3. 1. 13"},     // 12.5 rounds up
       {0, "31", "2", "1997", "12", "0", 3, 3, 1997, 500, "1997. 3. 3. 500"},  // carried forward
       {0.01, "31", "12", "1999", "23", "59", 1, 1, 2000, 0, "2000. 1. 1.  0"},
       // Decimals beyond 59 minutes still give a time of day.
@@ -201,15 +226,24 @@ TEST_F(InputObservationTest, EveryEntryIsAskedUntilItsRuleIsMet) {
   };
   const auto field = [](const ObservationRecord& o, Step step) -> std::string {
     switch (step) {
-      case kBrightness: return o.brightness.str();
-      case kReference: return o.magnitude_reference.str();
-      case kMethod: return o.magnitude_method.str();
-      case kAperture: return o.aperture.str();
-      case kComa: return o.coma_diameter.str();
-      case kTail: return o.tail_length.str();
-      case kFst: return o.fst.str();
-      case kCode: return o.observer_code.str();
-      default: return o.focal_ratio.str();
+      case kBrightness:
+        return o.brightness.str();
+      case kReference:
+        return o.magnitude_reference.str();
+      case kMethod:
+        return o.magnitude_method.str();
+      case kAperture:
+        return o.aperture.str();
+      case kComa:
+        return o.coma_diameter.str();
+      case kTail:
+        return o.tail_length.str();
+      case kFst:
+        return o.fst.str();
+      case kCode:
+        return o.observer_code.str();
+      default:
+        return o.focal_ratio.str();
     }
   };
   for (const Stored& c : cases) {

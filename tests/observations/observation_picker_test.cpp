@@ -7,8 +7,7 @@
 
 namespace {
 
-const std::string kHint =
-    "Select: \x18\x19   Next  : PgDn / PgUp          Choice : [RETURN]         Exit: [ESC]";
+const std::string kHint = "Select: \x18\x19   Next  : PgDn / PgUp          Choice : [RETURN]         Exit: [ESC]";
 
 class ObservationPickerTest : public ObservationsTest {
  protected:
@@ -18,9 +17,7 @@ class ObservationPickerTest : public ObservationsTest {
       observations.push_back(NamedObservation("Comet " + std::to_string(i), "", "seen " + std::to_string(i)));
     WriteObservations(observations);
   }
-  static std::string Listed(int record) {
-    return FormatInt(record, 3) + " Comet " + std::to_string(record);
-  }
+  static std::string Listed(int record) { return FormatInt(record, 3) + " Comet " + std::to_string(record); }
 };
 
 // The name from column 5 is cut at column 25, the remark fills 29 to 78.
@@ -34,7 +31,24 @@ TEST_F(ObservationPickerTest, TheListShowsNumberNameAndFirstRemark) {
                                  Placed({{1, "  1 Halley"}, {29, std::string(50, 'r')}}),
                                  "  2",
                                  "End of File",
-                                 "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
                                  kHint,
                              }));
   EXPECT_EQ(SelectedObservation, 2);
@@ -81,8 +95,7 @@ TEST_F(ObservationPickerTest, PagesOfTwentyOneRecords) {
     const std::string label = std::to_string(c.records) + " records, " + std::to_string(c.keys.size()) + " keys";
     ASSERT_TRUE(PickObservation()) << label;
     const int rows = c.last_shown - c.first_shown + 1;
-    for (int row = 1; row <= rows; ++row)
-      EXPECT_TRUE(Shows(1, row, Listed(c.first_shown + row - 1))) << label;
+    for (int row = 1; row <= rows; ++row) EXPECT_TRUE(Shows(1, row, Listed(c.first_shown + row - 1))) << label;
     EXPECT_EQ(Text(rows + 1, 1, 11), c.end_of_file ? "End of File" : std::string(11, ' ')) << label;
     EXPECT_EQ(SelectedObservation, c.chosen) << label;
     EXPECT_TRUE(Shows(1, 23, kHint)) << label;
@@ -91,8 +104,8 @@ TEST_F(ObservationPickerTest, PagesOfTwentyOneRecords) {
 
 TEST_F(ObservationPickerTest, TheConversionModeSaysWhichEndOfTheRangeOnRowTwentyFour) {
   WriteNumberedObservations(25);
-  for (const auto& [step, prompt] : {std::pair{0, "1. Observation to convert   "},
-                                     std::pair{1, "Last Observation to convert "}}) {
+  for (const auto& [step, prompt] :
+       {std::pair{0, "1. Observation to convert   "}, std::pair{1, "Last Observation to convert "}}) {
     IcqPickMode = true;
     IcqPickStep = static_cast<std::int16_t>(step);
     KeyScript keys{Key::PgDn, Key::Enter};  // the prompt is drawn again with the page

@@ -48,29 +48,51 @@ struct FieldBytes {
   std::string_view bytes;
 };
 const FieldBytes kFullRecordFields[] = {
-    {"comet_name", 0, "\x11" "Tsuchinshan-ATLAS"sv},
-    {"provisional_designation", 33, "\x09" "C/2023 A3"sv},
+    {"comet_name", 0,
+     "\x11"
+     "Tsuchinshan-ATLAS"sv},
+    {"provisional_designation", 33,
+     "\x09"
+     "C/2023 A3"sv},
     {"obs_year", 46, "\xE8\x07"sv},
     {"obs_month", 48, "\x0A\x00"sv},
     {"obs_day", 50, "\x0C\x00"sv},
     {"day_thousandths", 52, "\x8A\x00\x00\x00\x40\x02"sv},
     {"magnitude_method", 58, "\x01S"sv},
-    {"instrument_type", 60, "\x01" "B"sv},
-    {"degree_of_condensation", 62, "\x02" "6/"sv},
+    {"instrument_type", 60,
+     "\x01"
+     "B"sv},
+    {"degree_of_condensation", 62,
+     "\x02"
+     "6/"sv},
     {"magnitude_reference", 65, "\x02TK"sv},
-    {"focal_ratio", 68, "\x02" "10"sv},
+    {"focal_ratio", 68,
+     "\x02"
+     "10"sv},
     {"coma_diameter", 71, "\x05>10.0"sv},
     {"tail_length", 77, "\x05>1.5 "sv},
     {"observer_code", 83, "\x05LOV01"sv},
     {"brightness", 89, "\x06[11.5:"sv},
-    {"aperture", 96, "\x04" "5.0 "sv},
-    {"magnification", 101, "\x02" "20"sv},
-    {"tail_position_angle", 106, "\x03" "245"sv},
-    {"fst", 111, "\x03" "123"sv},
-    {"remarks line 1", 116, "\x05" "clear"sv},
+    {"aperture", 96,
+     "\x04"
+     "5.0 "sv},
+    {"magnification", 101,
+     "\x02"
+     "20"sv},
+    {"tail_position_angle", 106,
+     "\x03"
+     "245"sv},
+    {"fst", 111,
+     "\x03"
+     "123"sv},
+    {"remarks line 1", 116,
+     "\x05"
+     "clear"sv},
     {"remarks line 2", 167, "\x00"sv},
     {"remarks line 3", 218, "\x01x"sv},
-    {"remarks line 4", 269, "\x32" "01234567890123456789012345678901234567890123456789"sv},
+    {"remarks line 4", 269,
+     "\x32"
+     "01234567890123456789012345678901234567890123456789"sv},
 };
 
 TEST(ObservationRecord, EveryFieldSitsAtItsOffset) {
@@ -123,8 +145,8 @@ TEST(ObservationRecord, PlaceholderOfANewFile) {
   ObservationRecordBytes expected{};
   expected[46] = 0xCB;  // 1995
   expected[47] = 0x07;
-  expected[48] = 1;     // January
-  expected[50] = 1;     // the 1st, at 0 h: day_thousandths 0 is six zero bytes
+  expected[48] = 1;  // January
+  expected[50] = 1;  // the 1st, at 0 h: day_thousandths 0 is six zero bytes
   EXPECT_EQ(EncodeObservationRecord(PlaceholderObservation()), expected);
 }
 

@@ -44,34 +44,33 @@ TEST_F(VerifyCorrectTest, VerifyShowsTheObservationOnTwoScreens) {
     KeyScript keys{Key::Enter};  // the picker starts on the last record
     EXPECT_THROW(VerifyObservation(), KeyScriptExhausted);
   }
-  EXPECT_EQ(ScreenPicture(),
-            Picture({
-                Placed({{10, " I N F O R M A T I O N S   O F   YOUR   O B S E R V A T I O N S"}}),
-                Placed({{10, Repeated(64, '\xCD')}}),
-                Placed({{1, "Comet       : Hale-Bopp"}, {50, "Prov. Name  : C/1995 O1"}}),
-                "Observer    : Ada Lovelace",
-                "Address     : London     12 Garden Row",
-                Repeated(80, '\xC4'),
-                "ICQ-Code    : LOV01",
-                "Date  (UT)  : 1996.2.29.979",
-                "M M         : S",
-                Placed({{1, "Brightness  : [-0.8:"}, {30, kSb}}),
-                Placed({{1, "Reference   : AA"}, {30, kPm}}),
-                Repeated(80, '\xC4'),
-                "Instrument",
-                Placed({{1, "Aperture    : 10.5"}, {30, kLr}}),
-                Placed({{1, "Type        : B"}, {30, kTm}}),
-                Placed({{1, "f/          : 5"}, {30, kBe}}),
-                "Magnificatio: 25",
-                Repeated(80, '\xC4'),
-                "Coma diamete: >12.5",
-                "DC          : 7",
-                Repeated(80, '\xC4'),
-                "Tail",
-                "Length      : 2.5",
-                "Pos. Angle  : 45",
-                Placed({{1, "FST         : 123"}, {50, "Please press [RETURN]"}}),
-            }));
+  EXPECT_EQ(ScreenPicture(), Picture({
+                                 Placed({{10, " I N F O R M A T I O N S   O F   YOUR   O B S E R V A T I O N S"}}),
+                                 Placed({{10, Repeated(64, '\xCD')}}),
+                                 Placed({{1, "Comet       : Hale-Bopp"}, {50, "Prov. Name  : C/1995 O1"}}),
+                                 "Observer    : Ada Lovelace",
+                                 "Address     : London     12 Garden Row",
+                                 Repeated(80, '\xC4'),
+                                 "ICQ-Code    : LOV01",
+                                 "Date  (UT)  : 1996.2.29.979",
+                                 "M M         : S",
+                                 Placed({{1, "Brightness  : [-0.8:"}, {30, kSb}}),
+                                 Placed({{1, "Reference   : AA"}, {30, kPm}}),
+                                 Repeated(80, '\xC4'),
+                                 "Instrument",
+                                 Placed({{1, "Aperture    : 10.5"}, {30, kLr}}),
+                                 Placed({{1, "Type        : B"}, {30, kTm}}),
+                                 Placed({{1, "f/          : 5"}, {30, kBe}}),
+                                 "Magnificatio: 25",
+                                 Repeated(80, '\xC4'),
+                                 "Coma diamete: >12.5",
+                                 "DC          : 7",
+                                 Repeated(80, '\xC4'),
+                                 "Tail",
+                                 "Length      : 2.5",
+                                 "Pos. Angle  : 45",
+                                 Placed({{1, "FST         : 123"}, {50, "Please press [RETURN]"}}),
+                             }));
   EXPECT_TRUE(HasColours(1, 3, Colours.LabelText, Colours.ScreenBackground));
   EXPECT_TRUE(HasColours(15, 3, Colours.ValueText, Colours.ScreenBackground));
   EXPECT_TRUE(HasColours(15, 4, Colours.ValueText, Colours.ScreenBackground));
@@ -79,9 +78,29 @@ TEST_F(VerifyCorrectTest, VerifyShowsTheObservationOnTwoScreens) {
     KeyScript keys{Key::Enter, Key::Esc, Key::Enter};  // only RETURN leaves the first screen
     EXPECT_THROW(VerifyObservation(), KeyScriptExhausted);
   }
-  EXPECT_EQ(ScreenPicture(), Picture({"Remarks     : Example observation", Placed({{15, "second"}}), "",
-                                      Placed({{15, "fourth"}}), "", "", "", "", "", "", "", "", "", "", "", "",
-                                      "", "", "", "", "", "", "Please press [RETURN]"}));
+  EXPECT_EQ(ScreenPicture(), Picture({"Remarks     : Example observation",
+                                      Placed({{15, "second"}}),
+                                      "",
+                                      Placed({{15, "fourth"}}),
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "Please press [RETURN]"}));
   KeyScript keys{Key::Enter, Key::Enter, Key::Enter};
   VerifyObservation();
   EXPECT_TRUE(keys.Finished());
@@ -90,9 +109,7 @@ TEST_F(VerifyCorrectTest, VerifyShowsTheObservationOnTwoScreens) {
 TEST_F(VerifyCorrectTest, TheCorrectionScreenAsLaidOut) {
   KeyScript keys{Key::Enter, Key::Esc};
   EXPECT_THROW(CorrectObservation(), KeyScriptExhausted);  // at the take-over question
-  const auto item = [](std::string_view label, std::string_view text) {
-    return Placed({{1, label}, {17, text}});
-  };
+  const auto item = [](std::string_view label, std::string_view text) { return Placed({{1, label}, {17, text}}); };
   EXPECT_EQ(ScreenPicture(),
             Picture({
                 Placed({{10, " C O R R E C T I O N  O F  E L E M E N T S"}}),
@@ -158,8 +175,8 @@ TEST_F(VerifyCorrectTest, TheDateIsCorrectedPartByPartWithTheYearInTwoOrFourDigi
     EXPECT_TRUE(keys.Finished()) << c.year;
   }
   // The item shows the corrected date.
-  KeyScript keys{Key::Enter, Key::Down, Key::Down, Key::Down, "k", "1", Key::Enter, "1", Key::Enter,
-                 "05",       Key::Enter, "3",      Key::Enter, Key::Esc};
+  KeyScript keys{Key::Enter, Key::Down,  Key::Down, Key::Down,  "k", "1",        Key::Enter,
+                 "1",        Key::Enter, "05",      Key::Enter, "3", Key::Enter, Key::Esc};
   EXPECT_THROW(CorrectObservation(), KeyScriptExhausted);
   EXPECT_TRUE(Shows(17, 6, "2005.1.1.  3      TT.MM.JJ.XXX"));
 }
@@ -191,16 +208,26 @@ TEST_F(VerifyCorrectTest, EveryCorrectedItemFollowsItsRule) {
   };
   const auto field = [](const ObservationRecord& o, int item) -> std::string {
     switch (item) {
-      case 1: return o.comet_name.str();
-      case 3: return o.observer_code.str();
-      case 5: return o.magnitude_method.str();
-      case 6: return o.brightness.str();
-      case 7: return o.magnitude_reference.str();
-      case 8: return o.aperture.str();
-      case 12: return o.coma_diameter.str();
-      case 14: return o.tail_length.str();
-      case 16: return o.fst.str();
-      default: return o.remarks[3].str();
+      case 1:
+        return o.comet_name.str();
+      case 3:
+        return o.observer_code.str();
+      case 5:
+        return o.magnitude_method.str();
+      case 6:
+        return o.brightness.str();
+      case 7:
+        return o.magnitude_reference.str();
+      case 8:
+        return o.aperture.str();
+      case 12:
+        return o.coma_diameter.str();
+      case 14:
+        return o.tail_length.str();
+      case 16:
+        return o.fst.str();
+      default:
+        return o.remarks[3].str();
     }
   };
   for (const Checked& c : cases) {

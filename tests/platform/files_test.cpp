@@ -14,7 +14,7 @@ TEST(RecordFile, CountsWholeRecordsAndAppendsAtTheEnd) {
   WriteFileBytes(dir.path() + "KOMET.DAT", std::vector<std::uint8_t>(2 * 4 + 3, 0x41));
   RecordFile file(4);
   ASSERT_TRUE(file.Open(dir.path() + "Komet.dat"));  // found whatever the case
-  EXPECT_EQ(file.Size(), 2);                          // the partial record is ignored
+  EXPECT_EQ(file.Size(), 2);                         // the partial record is ignored
   const std::uint8_t record[4] = {1, 2, 3, 4};
   file.Seek(1);
   file.Write(record);
@@ -104,8 +104,8 @@ TEST(Dos, MasksMatchLikeDosIgnoringCase) {
     bool matches;
   };
   const Case cases[] = {
-      {"EPHEM.TXT", "*.txt", true}, {"ephem.txt", "*.TXT", true}, {"ephem.txt.bak", "*.txt", false},
-      {"a1.icq", "a?.icq", true},   {"a12.icq", "a?.icq", false}, {"README", "*.*", true},
+      {"EPHEM.TXT", "*.txt", true},   {"ephem.txt", "*.TXT", true}, {"ephem.txt.bak", "*.txt", false},
+      {"a1.icq", "a?.icq", true},     {"a12.icq", "a?.icq", false}, {"README", "*.*", true},
       {"Komet.dat", "k*t.dat", true},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchesDosMask(c.name, c.mask), c.matches) << c.name << " " << c.mask;
@@ -131,8 +131,8 @@ TEST(Dos, ReplacingKeepsTheAccessRightsAndALinkedFileIsReplacedBehindItsLink) {
   ScratchDirectory dir;
   std::filesystem::create_directory(dir.path() + "real");
   WriteFileBytes(dir.path() + "real/komet.dat", {1});
-  std::filesystem::permissions(dir.path() + "real/komet.dat", std::filesystem::perms::owner_read |
-                                                                   std::filesystem::perms::owner_write);
+  std::filesystem::permissions(dir.path() + "real/komet.dat",
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   std::filesystem::create_symlink(dir.path() + "real/komet.dat", dir.path() + "Komet.dat");
   RecordFile file(1);
   ASSERT_TRUE(file.Open(dir.path() + "Komet.dat"));

@@ -17,12 +17,9 @@ struct Real48Case {
 TEST(Real48, EncodesHandComputedPatterns) {
   // exponent byte = binary exponent + 129; fraction LSB first; sign in the top bit
   const Real48Case cases[] = {
-      {0.0, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
-      {1.0, {0x81, 0x00, 0x00, 0x00, 0x00, 0x00}},
-      {0.5, {0x80, 0x00, 0x00, 0x00, 0x00, 0x00}},
-      {-3.14, {0x82, 0x5C, 0x8F, 0xC2, 0xF5, 0xC8}},
-      {2000.0, {0x8B, 0x00, 0x00, 0x00, 0x00, 0x7A}},
-      {51544.5, {0x90, 0x00, 0x00, 0x80, 0x58, 0x49}},
+      {0.0, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},    {1.0, {0x81, 0x00, 0x00, 0x00, 0x00, 0x00}},
+      {0.5, {0x80, 0x00, 0x00, 0x00, 0x00, 0x00}},    {-3.14, {0x82, 0x5C, 0x8F, 0xC2, 0xF5, 0xC8}},
+      {2000.0, {0x8B, 0x00, 0x00, 0x00, 0x00, 0x7A}}, {51544.5, {0x90, 0x00, 0x00, 0x80, 0x58, 0x49}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Real48Encode(c.value), c.bytes) << c.value;
@@ -35,7 +32,7 @@ TEST(Real48, RoundTripsAtFortyBitPrecisionAndClampsTheRange) {
     EXPECT_NEAR(Real48Round(v), v, std::abs(v) * 1e-12) << v;
     EXPECT_EQ(Real48Round(Real48Round(v)), Real48Round(v)) << v;
   }
-  EXPECT_EQ(Real48Round(1e-45), 0.0);  // below the smallest exponent
+  EXPECT_EQ(Real48Round(1e-45), 0.0);   // below the smallest exponent
   EXPECT_GT(Real48Round(1e300), 1e38);  // the largest magnitude, not infinity
   EXPECT_TRUE(std::isfinite(Real48Round(1e300)));
   // A stored exponent byte of 255 is a valid huge number, not a fault.
@@ -49,10 +46,9 @@ TEST(PascalText, FormatsLikeStrWithWidthAndDecimals) {
     const char* text;
   };
   const Case cases[] = {
-      {5.55, 4, 1, " 5.6"},     {5.55, 0, 1, "5.6"},       {2.5, 3, 0, "  3"},
-      {-0.04, 5, 1, " -0.0"},   {12345.678, 3, 2, "12345.68"}, {0.0, 6, 2, "  0.00"},
-      {-12.0, 6, 2, "-12.00"},  {99.996, 6, 2, "100.00"},  {0.004, 5, 2, " 0.00"},
-      {0.005, 5, 2, " 0.01"},   {1e-9, 4, 1, " 0.0"},      {51544.5, 9, 1, "  51544.5"},
+      {5.55, 4, 1, " 5.6"},          {5.55, 0, 1, "5.6"},    {2.5, 3, 0, "  3"},      {-0.04, 5, 1, " -0.0"},
+      {12345.678, 3, 2, "12345.68"}, {0.0, 6, 2, "  0.00"},  {-12.0, 6, 2, "-12.00"}, {99.996, 6, 2, "100.00"},
+      {0.004, 5, 2, " 0.00"},        {0.005, 5, 2, " 0.01"}, {1e-9, 4, 1, " 0.0"},    {51544.5, 9, 1, "  51544.5"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatReal(c.value, c.width, c.decimals), c.text) << c.value;
   EXPECT_EQ(FormatInt(7, 3), "  7");
@@ -65,9 +61,8 @@ TEST(PascalText, ParsesLikeValRefusingAnythingAfterTheNumber) {
     std::optional<double> value;
   };
   const Case cases[] = {
-      {"5", 5.0},     {"  5.55", 5.55}, {"-12.5", -12.5}, {"+3", 3.0}, {"1e3", 1000.0}, {".5", 0.5},
-      {"5 ", {}},     {"", {}},         {" ", {}},        {"5a", {}},  {"--5", {}},     {"1e", {}},
-      {"1,5", {}},    {".", {}},
+      {"5", 5.0}, {"  5.55", 5.55}, {"-12.5", -12.5}, {"+3", 3.0}, {"1e3", 1000.0}, {".5", 0.5}, {"5 ", {}},
+      {"", {}},   {" ", {}},        {"5a", {}},       {"--5", {}}, {"1e", {}},      {"1,5", {}}, {".", {}},
   };
   for (const auto& c : cases) {
     const auto parsed = ParseReal(c.text);

@@ -174,10 +174,8 @@ TEST(TextReplacement, NewOrAppendedContentTakesThePlaceOnlyWhenComplete) {
     const char* expected;
   };
   const Case cases[] = {
-      {TextStart::kEmpty, 100, "a\r\nb\r\n"},
-      {TextStart::kAfterOldContent, 100, "old\r\na\r\nb\r\n"},
-      {TextStart::kEmpty, 1, "old\r\n"},
-      {TextStart::kAfterOldContent, 1, "old\r\n"},
+      {TextStart::kEmpty, 100, "a\r\nb\r\n"},      {TextStart::kAfterOldContent, 100, "old\r\na\r\nb\r\n"},
+      {TextStart::kEmpty, 1, "old\r\n"},           {TextStart::kAfterOldContent, 1, "old\r\n"},
       {TextStart::kAfterOldContent, 0, "old\r\n"},  // the copy of the old content fails
   };
   for (const Case& c : cases) {

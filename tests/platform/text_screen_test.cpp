@@ -1,7 +1,8 @@
+#include "platform/text_screen.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/test_doubles.h"
-#include "platform/text_screen.h"
 
 namespace {
 

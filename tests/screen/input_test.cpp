@@ -19,14 +19,14 @@ TEST_F(InputTest, EditFieldFollowsItsTypingRules) {
     const char* result;
   };
   const Case cases[] = {
-      {5, {"123456"}, "12346"},                            // the last place is overwritten
-      {5, {"ab", Key::Left, Key::Left, " "}, " ab"},       // a blank inserts
-      {2, {"ab", Key::Left, Key::Left, " "}, " a"},        // ... and never grows the text
-      {5, {Key::Backspace}, "."},                          // backspace leaves a dot
-      {5, {"ab", Key::Backspace, Key::Backspace}, ".."},   // one dot for each
-      {5, {"abc", Key::Left, Key::Backspace, "x"}, "axc"},  // typing over the dot
-      {5, {Key::Right, Key::Right, Key::Right, "x"}, "x"},  // typed beyond the end: appended
-      {5, {Key::Esc, "\t\x03", Key::Up}, ""},              // ignored keys
+      {5, {"123456"}, "12346"},                                           // the last place is overwritten
+      {5, {"ab", Key::Left, Key::Left, " "}, " ab"},                      // a blank inserts
+      {2, {"ab", Key::Left, Key::Left, " "}, " a"},                       // ... and never grows the text
+      {5, {Key::Backspace}, "."},                                         // backspace leaves a dot
+      {5, {"ab", Key::Backspace, Key::Backspace}, ".."},                  // one dot for each
+      {5, {"abc", Key::Left, Key::Backspace, "x"}, "axc"},                // typing over the dot
+      {5, {Key::Right, Key::Right, Key::Right, "x"}, "x"},                // typed beyond the end: appended
+      {5, {Key::Esc, "\t\x03", Key::Up}, ""},                             // ignored keys
       {8, {"\x84\x94\x8E\x99\x81\xE1\x9A"}, "\x84\x94\x8E\x99\x81\xE1"},  // umlauts and sharp s, not 154
   };
   for (const auto& c : cases) {
@@ -99,14 +99,34 @@ TEST_F(InputTest, PositionPickerUnderItsQuestion) {
     KeyScript keys{Key::Down, Key::Down};
     EXPECT_THROW(AskTargetPosition(file, "Which position should the data be written to ?   "), KeyScriptExhausted);
   }
-  EXPECT_EQ(ScreenPicture(),
-            Picture({
-                "", "", "", "", "", "", "", "", "", "", "",  // rows 1 to 11
-                "", "", "", "", "", "", "", "", "", "", "",  // rows 12 to 22
-                "Which position should the data be written to ?   0 - 3",
-                Placed({{1, "   2"},
-                      {7, "Cursor Keys  \x19\x18  +/-  1       PgDn/PgUp  +/- 10    [RETURN]      [ESC] "}}),
-            }));
+  EXPECT_EQ(
+      ScreenPicture(),
+      Picture({
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",  // rows 1 to 11
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",
+          "",  // rows 12 to 22
+          "Which position should the data be written to ?   0 - 3",
+          Placed({{1, "   2"}, {7, "Cursor Keys  \x19\x18  +/-  1       PgDn/PgUp  +/- 10    [RETURN]      [ESC] "}}),
+      }));
 }
 
 TEST_F(InputTest, PositionPickerLeavesOnEsc) {

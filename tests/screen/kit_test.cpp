@@ -70,16 +70,23 @@ TEST_F(KitTest, ProgressBoxInItsPanel) {
   ShowProgress(1, 4, 40, 6, 3, 1, Colours.ValueText);
   const std::string rule(38, kHorizontalBar);
   const std::string bar = std::string(13, kFullBlock) + std::string(25, kMediumShade);
-  EXPECT_EQ(ScreenPicture(),
-            Picture({
-                "", "", "", "", "", "", "", "", "",  // rows 1 to 9
-                Placed({{35, "    Move records   "}}),
-                "",
-                Placed({{42, " 33 %"}}),
-                Placed({{24, kTopLeft + rule + kTopRight}}),
-                Placed({{24, kVerticalBar + bar + kVerticalBar}}),
-                Placed({{24, kBottomLeft + rule + kBottomRight}}),
-            }));
+  EXPECT_EQ(ScreenPicture(), Picture({
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",  // rows 1 to 9
+                                 Placed({{35, "    Move records   "}}),
+                                 "",
+                                 Placed({{42, " 33 %"}}),
+                                 Placed({{24, kTopLeft + rule + kTopRight}}),
+                                 Placed({{24, kVerticalBar + bar + kVerticalBar}}),
+                                 Placed({{24, kBottomLeft + rule + kBottomRight}}),
+                             }));
 }
 
 TEST_F(KitTest, DiskFullPanel) {
@@ -89,7 +96,18 @@ TEST_F(KitTest, DiskFullPanel) {
   }
   // The panel (15,12)-(60,15).
   EXPECT_EQ(ScreenPicture(), Picture({
-                                 "", "", "", "", "", "", "", "", "", "", "", "",  // rows 1 to 12
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",  // rows 1 to 12
                                  Placed({{24, "   Disk full !! "}}),
                                  "",
                                  Placed({{24, "Please press [RETURN]"}}),

@@ -22,8 +22,8 @@ TEST_F(ConfigScreenTest, ShowsTheDefaultsAndNoChangesNothing) {
   KeyScript keys{Key::Esc, Key::Right, Key::Enter};
   ConfigureScreen();
   const char* shown[] = {"C     ", "  0.00", "Komet ", "Vds   ", " 50.00", " 10.00", "Objects", "  5.00"};
-  for (int field = 1; field <= 8; ++field) EXPECT_EQ(Value(field, static_cast<int>(std::strlen(shown[field - 1]))),
-                                                     shown[field - 1]) << field;
+  for (int field = 1; field <= 8; ++field)
+    EXPECT_EQ(Value(field, static_cast<int>(std::strlen(shown[field - 1]))), shown[field - 1]) << field;
   EXPECT_EQ(Text(9, 26, 27), " C O N F I G U R A T I O N ");
   EXPECT_EQ(Text(12, 14, 33), "Display mode (C=Colored/M=Mono): ");
   EXPECT_EQ(Text(19, 14, 33), "Distance of Appulses           : ");
@@ -40,31 +40,42 @@ TEST_F(ConfigScreenTest, ScreenOfTheDefaults) {
   }
   // The panel (10,8)-(70,24): its column c is the screen's c + 9, its row r
   // the screen's r + 7.
-  EXPECT_EQ(ScreenPicture(), Picture({
-                                 "", "", "", "", "", "", "", "",
-                                 Placed({{26, " C O N F I G U R A T I O N "}}),
-                                 "", "",
-                                 Placed({{14, "Display mode (C=Colored/M=Mono): "}, {47, "C"}}),
-                                 Placed({{14, "UT-correction             +/-  : "}, {47, "  0.00"}}),
-                                 Placed({{14, "File of orbital elements       : "}, {47, "Komet"}}),
-                                 Placed({{14, "File of comet observations     : "}, {47, "Vds"}}),
-                                 Placed({{14, "Observatories Latitude         : "}, {47, " 50.00"}}),
-                                 Placed({{14, "Observatories Longitude        : "}, {47, " 10.00"}}),
-                                 Placed({{14, "File of Deep-Sky objects       : "}, {47, "Objects"}}),
-                                 Placed({{14, "Distance of Appulses           : "}, {47, "  5.00"}}),
-                                 "", "", "", "",
-                                 Placed({{10, " Select  =  \x18 \x19"},
-                                         {26, " [ESC] =  Save / Exit      k = correction "}}),
-                             }));
+  EXPECT_EQ(ScreenPicture(),
+            Picture({
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                "",
+                Placed({{26, " C O N F I G U R A T I O N "}}),
+                "",
+                "",
+                Placed({{14, "Display mode (C=Colored/M=Mono): "}, {47, "C"}}),
+                Placed({{14, "UT-correction             +/-  : "}, {47, "  0.00"}}),
+                Placed({{14, "File of orbital elements       : "}, {47, "Komet"}}),
+                Placed({{14, "File of comet observations     : "}, {47, "Vds"}}),
+                Placed({{14, "Observatories Latitude         : "}, {47, " 50.00"}}),
+                Placed({{14, "Observatories Longitude        : "}, {47, " 10.00"}}),
+                Placed({{14, "File of Deep-Sky objects       : "}, {47, "Objects"}}),
+                Placed({{14, "Distance of Appulses           : "}, {47, "  5.00"}}),
+                "",
+                "",
+                "",
+                "",
+                Placed({{10, " Select  =  \x18 \x19"}, {26, " [ESC] =  Save / Exit      k = correction "}}),
+            }));
 }
 
 TEST_F(ConfigScreenTest, NumbersAreCheckedAgainstTheirRangesAndYesWritesTheRecord) {
-  KeyScript keys{Key::Down,  "k",   "1.5",   Key::Enter,                                  // UT correction
-                 Key::Down,  Key::Down, Key::Down, "k", "91", Key::Enter, "-1", Key::Enter,  // refused
-                 "90 ",      Key::Enter,                                                  // trailing blank
-                 "48.125",   Key::Enter,                                                  // latitude
-                 Key::Down,  "k",   "180.5", Key::Enter, "-12.25", Key::Enter,            // longitude
-                 Key::Esc,   Key::Enter};
+  KeyScript keys{Key::Down, "k",        "1.5",     Key::Enter,                                          // UT correction
+                 Key::Down, Key::Down,  Key::Down, "k",        "91",     Key::Enter, "-1", Key::Enter,  // refused
+                 "90 ",     Key::Enter,                                               // trailing blank
+                 "48.125",  Key::Enter,                                               // latitude
+                 Key::Down, "k",        "180.5",   Key::Enter, "-12.25", Key::Enter,  // longitude
+                 Key::Esc,  Key::Enter};
   ConfigureScreen();
   EXPECT_EQ(sound.beeps, 4);
   EXPECT_EQ(Latitude, 48.125);  // in force as typed; written and saved as shown
@@ -73,20 +84,18 @@ TEST_F(ConfigScreenTest, NumbersAreCheckedAgainstTheirRangesAndYesWritesTheRecor
   EXPECT_EQ(UtCorrection, 1.5);
   EXPECT_EQ(FreeDiskBytes, 100000 - 24);
   const std::vector<std::uint8_t> expected = {
-      5,    'K', 'o', 'm', 'e', 't', 0, 0, 0,    3,    'V', 'd', 's', 0, 0, 0, 0, 0,
-      7,    'O', 'b', 'j', 'e', 'c', 't', 's', 0,
-      0x81, 0,   0,   0,   0,   0x40,  // 1.5
-      1,    'C',
-      0x86, 0x52, 0xB8, 0x1E, 0x85, 0x40,  // 48.13
-      0x84, 0,   0,   0,   0,   0xC4,  // -12.25
-      0x83, 0,   0,   0,   0,   0x20,  // 5
+      5,    'K', 'o',  'm',  'e',  't',  0,    0,    0,   3, 'V',  'd', 's', 0, 0, 0,    0,
+      0,    7,   'O',  'b',  'j',  'e',  'c',  't',  's', 0, 0x81, 0,   0,   0, 0, 0x40,  // 1.5
+      1,    'C', 0x86, 0x52, 0xB8, 0x1E, 0x85, 0x40,                                      // 48.13
+      0x84, 0,   0,    0,    0,    0xC4,                                                  // -12.25
+      0x83, 0,   0,    0,    0,    0x20,                                                  // 5
   };
   EXPECT_EQ(Written(), expected);
 }
 
 TEST_F(ConfigScreenTest, EmptyNumberRestoresTheLastSavedValueAndLimitsAreAccepted) {
-  KeyScript keys{Key::Down, Key::Down, Key::Down, Key::Down, "k", "90", Key::Enter, "k", Key::Enter,
-                 Key::Down, "k", "-180", Key::Enter, Key::Esc, Key::Right, Key::Enter};
+  KeyScript keys{Key::Down,  Key::Down, Key::Down, Key::Down, "k",        "90",     Key::Enter, "k",
+                 Key::Enter, Key::Down, "k",       "-180",    Key::Enter, Key::Esc, Key::Right, Key::Enter};
   ConfigureScreen();
   EXPECT_EQ(sound.beeps, 0);
   EXPECT_EQ(Value(5, 6), " 50.00");
@@ -98,8 +107,8 @@ TEST_F(ConfigScreenTest, EmptyNumberRestoresTheLastSavedValueAndLimitsAreAccepte
 TEST_F(ConfigScreenTest, FileNamesMustNameExistingFiles) {
   WriteFileBytes(dir.path() + "KOMET.DAT", {});
   WriteFileBytes(dir.path() + "comets.dat", {});
-  KeyScript keys{Key::Down, Key::Down, "k", "Missing", Key::Enter, Key::Enter,  // empty: back to Komet
-                 "k", "Comets", Key::Enter, Key::Esc, Key::Enter};
+  KeyScript keys{Key::Down, Key::Down, "k",        "Missing", Key::Enter, Key::Enter,  // empty: back to Komet
+                 "k",       "Comets",  Key::Enter, Key::Esc,  Key::Enter};
   ConfigureScreen();
   EXPECT_EQ(sound.beeps, 1);
   EXPECT_EQ(ElementsFileName, "Comets");

@@ -7,14 +7,14 @@ namespace {
 
 // The defaults as the record table lays them out, written out by hand.
 const std::vector<std::uint8_t> kDefaultRecord = {
-    5,    'K', 'o', 'm', 'e', 't', 0,   0,   0,                // elements_file_name
-    3,    'V', 'd', 's', 0,   0,   0,   0,   0,                // observations_file_name
-    7,    'O', 'b', 'j', 'e', 'c', 't', 's', 0,                // deepsky_file_name
-    0,    0,   0,   0,   0,   0,                               // ut_correction 0
-    1,    'C',                                                 // display_mode
-    0x86, 0,   0,   0,   0,   0x48,                            // latitude 50
-    0x84, 0,   0,   0,   0,   0x20,                            // longitude 10
-    0x83, 0,   0,   0,   0,   0x20,                            // appulse_distance 5
+    5,    'K', 'o', 'm', 'e', 't',  0,   0,   0,  // elements_file_name
+    3,    'V', 'd', 's', 0,   0,    0,   0,   0,  // observations_file_name
+    7,    'O', 'b', 'j', 'e', 'c',  't', 's', 0,  // deepsky_file_name
+    0,    0,   0,   0,   0,   0,                  // ut_correction 0
+    1,    'C',                                    // display_mode
+    0x86, 0,   0,   0,   0,   0x48,               // latitude 50
+    0x84, 0,   0,   0,   0,   0x20,               // longitude 10
+    0x83, 0,   0,   0,   0,   0x20,               // appulse_distance 5
 };
 
 using ConfigTest = ProgramTest;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "elements/state.h"
 #include "ephemeris/listing.h"
 #include "ephemeris/request.h"
 #include "ephemeris/run.h"
 #include "ephemeris/state.h"
-#include "elements/state.h"
-#include "platform/cp437.h"
 #include "planning_test.h"
+#include "platform/cp437.h"
 #include "screen/configuration.h"
 
 namespace {
@@ -48,13 +48,12 @@ TEST_F(EphemerisCommand, CsvAgreesWithTheTwoBodyReference) {
   const ObservingSite berlin = reference.front().site;
   WriteElementsFile(dir.path() + "Tests.dat", {Decoy("Tsuchinshan-Decoy", "C/2099 A3"), Comet()});
   WriteConfiguration(dir.path() + "Orbivex.cfg", "Tests", berlin);
-  const Outcome zero_hours = RunCommand(RunEphemerisCommand, {"--from", "2024-09-20", "--step=5", "--count", "8", "--csv",
-                                                       "tsuchinshan-atlas"});
+  const Outcome zero_hours = RunCommand(
+      RunEphemerisCommand, {"--from", "2024-09-20", "--step=5", "--count", "8", "--csv", "tsuchinshan-atlas"});
   WriteConfiguration(dir.path() + "Orbivex.cfg", "Komet", {10, 100, 5});
-  const Outcome evenings =
-      RunCommand(RunEphemerisCommand, {"--lat", "52.52", "--lon", "-13.4", "--ut-correction", "-1", "--file", "Tests",
-                                "--from", "2024-10-01", "--step", "7", "--count", "3", "--time", "21:30", "--csv",
-                                "#1"});
+  const Outcome evenings = RunCommand(
+      RunEphemerisCommand, {"--lat", "52.52", "--lon", "-13.4", "--ut-correction", "-1", "--file", "Tests", "--from",
+                            "2024-10-01", "--step", "7", "--count", "3", "--time", "21:30", "--csv", "#1"});
 
   const std::string header =
       "date,time_ut_hours,ra_hours,dec_degrees,earth_distance_au,sun_distance_au,magnitude,elongation_degrees,"
@@ -103,9 +102,8 @@ TEST_F(EphemerisCommand, TheTableIsTheProgramsTextFile) {
   // text file, in a mode whose time of calculation is the evening limit.
   const CometRecord comet = Comet();
   WriteElementsFile(dir.path() + "Komet.dat", {comet});
-  const Outcome command =
-      RunCommand(RunEphemerisCommand,
-          {"--lat", "52.52", "--lon", "-13.4", "--from", "2024-10-03", "--step", "2", "--count", "5", "--time", "e", "A3"});
+  const Outcome command = RunCommand(RunEphemerisCommand, {"--lat", "52.52", "--lon", "-13.4", "--from", "2024-10-03",
+                                                           "--step", "2", "--count", "5", "--time", "e", "A3"});
   ASSERT_EQ(command.status, 0) << command.err;
 
   Latitude = 52.52;
@@ -161,7 +159,7 @@ TEST_F(EphemerisCommand, FindsTheFirstCometThatHoldsTheText) {
 TEST_F(EphemerisCommand, WithoutDarknessOnTheFirstDateTheTimeIsSaid) {
   WriteElementsFile(dir.path() + "Komet.dat", {Comet()});
   const Outcome run = RunCommand(RunEphemerisCommand,
-                          {"--lat", "60", "--from", "2024-06-21", "--count", "2", "--time", "M", "--csv", "A3"});
+                                 {"--lat", "60", "--from", "2024-06-21", "--count", "2", "--time", "M", "--csv", "A3"});
   EXPECT_EQ(run.status, 0);
   // The lowest point of that night, 0:42 UT at 10 W, is already on the 22nd.
   EXPECT_NE(run.err.find("No astronomical night from 2024. 6.22: the time is the Sun's lowest point"),
@@ -174,9 +172,9 @@ TEST_F(EphemerisCommand, HelpNamesEveryOptionAndTheColumns) {
   const Outcome run = RunCommand(RunEphemerisCommand, {"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.out.starts_with("Usage: orbivex-ephemeris [OPTION]... COMET\n"));
-  for (const char* text : {"--from", "--step", "--count", "--time", "--lat", "--lon", "--ut-correction", "--file",
-                           "--csv", "--help", "default 30", "Examples:", "Exit status",
-                           "elongation_degrees,moon_percent,moon_up,altitude_degrees,"})
+  for (const char* text :
+       {"--from", "--step", "--count", "--time", "--lat", "--lon", "--ut-correction", "--file", "--csv", "--help",
+        "default 30", "Examples:", "Exit status", "elongation_degrees,moon_percent,moon_up,altitude_degrees,"})
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 

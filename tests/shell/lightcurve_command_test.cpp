@@ -75,8 +75,7 @@ class XmlReader {
   }
   std::string Name() {
     const std::size_t start = i_;
-    while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '-' || s_[i_] == ':'))
-      ++i_;
+    while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '-' || s_[i_] == ':')) ++i_;
     return s_.substr(start, i_ - start);
   }
   // Character data up to `end`, with its five entities replaced; a bare
@@ -89,8 +88,8 @@ class XmlReader {
         continue;
       }
       bool known = false;
-      for (const auto& [entity, c] : {std::pair{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'},
-                                      {"&apos;", '\''}})
+      for (const auto& [entity, c] :
+           {std::pair{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}})
         if (s_.compare(i_, std::string_view(entity).size(), entity) == 0) {
           out += c;
           i_ += std::string_view(entity).size();
@@ -293,9 +292,9 @@ TEST_F(LightCurveCommand, ThePictureShowsEveryObservationAndEscapesItsTexts) {
   WriteElementsFile(dir.path() + "Komet.dat", {Named(comet, name)});
   std::vector<ObservationRecord> observations;
   for (std::size_t i = 0; i < std::size(kScatter); ++i)
-    observations.push_back(Observation(name, instants[i]->mjd,
-                                       Magnitude(LawMagnitude(kTrueM0, kTrueN, *instants[i]) + kScatter[i]) +
-                                           (i == 2 ? ":" : "")));
+    observations.push_back(
+        Observation(name, instants[i]->mjd,
+                    Magnitude(LawMagnitude(kTrueM0, kTrueN, *instants[i]) + kScatter[i]) + (i == 2 ? ":" : "")));
   observations.push_back(Observation(name, instants[3]->mjd + 1, "[9.5"));
   observations.push_back(Observation(name, instants[7]->mjd + 1, "[9.0"));
   WriteObservationsFile(dir.path() + "Vds.dat", observations);
@@ -321,7 +320,8 @@ TEST_F(LightCurveCommand, ThePictureShowsEveryObservationAndEscapesItsTexts) {
   // point where its triangle's top edge stands.
   const XmlElement* frame = svg->All("clipPath").at(0)->children.at(0).get();
   const double left = std::stod(frame->Attribute("x")), top = std::stod(frame->Attribute("y"));
-  const double right = left + std::stod(frame->Attribute("width")), bottom = top + std::stod(frame->Attribute("height"));
+  const double right = left + std::stod(frame->Attribute("width")),
+               bottom = top + std::stod(frame->Attribute("height"));
   std::map<std::string, int> marks;
   for (const XmlElement* circle : svg->All("circle")) {
     if (circle->Attribute("class").empty()) continue;  // the legend's
@@ -413,7 +413,8 @@ TEST_F(LightCurveCommand, RefusalsAndFailuresWriteNothing) {
       {{"--svg", "Out.svg"}, 2, "COMET is missing"},
       {{"--svg", "Vds.dat", "A3"}, 2, "--svg: \"Vds.dat\" is no name of an SVG file (NAME.svg)"},
       {{"--svg", ".svg", "A3"}, 2, "--svg: \".svg\" is no name of an SVG file"},
-      {{"--observations", "Vds2024.dat", "--svg", "Out.svg", "A3"}, 2,
+      {{"--observations", "Vds2024.dat", "--svg", "Out.svg", "A3"},
+       2,
        "--observations: \"Vds2024.dat\" is no observations file name (1 to 8 characters, without extension)"},
       {{"--svg", "Out.svg", "#7"}, 1, "there is no record 7 in Komet.dat, which holds 4"},
       // A record number takes the observations of the record's own name or
@@ -421,7 +422,8 @@ TEST_F(LightCurveCommand, RefusalsAndFailuresWriteNothing) {
       {{"--svg", "Out.svg", "#3"}, 1, "no observation in Vds.dat carries the name or the designation of Short (A3)"},
       {{"--svg", "Out.svg", "Halley"}, 1, "no comet in Komet.dat has \"Halley\" in its name or designation"},
       {{"--svg", "Out.svg", "Decoy"}, 1, "no observation in Vds.dat has \"Decoy\" in its comet's name or designation"},
-      {{"--svg", "Out.svg", "Limits"}, 1,
+      {{"--svg", "Out.svg", "Limits"},
+       1,
        "every observation of \"Limits\" in Vds.dat (4) is an upper limit (\"[\"): nothing to fit"},
       {{"--observations", "Other", "--svg", "Out.svg", "A3"}, 1, "no observations file Other.dat here"},
       {{"--file", "Other", "--svg", "Out.svg", "A3"}, 1, "no elements file Other.dat here"},

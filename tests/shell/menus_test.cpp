@@ -56,7 +56,14 @@ TEST_F(MenusTest, TitleFrameWithTheToolsMenuOpen) {
                                  Placed({{52, " Calculate M0 "}}),
                                  Placed({{52, " Configure "}}),
                                  Placed({{52, " Fileviewer "}}),
-                                 "", "", "", "", "", "", "", "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
                                  Placed({{10, "\x1B Select \x1A"}, {40, "\x18 Options \x19"}, {65, " [RETURN] "}}),
                              }));
 }
@@ -65,8 +72,7 @@ TEST_F(MenusTest, PullDownShowsItsItemsAndMovesWithWrap) {
   KeyScript keys{Key::Up, Key::Right};
   RunPullDown(1);
   for (int i = 0; const char* item : {" Input Elements ", " Verify Input ", " Short Information ", " Correct Data ",
-                                      " Move Datarecords ", " Delete Datarecords ", " Seek Comets ",
-                                      " Copy Elements "})
+                                      " Move Datarecords ", " Delete Datarecords ", " Seek Comets ", " Copy Elements "})
     EXPECT_EQ(Text(7 + ++i).substr(0, std::string(item).size()), item);
   EXPECT_EQ(Text(7, 1, 20), std::string(20, ' '));  // the panel's first row stays empty
   EXPECT_TRUE(HasColours(1, 15, Colours.SelectedText, Colours.SelectedBackground));  // the last item
@@ -83,8 +89,8 @@ TEST_F(MenusTest, NeighbourMenusWrapBetweenDatabaseAndExit) {
     KeyStep key;
     int to;
   };
-  const Case cases[] = {{1, Key::Left, 5}, {5, Key::Right, 1}, {5, Key::Left, 4},
-                        {2, Key::Right, 3}, {3, "K", 2},       {4, "M", 5}};
+  const Case cases[] = {{1, Key::Left, 5},  {5, Key::Right, 1}, {5, Key::Left, 4},
+                        {2, Key::Right, 3}, {3, "K", 2},        {4, "M", 5}};
   for (const auto& c : cases) {
     KeyScript keys{c.key};
     MenuIndex = static_cast<std::int16_t>(c.from);

@@ -43,12 +43,12 @@ class ObserverCommand : public ::testing::Test {
 
 TEST_F(ObserverCommand, WritesTheRecordInCodePage437) {
   const Outcome run = Observer({"--first-name", "Jürgen", "--last-name=Müller", "--address1", "Sternwarte 1",
-                            "--address2", "D-12345 Berlin", "--code", "MUE01"});
+                                "--address2", "D-12345 Berlin", "--code", "MUE01"});
   EXPECT_EQ(run.status, 0) << run.err;
   // ü is 0x81 in code page 437.
   EXPECT_EQ(ReadFileBytes(dir.path() + "Beo.USR"),
-            ObserverBytes({{0, "J\x81rgen"}, {21, "M\x81ller"}, {42, "Sternwarte 1"}, {68, "D-12345 Berlin"},
-                           {105, "MUE01"}}));
+            ObserverBytes(
+                {{0, "J\x81rgen"}, {21, "M\x81ller"}, {42, "Sternwarte 1"}, {68, "D-12345 Berlin"}, {105, "MUE01"}}));
   EXPECT_EQ(FindFiles(dir.path(), "*"), std::vector<std::string>{"Beo.USR"});
   // The listing after writing shows what the file now holds.
   EXPECT_NE(run.out.find("first-name: Jürgen\n"), std::string::npos) << run.out;
@@ -56,17 +56,18 @@ TEST_F(ObserverCommand, WritesTheRecordInCodePage437) {
 
 TEST_F(ObserverCommand, FieldsNotGivenKeepTheStoredValues) {
   // Found whatever the case of its name, and replaced under that name.
-  WriteFileBytes(dir.path() + "BEO.USR",
-                 ObserverBytes({{0, "Ada"}, {21, "Lovelace"}, {42, "12 Garden Row"}, {68, std::string(36, 'a')},
-                                {105, "LOV"}},
-                               0x1234));
+  WriteFileBytes(
+      dir.path() + "BEO.USR",
+      ObserverBytes({{0, "Ada"}, {21, "Lovelace"}, {42, "12 Garden Row"}, {68, std::string(36, 'a')}, {105, "LOV"}},
+                    0x1234));
   // Twenty characters fill the last name, though UTF-8 spends 23 bytes on them.
   const Outcome run = Observer({"--code", "ADA01", "--address1=", "--last-name", "Lövelace-Lövelace-Lö"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadFileBytes(dir.path() + "BEO.USR"),
-            ObserverBytes({{0, "Ada"}, {21, "L\x94velace-L\x94velace-L\x94"}, {42, ""}, {68, std::string(36, 'a')},
-                           {105, "ADA01"}},
-                          0x1234));
+  EXPECT_EQ(
+      ReadFileBytes(dir.path() + "BEO.USR"),
+      ObserverBytes(
+          {{0, "Ada"}, {21, "L\x94velace-L\x94velace-L\x94"}, {42, ""}, {68, std::string(36, 'a')}, {105, "ADA01"}},
+          0x1234));
   EXPECT_EQ(FindFiles(dir.path(), "*"), std::vector<std::string>{"BEO.USR"});
 }
 

@@ -138,14 +138,15 @@ TEST_F(TonightCommand, TableSaysTheNightTheLimitsAndWhatWasLeftOut) {
 TEST_F(TonightCommand, ANightWithoutDarknessUsesTheSunsLowestPoint) {
   const Outcome table = RunCommand(RunTonightCommand, {"--date", "2024-06-21", "--lat", "60", "--min-altitude", "-90"});
   ASSERT_EQ(table.status, 0) << table.err;
-  EXPECT_TRUE(table.out.starts_with("No astronomical darkness in the night of 2024-06-21 at latitude 60.00, "
-                                    "longitude -13.40 (positive to the west)\n"
-                                    "The Sun's lowest point, 2024-06-21 "))
+  EXPECT_TRUE(
+      table.out.starts_with("No astronomical darkness in the night of 2024-06-21 at latitude 60.00, "
+                            "longitude -13.40 (positive to the west)\n"
+                            "The Sun's lowest point, 2024-06-21 "))
       << table.out;
   EXPECT_NE(table.out.find("elongation and Moon at the Sun's lowest point\n"), std::string::npos);
 
-  const Outcome csv =
-      RunCommand(RunTonightCommand, {"--date", "2024-06-21", "--lat", "60", "--limit", "40", "--min-altitude", "-90", "--csv"});
+  const Outcome csv = RunCommand(
+      RunTonightCommand, {"--date", "2024-06-21", "--lat", "60", "--limit", "40", "--min-altitude", "-90", "--csv"});
   EXPECT_EQ(csv.status, 0);
   EXPECT_NE(csv.err.find("No astronomical darkness in the night of 2024-06-21"), std::string::npos) << csv.err;
   const std::vector<std::string> lines = Lines(csv.out);

@@ -116,9 +116,9 @@ TEST_F(ExportTest, NameDialogAndThePromptAfterAComet) {
     EXPECT_THROW(ExportForSkymap(), KeyScriptExhausted);
   }
   // The dialog's panel starts at column 10, row 8.
-  EXPECT_EQ(ScreenPicture(),
-            Picture({"", "", "", "", "", "", "", "", Row({{10, " Please enter name of converted file (without .\?\?\?) "}}),
-                     "", Row({{24, "ab......"}}), "", "", "", "", "", Row({{24, "[RETURN] = Exit   "}})}));
+  EXPECT_EQ(ScreenPicture(), Picture({"", "", "", "", "", "", "", "",
+                                      Row({{10, " Please enter name of converted file (without .\?\?\?) "}}), "",
+                                      Row({{24, "ab......"}}), "", "", "", "", "", Row({{24, "[RETURN] = Exit   "}})}));
 
   KeyScript keys{"ab", Key::Enter, Key::Enter};
   EXPECT_THROW(ExportForSkymap(), KeyScriptExhausted);

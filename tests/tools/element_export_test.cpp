@@ -39,24 +39,54 @@ CometRecord Record(const Elements& el) {
 
 // C/1995 O1 (Hale-Bopp) as the Minor Planet Center lists it.
 CometRecord HaleBopp() {
-  return Record({.name = "Hale-Bopp", .designation = "C/1995 O1", .equinox = 2000, .year = 1997, .month = 3,
-                 .day = 29.028, .q = 0.926906, .e = 0.994893, .peri = 130.7391, .node = 281.8153, .incl = 89.7307,
-                 .m0 = -2.0, .n = 4.0});
+  return Record({.name = "Hale-Bopp",
+                 .designation = "C/1995 O1",
+                 .equinox = 2000,
+                 .year = 1997,
+                 .month = 3,
+                 .day = 29.028,
+                 .q = 0.926906,
+                 .e = 0.994893,
+                 .peri = 130.7391,
+                 .node = 281.8153,
+                 .incl = 89.7307,
+                 .m0 = -2.0,
+                 .n = 4.0});
 }
 
 // 1P/Halley at its 1986 return, equinox 1950.0, as widely published; the
 // designation is stored as typed, being shorter than 4 characters.
 CometRecord Halley1950() {
-  return Record({.name = "Halley", .designation = "1P", .equinox = 1950, .year = 1986, .month = 2, .day = 9.7695,
-                 .q = 0.587096, .e = 0.967267, .peri = 111.8466, .node = 58.1440, .incl = 162.2393, .m0 = 5.5,
+  return Record({.name = "Halley",
+                 .designation = "1P",
+                 .equinox = 1950,
+                 .year = 1986,
+                 .month = 2,
+                 .day = 9.7695,
+                 .q = 0.587096,
+                 .e = 0.967267,
+                 .peri = 111.8466,
+                 .node = 58.1440,
+                 .incl = 162.2393,
+                 .m0 = 5.5,
                  .n = 10.0});
 }
 
 // The same return in JPL's osculating elements for equinox 2000.0 (Horizons,
 // 1986 February 9), an orbit determined independently of the one above.
 CometRecord Halley2000() {
-  return Record({.name = "Halley", .designation = "1P", .equinox = 2000, .year = 1986, .month = 2, .day = 9.4589,
-                 .q = 0.587103, .e = 0.967279, .peri = 111.8656, .node = 58.8599, .incl = 162.2422, .m0 = 5.5,
+  return Record({.name = "Halley",
+                 .designation = "1P",
+                 .equinox = 2000,
+                 .year = 1986,
+                 .month = 2,
+                 .day = 9.4589,
+                 .q = 0.587103,
+                 .e = 0.967279,
+                 .peri = 111.8656,
+                 .node = 58.8599,
+                 .incl = 162.2422,
+                 .m0 = 5.5,
                  .n = 10.0});
 }
 
@@ -136,8 +166,9 @@ TEST(PrecessOrbitAngles, AgreesWithMeeusExample24a) {
 TEST(PrecessOrbitAngles, DescribeThePrecessedOrientation) {
   // Low, high, polar and retrograde orbits, nodes and arguments in every
   // quadrant, and one so low that precession carries it across the ecliptic.
-  const OrbitAngles orbits[] = {{0.001, 10, 20},       {11.9, 186.5, 334.7}, {89.7307, 130.7391, 281.8153},
-                                {162.2393, 111.8466, 58.144}, {179.99, 300, 100}, {45, 359.9, 0.05}};
+  const OrbitAngles orbits[] = {
+      {0.001, 10, 20},    {11.9, 186.5, 334.7}, {89.7307, 130.7391, 281.8153}, {162.2393, 111.8466, 58.144},
+      {179.99, 300, 100}, {45, 359.9, 0.05}};
   const Matrix3 precession = PrecessionMatrix(-0.5, 0);
   for (const OrbitAngles& o : orbits) {
     SCOPED_TRACE(o.inclination);

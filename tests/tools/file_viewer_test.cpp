@@ -116,20 +116,29 @@ TEST_F(FileViewerTest, ChooserLayout) {
   Choose({});
   // The chooser's panel starts at column 10, row 8; the list's at 55, 10.
   const auto name = [](int n) { return NumberedName("f", n, ".txt"); };
-  EXPECT_EQ(ScreenPicture(),
-            Picture({"", "", "", "", "", "", "", "",
-                     Row({{19, "Please input the complete filename (max. 12 figures)"}}), "",
-                     Row({{59, name(1)}}),
-                     Row({{24, "[RETURN] = Exit   "}, {59, name(2)}}),
-                     Row({{59, name(3)}}),
-                     Row({{59, name(4)}}),
-                     Row({{59, name(5)}}),
-                     Row({{24, "File filter "}, {59, name(6)}}),
-                     Row({{59, name(7)}}),
-                     Row({{59, name(8)}}),
-                     Row({{59, name(9)}}),
-                     Row({{21, "(*.vds; *.txt; *.icq ... )"}, {59, name(10)}}), "", "",
-                     Row({{29, "\x18\x19  PgDn/PgUp  Tab = Choose   RETURN = Exit "}})}));
+  EXPECT_EQ(ScreenPicture(), Picture({"",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      Row({{19, "Please input the complete filename (max. 12 figures)"}}),
+                                      "",
+                                      Row({{59, name(1)}}),
+                                      Row({{24, "[RETURN] = Exit   "}, {59, name(2)}}),
+                                      Row({{59, name(3)}}),
+                                      Row({{59, name(4)}}),
+                                      Row({{59, name(5)}}),
+                                      Row({{24, "File filter "}, {59, name(6)}}),
+                                      Row({{59, name(7)}}),
+                                      Row({{59, name(8)}}),
+                                      Row({{59, name(9)}}),
+                                      Row({{21, "(*.vds; *.txt; *.icq ... )"}, {59, name(10)}}),
+                                      "",
+                                      "",
+                                      Row({{29, "\x18\x19  PgDn/PgUp  Tab = Choose   RETURN = Exit "}})}));
 }
 
 TEST_F(FileViewerTest, TwentyTwoLinesStandStillAndTwentyThreeScrollByOne) {
@@ -143,8 +152,8 @@ TEST_F(FileViewerTest, TwentyTwoLinesStandStillAndTwentyThreeScrollByOne) {
     std::vector<KeyStep> keys;
     int top;
   };
-  for (const Case& c : {Case{{Key::Down}, 2}, Case{{Key::Down, Key::Down}, 2}, Case{{Key::Down, Key::Up}, 1},
-                        Case{{Key::Up}, 1}}) {
+  for (const Case& c :
+       {Case{{Key::Down}, 2}, Case{{Key::Down, Key::Down}, 2}, Case{{Key::Down, Key::Up}, 1}, Case{{Key::Up}, 1}}) {
     KeyScript script{Key::Enter, "v23.txt", Key::Enter};
     for (const KeyStep& key : c.keys) script.Add({key});
     script.Add({Key::Esc});

@@ -47,11 +47,22 @@ TEST_F(IcqConversionTest, TheNameScreen) {
   KeyScript keys;
   EXPECT_THROW(ConvertObservationsToIcq(), KeyScriptExhausted);
   EXPECT_EQ(ScreenPicture(), Picture({
-                                 "", "", "", "", "", "", "", "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
                                  Placed({{10, " Please enter name of converted file (without .?\?\?)"}}),
                                  "",
                                  Placed({{24, "........"}}),
-                                 "", "", "", "", "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
+                                 "",
                                  Placed({{24, "[RETURN] = Exit"}}),
                              }));
   EXPECT_TRUE(HasColours(10, 9, Colours.ValueText, Colours.ScreenBackground));

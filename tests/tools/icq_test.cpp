@@ -84,16 +84,46 @@ TEST(IcqLine, WholeRecordsColumnForColumn) {
   };
   const Case cases[] = {
       {"numbered periodic comet", encke,
-       Columns({{1, "  2"}, {12, "1997"}, {17, "06"}, {20, "03.52"}, {27, "S"}, {28, "  4.5 "}, {34, "AA"},
-                {36, "  5.0B"}, {44, "   7"}, {49, "  8.5 "}, {56, "6"}, {76, "LOV01"}})},
+       Columns({{1, "  2"},
+                {12, "1997"},
+                {17, "06"},
+                {20, "03.52"},
+                {27, "S"},
+                {28, "  4.5 "},
+                {34, "AA"},
+                {36, "  5.0B"},
+                {44, "   7"},
+                {49, "  8.5 "},
+                {56, "6"},
+                {76, "LOV01"}})},
       {"long-period comet with every mark", atlas,
-       Columns({{4, "2023A3"}, {12, "2024"}, {17, "10"}, {20, "12.99"}, {27, "S"}, {28, "[ 9.5:"}, {34, "TK"},
-                {36, " 10.0L 5  40"}, {49, "> 8.5 "}, {56, "3/"}, {59, ">1.5 "}, {65, " 45"}, {76, "LOV01"}})},
+       Columns({{4, "2023A3"},
+                {12, "2024"},
+                {17, "10"},
+                {20, "12.99"},
+                {27, "S"},
+                {28, "[ 9.5:"},
+                {34, "TK"},
+                {36, " 10.0L 5  40"},
+                {49, "> 8.5 "},
+                {56, "3/"},
+                {59, ">1.5 "},
+                {65, " 45"},
+                {76, "LOV01"}})},
       {"periodic designation, two-digit year, early in the day", panstarrs,
-       Columns({{1, "  P1995Q1"}, {12, "1996"}, {17, "06"}, {20, "28.01"}, {27, "S"}, {28, " 10.5 "}, {34, "A "},
-                {36, "  5.0B"}, {44, "   7"}, {59, " 10.5"}, {65, "245"}, {76, "LOV01"}})},
-      {"placeholder of a new file", PlaceholderObservation(),
-       Columns({{12, "1995"}, {17, "01"}, {20, "01.01"}})},
+       Columns({{1, "  P1995Q1"},
+                {12, "1996"},
+                {17, "06"},
+                {20, "28.01"},
+                {27, "S"},
+                {28, " 10.5 "},
+                {34, "A "},
+                {36, "  5.0B"},
+                {44, "   7"},
+                {59, " 10.5"},
+                {65, "245"},
+                {76, "LOV01"}})},
+      {"placeholder of a new file", PlaceholderObservation(), Columns({{12, "1995"}, {17, "01"}, {20, "01.01"}})},
   };
   for (const Case& c : cases) EXPECT_EQ(IcqLine(c.record), c.line) << c.what;
 }
@@ -111,7 +141,7 @@ TEST(IcqLine, NumbersStandUnderTheTemplatesPoints) {
 
 TEST(IcqLine, HundredthsOfTheDay) {
   const std::pair<double, const char*> cases[] = {
-      {0, "01"},  {3, "01"},   {14, "01"},  {15, "02"},  {24, "02"},
+      {0, "01"},   {3, "01"},   {14, "01"},  {15, "02"},  {24, "02"},
       {195, "19"}, {521, "52"}, {995, "99"}, {999, "99"}, {100, "10"},
   };
   for (const auto& [thousandths, hundredths] : cases) {
@@ -157,21 +187,29 @@ TEST(IcqLine, MarksStandInTheirColumns) {
     const char* stored;
     const char* columns;
   } cases[] = {
-      {kBrightness, "4.5", "  4.5 "},   {kBrightness, "10.5", " 10.5 "}, {kBrightness, "[11.5:", "[11.5:"},
-      {kBrightness, "[9.5", "[ 9.5 "},  {kBrightness, "9.5:", "  9.5:"}, {kBrightness, "[9.5:", "[ 9.5:"},
-      {kBrightness, "[10.5", "[10.5 "}, {kBrightness, "12.34:", "12.34:"},
-      {kComa, ">10.0", ">10.0 "},       {kComa, ">8.5", "> 8.5 "},       {kComa, "2.5", "  2.5 "},
-      {kComa, "0.0", "      "},         {kComa, ">0", "      "},         {kComa, "", "      "},
-      {kTail, ">1.5", ">1.5 "},         {kTail, ">10.5", ">10.5"},       {kTail, "1.5", " 1.5 "},
-      {kTail, "", "     "},
+      {kBrightness, "4.5", "  4.5 "},    {kBrightness, "10.5", " 10.5 "},
+      {kBrightness, "[11.5:", "[11.5:"}, {kBrightness, "[9.5", "[ 9.5 "},
+      {kBrightness, "9.5:", "  9.5:"},   {kBrightness, "[9.5:", "[ 9.5:"},
+      {kBrightness, "[10.5", "[10.5 "},  {kBrightness, "12.34:", "12.34:"},
+      {kComa, ">10.0", ">10.0 "},        {kComa, ">8.5", "> 8.5 "},
+      {kComa, "2.5", "  2.5 "},          {kComa, "0.0", "      "},
+      {kComa, ">0", "      "},           {kComa, "", "      "},
+      {kTail, ">1.5", ">1.5 "},          {kTail, ">10.5", ">10.5"},
+      {kTail, "1.5", " 1.5 "},           {kTail, "", "     "},
   };
   for (const auto& c : cases) {
     ObservationRecord r = Observation();
     std::size_t column = 0, width = 0;
     switch (c.field) {
-      case kBrightness: r.brightness = c.stored, column = 28, width = 6; break;
-      case kComa: r.coma_diameter = c.stored, column = 49, width = 6; break;
-      case kTail: r.tail_length = c.stored, column = 59, width = 5; break;
+      case kBrightness:
+        r.brightness = c.stored, column = 28, width = 6;
+        break;
+      case kComa:
+        r.coma_diameter = c.stored, column = 49, width = 6;
+        break;
+      case kTail:
+        r.tail_length = c.stored, column = 59, width = 5;
+        break;
     }
     EXPECT_EQ(IcqLine(r).substr(column - 1, width), c.columns) << c.stored;
   }

@@ -25,9 +25,8 @@ TEST_F(M0ScreenTest, TheExamples) {
 }
 
 TEST_F(M0ScreenTest, OutOfRangeOrNoNumberRingsAndIsAskedAgain) {
-  KeyScript keys{"31", Key::Enter, "-10", Key::Enter, "8x", Key::Enter, "8", Key::Enter,
-                 "0",  Key::Enter, "20",  Key::Enter, "2",  Key::Enter, "-1", Key::Enter,
-                 "1",  Key::Enter, Key::Enter};
+  KeyScript keys{"31", Key::Enter, "-10", Key::Enter, "8x", Key::Enter, "8", Key::Enter, "0",       Key::Enter,
+                 "20", Key::Enter, "2",   Key::Enter, "-1", Key::Enter, "1", Key::Enter, Key::Enter};
   CalculateM0();
   EXPECT_TRUE(keys.Finished());
   EXPECT_EQ(sound.beeps, 6);
@@ -37,12 +36,25 @@ TEST_F(M0ScreenTest, OutOfRangeOrNoNumberRingsAndIsAskedAgain) {
 TEST_F(M0ScreenTest, ScreenLayout) {
   KeyScript keys{"8", Key::Enter, "2", Key::Enter, "1", Key::Enter, Key::Enter};
   CalculateM0();
-  EXPECT_EQ(ScreenPicture(), Picture({"", "", "", "", "", "", "",
-                                      Row({{X(8), "Calculation of Brightnessparameter  M0 "}}), "",
+  EXPECT_EQ(ScreenPicture(), Picture({"",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      Row({{X(8), "Calculation of Brightnessparameter  M0 "}}),
+                                      "",
                                       Row({{X(2), "Observed brightness    : "}, {X(27), "  8.0"}}),
                                       Row({{X(2), "Distance of Sun        : "}, {X(27), " 2.00"}}),
-                                      Row({{X(2), "Distance of Earth      : "}, {X(27), " 1.00"}}), "",
-                                      Row({{X(2), "New parameter   M0     : "}, {X(27), "  5.0"}}), "", "", "", "", "",
+                                      Row({{X(2), "Distance of Earth      : "}, {X(27), " 1.00"}}),
+                                      "",
+                                      Row({{X(2), "New parameter   M0     : "}, {X(27), "  5.0"}}),
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
                                       Row({{X(2), "Please press [RETURN]"}})}));
 }
 

@@ -39,9 +39,13 @@ TEST_F(MeasureScreenTest, TheDeclinationTakesThreeCharactersAndTheSignOfMinusZer
     const char* distance_row;
   };
   const Case cases[] = {
-      {"-0 deg 30 and -45 deg", {"5", "35", "17", "-0", "30", "0"}, {"5", "35", "17", "-45", "0", "0"},
+      {"-0 deg 30 and -45 deg",
+       {"5", "35", "17", "-0", "30", "0"},
+       {"5", "35", "17", "-45", "0", "0"},
        "44    30        0.00"},
-      {"-0 deg 30 and +0 deg 30", {"5", "35", "17", "-0", "30", "0"}, {"5", "35", "17", "0", "30", "0"},
+      {"-0 deg 30 and +0 deg 30",
+       {"5", "35", "17", "-0", "30", "0"},
+       {"5", "35", "17", "0", "30", "0"},
        " 1     0        0.00"},
       {"the south pole", {"0", "0", "0", "-90", "0", "0"}, {"0", "0", "0", "0", "0", "0"}, "90     0        0.00"},
   };
@@ -56,9 +60,19 @@ TEST_F(MeasureScreenTest, WrongEntriesAreAskedAgainWithoutABell) {
   KeyScript keys;
   // Each field's wrong entries, then the one taken.
   const std::vector<std::vector<const char*>> fields = {
-      {"24", "x", "5"}, {"60", "35"}, {"60", "17"}, {"-91", "91", "-1"}, {"0"}, {"0"},  // star 1
-      {"24", "5"},      {"60", "30"}, {"0"},        {"1.5"},             {"0"}, {"0"},  // star 2
-      {"0", "-2", "20"},                                                               // millimetres
+      {"24", "x", "5"},
+      {"60", "35"},
+      {"60", "17"},
+      {"-91", "91", "-1"},
+      {"0"},
+      {"0"},  // star 1
+      {"24", "5"},
+      {"60", "30"},
+      {"0"},
+      {"1.5"},
+      {"0"},
+      {"0"},              // star 2
+      {"0", "-2", "20"},  // millimetres
   };
   for (const auto& entries : fields)
     for (const char* text : entries) keys.Add({text, Key::Enter});
@@ -75,23 +89,29 @@ TEST_F(MeasureScreenTest, ScreenLayout) {
   Measure({"5", "35", "17", "-0", "30", "0"}, {"5", "35", "17", "-45", "0", "0"}, "90");
   const std::string hours = "Hours   :         Minutes :          Seconds  :     ";
   const std::string degrees = "Degr.:           Minutes :          Seconds  :     ";
-  EXPECT_EQ(ScreenPicture(),
-            Picture({"", "", "", "", "", "", "",
-                     Row({{X(1), "Coordinates of star   1 : "}}),
-                     Row({{X(1), hours}, {X(10), "5."}, {X(28), "35"}, {X(48), "17"}}),
-                     Row({{X(1), "Declination of star  1 : "}}),
-                     Row({{X(1), degrees}, {X(7), "-0."}, {X(28), "30"}, {X(48), "0."}}),
-                     "", "",
-                     Row({{X(1), "Coordinates of star   2 : "}}),
-                     Row({{X(1), hours}, {X(10), "5."}, {X(28), "35"}, {X(48), "17"}}),
-                     Row({{X(1), "Declination of star  2 : "}}),
-                     Row({{X(1), degrees}, {X(7), "-45"}, {X(28), "0."}, {X(48), "0."}}),
-                     Row({{X(1), "Distanz in milimeters? : "}, {X(25), "90."}}),
-                     Row({{X(1), "Degree Minutes Seconds"}}),
-                     Row({{X(1), "44    30        0.00"}}),
-                     Row({{X(1), "1 milimeter = Degree Minutes  Seconds "}}),
-                     Row({{X(1), std::string(17, ' ') + " 0    29        40.00"}}),
-                     Row({{X(1), "Please press [RETURN]"}})}));
+  EXPECT_EQ(ScreenPicture(), Picture({"",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      "",
+                                      Row({{X(1), "Coordinates of star   1 : "}}),
+                                      Row({{X(1), hours}, {X(10), "5."}, {X(28), "35"}, {X(48), "17"}}),
+                                      Row({{X(1), "Declination of star  1 : "}}),
+                                      Row({{X(1), degrees}, {X(7), "-0."}, {X(28), "30"}, {X(48), "0."}}),
+                                      "",
+                                      "",
+                                      Row({{X(1), "Coordinates of star   2 : "}}),
+                                      Row({{X(1), hours}, {X(10), "5."}, {X(28), "35"}, {X(48), "17"}}),
+                                      Row({{X(1), "Declination of star  2 : "}}),
+                                      Row({{X(1), degrees}, {X(7), "-45"}, {X(28), "0."}, {X(48), "0."}}),
+                                      Row({{X(1), "Distanz in milimeters? : "}, {X(25), "90."}}),
+                                      Row({{X(1), "Degree Minutes Seconds"}}),
+                                      Row({{X(1), "44    30        0.00"}}),
+                                      Row({{X(1), "1 milimeter = Degree Minutes  Seconds "}}),
+                                      Row({{X(1), std::string(17, ' ') + " 0    29        40.00"}}),
+                                      Row({{X(1), "Please press [RETURN]"}})}));
 }
 
 }  // namespace
