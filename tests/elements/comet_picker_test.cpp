@@ -22,7 +22,7 @@ class CometPickerTest : public DatabaseTest {
     std::vector<CometRecord> comets;
     for (int i = 0; i < count; ++i)
       comets.push_back(NamedComet("Comet " + std::to_string(i), "C/" + std::to_string(i)));
-    WriteComets(comets);
+    WriteRecords(comets);
   }
 };
 
@@ -85,7 +85,7 @@ TEST_F(CometPickerTest, PagesOfTwentyOneRecords) {
 }
 
 TEST_F(CometPickerTest, PageOfAShortFile) {
-  WriteComets({NamedComet("Hale-Bopp", "C/1995 O1"), NamedComet("Halley", "1P"), NamedComet("Tempel 1", "9P")});
+  WriteRecords({NamedComet("Hale-Bopp", "C/1995 O1"), NamedComet("Halley", "1P"), NamedComet("Tempel 1", "9P")});
   {
     KeyScript keys;
     EXPECT_THROW(PickComet(), KeyScriptExhausted);
@@ -163,7 +163,7 @@ TEST_F(CometPickerTest, AMissingFileIsReportedWhateverItsName) {
 // A damaged record's control bytes are shown, not obeyed: the line stays
 // where it is and the next line is not overwritten.
 TEST_F(CometPickerTest, ControlBytesOfAStoredNameAreShownAsCharacters) {
-  WriteComets({NamedComet("Ha\rl\nley\b\x07"), NamedComet("Encke")});
+  WriteRecords({NamedComet("Ha\rl\nley\b\x07"), NamedComet("Encke")});
   KeyScript keys{Key::Esc};
   PickComet();
   EXPECT_TRUE(Shows(1, 1, "  0 Ha\rl\nley\b\x07 "));

@@ -27,7 +27,7 @@ CometRecord Halley() {
 using ReportTest = DatabaseTest;
 
 TEST_F(ReportTest, VerifyShowsEveryField) {
-  WriteComets({NamedComet("A"), Halley()});
+  WriteRecords({NamedComet("A"), Halley()});
   KeyScript keys{Key::Enter, Key::Enter};            // the last record, then RETURN
   Colours.PickerBackground = Colours.BoxBackground;  // so the two roles can be told apart
   VerifyInput();
@@ -82,7 +82,7 @@ TEST_F(ReportTest, ReportScreen) {
   encke.magnitude_m0 = 11.5;
   encke.magnitude_n = 6;
   encke.remarks = {"", "short period", "", ""};
-  WriteComets({encke});
+  WriteRecords({encke});
   {
     KeyScript keys{Key::Enter};
     EXPECT_THROW(VerifyInput(), KeyScriptExhausted);
@@ -117,7 +117,7 @@ TEST_F(ReportTest, ReportScreen) {
 }
 
 TEST_F(ReportTest, ShortInformationScreen) {
-  WriteComets({Halley()});
+  WriteRecords({Halley()});
   FixedDate date({1996, 6, 1, 1});
   {
     KeyScript keys{Key::Enter};
@@ -167,7 +167,7 @@ TEST_F(ReportTest, ShortInformationAddsOnePeriodOnceThePerihelionYearIsPast) {
     CometRecord comet = Halley();
     comet.perihelion_year = c.perihelion_year;
     comet.period_years = c.period;
-    WriteComets({comet});
+    WriteRecords({comet});
     const std::vector<std::uint8_t> before = ReadFileBytes(PathOf("Komet.dat"));
     FixedDate date({c.this_year, 6, 1, 1});
     KeyScript keys{Key::Enter, Key::Enter};
@@ -191,7 +191,7 @@ TEST_F(ReportTest, ShortInformationAddsOnePeriodOnceThePerihelionYearIsPast) {
 
 class CorrectionTest : public DatabaseTest {
  protected:
-  CorrectionTest() { WriteComets({Halley()}); }
+  CorrectionTest() { WriteRecords({Halley()}); }
   // The value of field n (1 to 20) as the screen shows it.
   static std::string Value(int field, int length) { return Text(field + 2, 29, length); }
 };
@@ -275,17 +275,17 @@ TEST_F(CorrectionTest, YesStoresEveryNumberRoundedAsShown) {
   CometRecord precise = Halley();
   precise.perihelion_day = Real48Round(9.123456789);
   precise.period_years = Real48Round(76.004);
-  WriteComets({precise});
+  WriteRecords({precise});
   KeyScript keys{Key::Enter, "k", Key::Enter, Key::Esc, Key::Enter};  // an empty name, then Yes
   CorrectData();
-  const CometRecord stored = StoredComets().at(0);
+  const CometRecord stored = StoredRecords().at(0);
   EXPECT_EQ(stored.comet_name, std::string(32, ' '));
   EXPECT_EQ(stored.magnitude_m0, Real48Round(5.6));
   EXPECT_EQ(stored.perihelion_day, Real48Round(9.1234568));
   EXPECT_EQ(stored.period_years, 76);
   EXPECT_EQ(stored.perihelion_year, 1986);
   EXPECT_EQ(stored.remarks[3], "last line");  // unedited texts stay unpadded
-  EXPECT_EQ(StoredComets().size(), 1u);
+  EXPECT_EQ(StoredRecords().size(), 1u);
   EXPECT_EQ(ScreenCell(1, 1).Background(), Colours.BarBackground);
 }
 

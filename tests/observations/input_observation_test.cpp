@@ -155,7 +155,7 @@ TEST_F(InputObservationTest, TheClockTimeBecomesTheUtDateAndThousandthsOfRecordZ
       {0.99, "1", "3", "1996", "22", "59", 2, 3, 1996, 26, "1996. 3. 2. 26"},
   };
   for (const Case& c : cases) {
-    WriteObservations({"Older", "Oldest"});
+    WriteRecords({"Older", "Oldest"});
     UtCorrection = c.correction;
     Entries entries = HaleBopp();
     entries[kDay] = {c.day};
@@ -253,8 +253,8 @@ TEST_F(InputObservationTest, EveryEntryIsAskedUntilItsRuleIsMet) {
     Type(keys, With(c.step, c.tries));
     InputObservation();
     const std::string label = std::to_string(c.step) + " " + c.tries.back();
-    ASSERT_EQ(StoredObservations().size(), 1u) << label;
-    EXPECT_EQ(field(StoredObservations()[0], c.step), c.stored) << label;
+    ASSERT_EQ(StoredRecords().size(), 1u) << label;
+    EXPECT_EQ(field(StoredRecords()[0], c.step), c.stored) << label;
     EXPECT_EQ(sound.beeps, c.beeps) << label;
     EXPECT_TRUE(keys.Finished()) << label;
   }
@@ -287,7 +287,7 @@ TEST_F(InputObservationTest, DateAndTimeAreAskedUntilTheyAreValid) {
 }
 
 TEST_F(InputObservationTest, NothingIsStoredWhenTheUserLeavesOrTheDiskIsFull) {
-  WriteObservations({"Old"});
+  WriteRecords({"Old"});
   const std::vector<std::uint8_t> before = ReadFileBytes(PathOf("Vds.dat"));
   {
     KeyScript keys;

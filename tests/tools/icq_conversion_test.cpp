@@ -18,7 +18,7 @@ class IcqConversionTest : public ObservationsTest {
                     NamedObservation("Encke", "2P")};
     observations[0].brightness = "-0.8  ";
     observations[2].obs_year = 2003;
-    WriteObservations(observations);
+    WriteRecords(observations);
   }
   // The name, then the first and the last record of three (the picker starts
   // on the last).
