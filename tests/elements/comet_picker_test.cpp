@@ -72,13 +72,13 @@ TEST_F(CometPickerTest, PagesOfTwentyOneRecords) {
     for (int row = 1; row <= last_row; ++row) EXPECT_EQ(Line(row), Listed(c.first_shown + row - 1)) << label;
     if (c.end_of_file_row > 0) {
       EXPECT_EQ(Text(c.end_of_file_row, 1, 12), "End of File ") << label;
-      EXPECT_TRUE(HasColours(1, c.end_of_file_row, Colours.WarningText, Colours.ScreenBackground)) << label;
+      EXPECT_TRUE(HasColours(1, c.end_of_file_row, kLightRed, kMagenta)) << label;
     }
     EXPECT_EQ(Text(last_row + 1, 1, 3), c.end_of_file_row > 0 ? "End" : "   ") << label;
     EXPECT_EQ(SelectedComet, c.chosen) << label;
     EXPECT_EQ(ChosenCometPosition, c.chosen) << label;
     EXPECT_EQ(LastKey, 13);
-    EXPECT_TRUE(HasColours(1, c.chosen_row, Colours.PickerSelectedText, Colours.PickerSelectedBackground)) << label;
+    EXPECT_TRUE(HasColours(1, c.chosen_row, kLightCyan, kLightGray)) << label;
     EXPECT_EQ(Text(c.chosen_row, 1, 3), FormatInt(c.chosen, 3)) << label;
     EXPECT_TRUE(Shows(1, 23, kHint)) << label;
   }
@@ -122,9 +122,9 @@ TEST_F(CometPickerTest, HighlightLeavesANumberInTheListColours) {
   KeyScript keys{Key::Up, Key::Esc};
   EXPECT_FALSE(PickComet());
   EXPECT_EQ(LastKey, 27);
-  EXPECT_TRUE(HasColours(1, 5, Colours.PickerText, Colours.PickerBackground));
-  EXPECT_TRUE(HasColours(1, 4, Colours.PickerSelectedText, Colours.PickerSelectedBackground));
-  EXPECT_TRUE(HasColours(5, 1, Colours.LabelText, Colours.ScreenBackground));
+  EXPECT_TRUE(HasColours(1, 5, kLightCyan, kMagenta));
+  EXPECT_TRUE(HasColours(1, 4, kLightCyan, kLightGray));
+  EXPECT_TRUE(HasColours(5, 1, kLightCyan, kMagenta));
   EXPECT_TRUE(ScreenDirty);
 }
 

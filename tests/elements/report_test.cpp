@@ -32,10 +32,10 @@ TEST_F(ReportTest, VerifyShowsEveryField) {
   Colours.PickerBackground = Colours.BoxBackground;  // so the two roles can be told apart
   VerifyInput();
   EXPECT_TRUE(keys.Finished());
-  EXPECT_EQ(ScreenCell(80, 24).Background(), Colours.ScreenBackground);
+  EXPECT_EQ(ScreenCell(80, 24).Background(), kMagenta);
   const std::string title = " R E P O R T  O F  T H E  S T O R E D  D A T A ";
   EXPECT_TRUE(Shows(20, 1, title));
-  EXPECT_TRUE(HasColours(20, 1, Colours.ValueText, Colours.BoxBackground));
+  EXPECT_TRUE(HasColours(20, 1, kYellow, kBlue));
   const char* rows[] = {
       "Name of the comet         : 1P/Halley                       ",
       "Provisional name          : 1P",
@@ -62,8 +62,8 @@ TEST_F(ReportTest, VerifyShowsEveryField) {
     const std::string row = rows[i];
     EXPECT_TRUE(Shows(1, 3 + i, row));
   }
-  EXPECT_TRUE(HasColours(1, 3, Colours.LabelText, Colours.ScreenBackground));
-  EXPECT_TRUE(HasColours(1, 4, Colours.ValueText, Colours.ScreenBackground));
+  EXPECT_TRUE(HasColours(1, 3, kLightCyan, kMagenta));
+  EXPECT_TRUE(HasColours(1, 4, kYellow, kMagenta));
   EXPECT_EQ(Text(25, 1, 21), "Please press [RETURN]");
 }
 
@@ -181,8 +181,8 @@ TEST_F(ReportTest, ShortInformationAddsOnePeriodOnceThePerihelionYearIsPast) {
   EXPECT_TRUE(Shows(25, 2, title));
   // The designation stands over the end of the name.
   EXPECT_EQ(Text(6, 1, 44), "Comet : 1P/Halley              1P           ");
-  EXPECT_TRUE(HasColours(1, 6, Colours.LabelText, Colours.ScreenBackground));
-  EXPECT_TRUE(HasColours(9, 6, Colours.ValueText, Colours.ScreenBackground));
+  EXPECT_TRUE(HasColours(1, 6, kLightCyan, kMagenta));
+  EXPECT_TRUE(HasColours(9, 6, kYellow, kMagenta));
   EXPECT_EQ(Text(9, 1, 32), "Time of orbitation :       76.00");
   EXPECT_EQ(Text(15, 1, 23), "Remarks     : seen 1986");
   EXPECT_EQ(Text(18, 1, 23), "            : last line");
@@ -229,8 +229,8 @@ TEST_F(CorrectionTest, OpensWithTheStoredValuesAndNoStoresNothing) {
   EXPECT_EQ(Text(5, 1, 28), "Date of discovery         : ");
   const std::string hint = " Select  =  \x18  \x19         [ESC] =  Save / Exit      k = correction ";
   EXPECT_TRUE(Shows(1, 25, hint));
-  EXPECT_TRUE(HasColours(29, 4, Colours.ChoiceSelectedText, Colours.ChoiceSelectedBackground));
-  EXPECT_TRUE(HasColours(29, 3, Colours.ChoiceText, Colours.ChoiceBackground));
+  EXPECT_TRUE(HasColours(29, 4, kLightCyan, kLightGray));
+  EXPECT_TRUE(HasColours(29, 3, kLightCyan, kMagenta));
   EXPECT_EQ(ReadFileBytes(PathOf("Komet.dat")), before);
 }
 
@@ -286,7 +286,7 @@ TEST_F(CorrectionTest, YesStoresEveryNumberRoundedAsShown) {
   EXPECT_EQ(stored.perihelion_year, 1986);
   EXPECT_EQ(stored.remarks[3], "last line");  // unedited texts stay unpadded
   EXPECT_EQ(StoredRecords().size(), 1u);
-  EXPECT_EQ(ScreenCell(1, 1).Background(), Colours.BarBackground);
+  EXPECT_EQ(ScreenCell(1, 1).Background(), kLightGray);
 }
 
 TEST_F(CorrectionTest, EditedFieldsFollowTheCorrectionRules) {

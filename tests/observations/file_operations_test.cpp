@@ -123,8 +123,8 @@ TEST_F(FileOperationsTest, CreateBeginsANewFileWithThePlaceholder) {
                                  "",
                                  Placed({{16, "Activate this file (y/n) ? :"}}),
                              }));
-  EXPECT_TRUE(HasColours(11, 9, Colours.ValueText, Colours.ScreenBackground));
-  EXPECT_EQ(ScreenCell(1, 7).Background(), Colours.WorkAreaBackground);
+  EXPECT_TRUE(HasColours(11, 9, kYellow, kMagenta));
+  EXPECT_EQ(ScreenCell(1, 7).Background(), kCyan);
   const ObservationRecordBytes placeholder = EncodeObservationRecord(PlaceholderObservation());
   EXPECT_EQ(ReadFileBytes(PathOf("Season.Dat")), std::vector<std::uint8_t>(placeholder.begin(), placeholder.end()));
   EXPECT_EQ(ObservationsFileName, "Season");

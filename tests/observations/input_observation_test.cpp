@@ -122,9 +122,9 @@ TEST_F(InputObservationTest, TheFormAsLaidOut) {
                 "Pos. Angle  : ...",
                 "FST         : ...",
             }));
-  EXPECT_TRUE(HasColours(1, 3, Colours.LabelText, Colours.ScreenBackground));
-  EXPECT_TRUE(HasColours(33, 7, Colours.ValueText, Colours.ScreenBackground));
-  EXPECT_TRUE(HasColours(30, 20, Colours.ValueText, Colours.ScreenBackground));
+  EXPECT_TRUE(HasColours(1, 3, kLightCyan, kMagenta));
+  EXPECT_TRUE(HasColours(33, 7, kYellow, kMagenta));
+  EXPECT_TRUE(HasColours(30, 20, kYellow, kMagenta));
   EXPECT_TRUE(ScreenCell(30, 20).Blinking());
   EXPECT_FALSE(std::filesystem::exists(PathOf("Vds.dat")));
   EXPECT_EQ(FreeDiskBytes, 100000 - 316);

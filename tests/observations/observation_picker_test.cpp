@@ -53,8 +53,8 @@ TEST_F(ObservationPickerTest, TheListShowsNumberNameAndFirstRemark) {
                              }));
   EXPECT_EQ(SelectedObservation, 2);
   EXPECT_EQ(ChosenObservationPosition, 2);
-  EXPECT_TRUE(HasColours(1, 3, Colours.PickerSelectedText, Colours.PickerSelectedBackground));
-  EXPECT_TRUE(HasColours(5, 1, Colours.LabelText, Colours.ScreenBackground));
+  EXPECT_TRUE(HasColours(1, 3, kLightCyan, kLightGray));
+  EXPECT_TRUE(HasColours(5, 1, kLightCyan, kMagenta));
   EXPECT_TRUE(ScreenDirty);
   // The stored name is not cut.
   EXPECT_EQ(StoredRecords()[0].comet_name, "Comet with a name of 32 letters.");
@@ -111,7 +111,7 @@ TEST_F(ObservationPickerTest, TheConversionModeSaysWhichEndOfTheRangeOnRowTwenty
     KeyScript keys{Key::PgDn, Key::Enter};  // the prompt is drawn again with the page
     ASSERT_TRUE(PickObservation());
     EXPECT_EQ(Text(24), std::string(19, ' ') + prompt + std::string(33, ' '));
-    EXPECT_TRUE(HasColours(20, 24, Colours.WarningText, Colours.PickerBackground));
+    EXPECT_TRUE(HasColours(20, 24, kLightRed, kMagenta));
     EXPECT_TRUE(ScreenCell(20, 24).Blinking());
     EXPECT_TRUE(IcqPickMode);
   }

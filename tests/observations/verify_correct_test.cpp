@@ -71,9 +71,9 @@ TEST_F(VerifyCorrectTest, VerifyShowsTheObservationOnTwoScreens) {
                                  "Pos. Angle  : 45",
                                  Placed({{1, "FST         : 123"}, {50, "Please press [RETURN]"}}),
                              }));
-  EXPECT_TRUE(HasColours(1, 3, Colours.LabelText, Colours.ScreenBackground));
-  EXPECT_TRUE(HasColours(15, 3, Colours.ValueText, Colours.ScreenBackground));
-  EXPECT_TRUE(HasColours(15, 4, Colours.ValueText, Colours.ScreenBackground));
+  EXPECT_TRUE(HasColours(1, 3, kLightCyan, kMagenta));
+  EXPECT_TRUE(HasColours(15, 3, kYellow, kMagenta));
+  EXPECT_TRUE(HasColours(15, 4, kYellow, kMagenta));
   {
     KeyScript keys{Key::Enter, Key::Esc, Key::Enter};  // only RETURN leaves the first screen
     EXPECT_THROW(VerifyObservation(), KeyScriptExhausted);
@@ -138,9 +138,9 @@ TEST_F(VerifyCorrectTest, TheCorrectionScreenAsLaidOut) {
                 "",
                 Placed({{1, " Select  =  \x18  \x19"}, {25, " [ESC] =  Save / Exit      k = correction"}}),
             }));
-  EXPECT_TRUE(HasColours(10, 1, Colours.ValueText, Colours.BoxBackground));
-  EXPECT_TRUE(HasColours(1, 3, Colours.LabelText, Colours.ScreenBackground));
-  EXPECT_TRUE(HasColours(17, 3, Colours.ChoiceSelectedText, Colours.ChoiceSelectedBackground));
+  EXPECT_TRUE(HasColours(10, 1, kYellow, kBlue));
+  EXPECT_TRUE(HasColours(1, 3, kLightCyan, kMagenta));
+  EXPECT_TRUE(HasColours(17, 3, kLightCyan, kLightGray));
 }
 
 TEST_F(VerifyCorrectTest, TheDateIsCorrectedPartByPartWithTheYearInTwoOrFourDigits) {
