@@ -22,7 +22,10 @@ constexpr char kHelp[] =
     "Writes the observations of the text file TEXT, one a line with its fields\n"
     "separated by | (see data/Observations.txt), as the ORBIVEX observation file\n"
     "NAME.dat in the current directory, newest first. Nothing is written when a\n"
-    "line is not an observation.\n";
+    "line is not an observation.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n";
 
 constexpr CommandSyntax kSyntax{"orbivex-make-observations", kUsage, {}, 2};
 

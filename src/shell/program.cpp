@@ -5,6 +5,7 @@
 #include "platform/dos.h"
 #include "platform/record_file.h"
 #include "platform/text_screen.h"
+#include "platform/version.h"
 #include "screen/colours.h"
 #include "screen/kit.h"
 #include "screen/state.h"
@@ -55,7 +56,7 @@ void DrawTitleFrame() {
   SetColours(Colours.ValueText, Colours.BoxBackground);
   WriteAt(27, 2, "       O R B I V E X        ");
   TextColor(Colours.TitleText);
-  WriteAt(34, 4, "Version 3.10");
+  WriteAt(34, 4, "Version " + std::string(kProgramVersion));
   DrawMenuBar();
   DrawOptionsLine();
 }
