@@ -14,7 +14,8 @@
 #include "platform/text_screen.h"
 #include "screen/colours.h"
 #include "screen/disk_space.h"
-#include "screen/kit.h"
+#include "screen/file_notices.h"
+#include "screen/panel.h"
 #include "screen/record_rewrite.h"
 #include "screen/state.h"
 

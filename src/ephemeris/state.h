@@ -81,6 +81,10 @@ extern CountedString<32> ephemeris_comet_title;
 // The twilight limits of the last date that had both; a date without them
 // keeps these.
 extern TwilightLimits Twilight;
+// An ephemeris has been calculated in this run, so the table can be shown,
+// saved and printed (RequireEphemeris). Set by the ephemeris run; cleared by
+// the appulse search, which uses the table's memory.
+extern bool EphemerisReady;
 
 inline EphemerisRow& TableRow(int row) { return EphemerisTable[static_cast<std::size_t>(row - 1)]; }
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/whole_transfer.h"
+
 namespace {
 
 std::vector<int> KeyBytes(Key key) {
@@ -87,8 +89,8 @@ bool KeyScript::Pressed() {
   return true;
 }
 
-SoundRecorder::SoundRecorder() { InstallSoundDevice(this); }
-SoundRecorder::~SoundRecorder() { InstallSoundDevice(nullptr); }
+SoundRecorder::SoundRecorder() : previous_(InstallSoundDevice(this)) {}
+SoundRecorder::~SoundRecorder() { InstallSoundDevice(previous_); }
 
 FixedDate::FixedDate(DosDate fixed) : date(fixed) { InstallDateSource(this); }
 FixedDate::~FixedDate() { InstallDateSource(nullptr); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ephemeris/position.h"
+#include "ephemeris/state.h"
 #include "ephemeris_test.h"
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
@@ -457,6 +458,15 @@ TEST_F(ListingTest, DiskFullWritesNothing) {
   SavePositionsText();
   EXPECT_EQ(FileText("kept.Txt"), old);
   EXPECT_EQ(FreeDiskBytes, 22000);
+}
+
+TEST_F(ListingTest, NoEphemerisPanelUntilOneIsCalculated) {
+  EphemerisReady = false;
+  KeyScript keys{Key::Enter};
+  EXPECT_FALSE(RequireEphemeris());
+  EXPECT_EQ(Text(15, 24, 29), "No ephemeride calculated  !  ");
+  EphemerisReady = true;
+  EXPECT_TRUE(RequireEphemeris());
 }
 
 TEST_F(ListingTest, NothingToListBeforeARun) {
