@@ -20,7 +20,6 @@
 #include "screen/panel.h"
 #include "screen/prompts.h"
 #include "screen/record_rewrite.h"
-#include "screen/state.h"
 
 namespace {
 

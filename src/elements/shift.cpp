@@ -8,7 +8,6 @@
 #include "elements/comet_record.h"
 #include "elements/database.h"
 #include "elements/state.h"
-#include "platform/keyboard.h"
 #include "platform/record_file.h"
 #include "platform/sound.h"
 #include "platform/text_screen.h"

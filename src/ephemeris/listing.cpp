@@ -11,7 +11,6 @@
 #include "platform/keyboard.h"
 #include "platform/pascal_text.h"
 #include "platform/printer.h"
-#include "platform/sound.h"
 #include "platform/text_replacement.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"

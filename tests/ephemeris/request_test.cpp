@@ -10,7 +10,6 @@
 #include "ephemeris/run.h"
 #include "ephemeris_test.h"
 #include "screen/colours.h"
-#include "shell/state.h"
 
 namespace {
 

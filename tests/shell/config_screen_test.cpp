@@ -7,7 +7,6 @@
 #include "screen/colours.h"
 #include "shell/config.h"
 #include "shell/menus.h"
-#include "shell/state.h"
 #include "support/program_test.h"
 
 namespace {
