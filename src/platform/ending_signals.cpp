@@ -7,7 +7,8 @@
 namespace {
 
 // The handler reads the list while the program may be adding to it: an
-// entry is filled before it is counted.
+// entry is filled before it is counted. Two modules register today, the
+// scratch files and the terminal.
 void (*clean_ups[4])();
 volatile std::sig_atomic_t clean_up_count = 0;
 bool signals_caught = false;
