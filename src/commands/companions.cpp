@@ -5,7 +5,8 @@
 #include "commands/data_files.h"
 #include "commands/stop_signals.h"
 #include "platform/cp437.h"
-#include "platform/record_file.h"
+#include "platform/run_time_error.h"
+#include "platform/scratch_files.h"
 
 int RunCompanion(const Companion& companion, const std::vector<std::string>& arguments, std::ostream& out,
                  std::ostream& err) {

@@ -5,6 +5,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/file_access.h"
+#include "platform/scratch_files.h"
 
 namespace {
 

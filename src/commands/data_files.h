@@ -13,6 +13,7 @@
 
 #include "commands/command_line.h"
 #include "platform/record_file.h"
+#include "platform/run_time_error.h"
 #include "platform/svg_writer.h"
 
 // `file` opened at `path`; false after saying on `err` that there is no

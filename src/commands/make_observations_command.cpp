@@ -10,7 +10,9 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
-#include "platform/record_file.h"
+#include "platform/replacement_file.h"
+#include "platform/run_time_error.h"
+#include "platform/text_file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <initializer_list>
 
-#include "platform/terminal.h"
+#include "platform/ending_signals.h"
 
 namespace {
 

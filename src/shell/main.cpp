@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/record_file.h"
+#include "platform/run_time_error.h"
 #include "platform/terminal.h"
 #include "platform/version.h"
 #include "shell/program.h"

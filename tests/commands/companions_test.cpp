@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/record_file.h"
+#include "platform/run_time_error.h"
 #include "platform/test_doubles.h"
 #include "platform/version.h"
 

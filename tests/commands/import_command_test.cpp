@@ -20,6 +20,7 @@
 #include "platform/dos.h"
 #include "platform/real48.h"
 #include "platform/test_doubles.h"
+#include "platform/whole_transfer.h"
 
 namespace {
 
