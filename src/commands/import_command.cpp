@@ -30,7 +30,10 @@ constexpr char kHelp[] =
     "the Minor Planet Center (CometEls.txt), to the ORBIVEX elements file NAME.dat\n"
     "in the current directory. NAME has 1 to 8 letters, digits, _ or -, and is\n"
     "Komet when it is not given. The elements file is created when it does not\n"
-    "exist; the records already in it are kept as they are.\n"
+    "exist; the records already in it are kept as they are. With - as FILE the\n"
+    "list is read from standard input:\n"
+    "  curl -s https://www.minorplanetcenter.net/iau/MPCORB/CometEls.txt |\n"
+    "    orbivex-import - Mpc2027\n"
     "\n"
     "A line is imported whole or not at all. A line that cannot be read, and a\n"
     "comet whose elements lie outside what ORBIVEX accepts (q of 11 AU or more,\n"
@@ -82,7 +85,8 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     CommandMessage(kSyntax, err) << "which list? FILE is missing\n" << kUsage;
     return 2;
   }
-  const std::string& source = operands[0];
+  // The list as the messages name it.
+  const std::string source = operands[0] == "-" ? "standard input" : operands[0];
   const std::string name = operands.size() == 2 ? operands[1] : "Komet";
   if (!IsElementsFileName(name)) {
     Report(err, "orbivex-import: NAME must have 1 to 8 letters, digits, _ or -, and no extension: " + name);
@@ -94,7 +98,7 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
   bool existed = false;
   try {
     TextFile list;
-    if (!list.OpenRead(source)) {
+    if (!(operands[0] == "-" ? list.OpenStandardInput() : list.OpenRead(source))) {
       Report(err, "orbivex-import: cannot read " + source);
       return 1;
     }

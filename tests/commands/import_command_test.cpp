@@ -273,6 +273,57 @@ TEST(ImportCommand, AMissingListIsAnErrorAndCreatesNothing) {
   EXPECT_FALSE(FileNameExists(dir.path() + "Komet.dat"));
 }
 
+// Standard input, for the time it lives, reads what was written into a pipe.
+class PipedInput {
+ public:
+  explicit PipedInput(const std::string& text) : saved_(::dup(STDIN_FILENO)) {
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    EXPECT_EQ(::write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(ends[1]);
+    ::dup2(ends[0], STDIN_FILENO);
+    ::close(ends[0]);
+  }
+  ~PipedInput() {
+    ::dup2(saved_, STDIN_FILENO);
+    ::close(saved_);
+  }
+  PipedInput(const PipedInput&) = delete;
+  PipedInput& operator=(const PipedInput&) = delete;
+
+ private:
+  int saved_;
+};
+
+TEST(ImportCommand, ADashReadsTheListFromStandardInput) {
+  struct Case {
+    std::string piped;
+    int status;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {kHalley + "\r\n" + kBorisov + "\n" + kHaleBopp, 0, "2 comets imported into Piped.dat, 1 lines skipped\n",
+       "line 2: " + RefusedLines()[6].reason + "\n"},
+      {kBorisov + "\n", 1, "",
+       "line 1: " + RefusedLines()[6].reason +
+           "\norbivex-import: no comet imported from standard input (1 lines skipped); Piped.dat is not created\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    ScratchDirectory dir;
+    PipedInput input(c.piped);
+    const Outcome run = Import({"-", "Piped"});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+    if (c.status == 0) {
+      EXPECT_EQ(ReadFileBytes(dir.path() + "Piped.dat"), Concatenated(EncodedComet(kHalley), EncodedComet(kHaleBopp)));
+    } else {
+      EXPECT_FALSE(FileNameExists(dir.path() + "Piped.dat"));
+    }
+  }
+}
+
 TEST(ImportCommand, CommandLine) {
   ScratchDirectory dir;
   WriteText(dir.path() + "list.txt", {kHalley});
