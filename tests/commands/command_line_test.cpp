@@ -1,11 +1,14 @@
 // What orbivex-ephemeris and orbivex-tonight share: their answer to a wrong
-// command line or a missing file, and that neither writes a file.
+// command line or a missing file, and that neither writes a file; and what
+// every command shares, that it shows what was typed only as safe text.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "commands/ephemeris_command.h"
+#include "commands/import_command.h"
+#include "commands/lightcurve_command.h"
 #include "commands/tonight_command.h"
 #include "planning_test.h"
 #include "platform/dos.h"
@@ -92,6 +95,41 @@ TEST_F(PlanningCommands, WithoutAConfigurationTheProgramsDefaults) {
   // Komet.dat is found whatever the case of its name.
   ASSERT_TRUE(ReplaceFile(dir.path() + "Komet.dat", dir.path() + "KOMET.DAT"));
   EXPECT_EQ(RunCommand(RunTonightCommand, {}).status, 0);
+}
+
+TEST_F(PlanningCommands, TypedBytesAreEchoedEscapedNeverRaw) {
+  const Command ephemeris = RunEphemerisCommand;
+  const Command tonight = RunTonightCommand;
+  const Case cases[] = {
+      {ephemeris, {"--count", "\x1b]0;title\a", "A3"}, 2, "--count: \"\\x1b]0;title\\x07\" is not a whole number"},
+      {tonight, {"--lat", "9\x9b"}, 2, "--lat: \"9\\x9b\" is not a number"},
+      {tonight, {"--ut-correction=99\x1b[2J"}, 2, "--ut-correction: \"99\\x1b[2J\" is not a number"},
+      {tonight, {"--\x1b[2Jnight"}, 2, "unknown option --\\x1b[2Jnight"},
+      {ephemeris,
+       {"A3",
+        "\xc2\x9b"
+        "31m"},
+       2,
+       "unexpected argument \\xc2\\x9b31m"},
+      {ephemeris, {"--time", "\a"}, 2, "--time: \"\\x07\" is none of U, E, M and HH:MM"},
+      {ephemeris, {"--from", "C:\\dates", "A3"}, 2, "--from: \"C:\\\\dates\" is not a date"},
+      {ephemeris, {"\xff"}, 2, "COMET: \"\\xff\" holds a character that no stored name has"},
+      {RunLightCurveCommand, {"--svg", "\x1b]2;x\a", "A3"}, 2, "--svg: \"\\x1b]2;x\\x07\" is no name of an SVG file"},
+      {RunLightCurveCommand, {"--observations", "\x9b\x9b", "A3"}, 2, "--observations: \"\\x9b\\x9b\" is no"},
+      {RunImportCommand, {"\x1b[31mlist"}, 1, "orbivex-import: cannot read \\x1b[31mlist"},
+      // Text that is valid UTF-8 stays as it was typed.
+      {tonight, {"--date", "M\xc3\xa4rz"}, 2, "--date: \"M\xc3\xa4rz\" is not a date"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome run = RunCommand(c.command, c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    for (const char byte : run.err)
+      EXPECT_TRUE(byte == '\n' || (static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F &&
+                                   static_cast<unsigned char>(byte) != 0x9B))
+          << "byte " << int(static_cast<unsigned char>(byte)) << " in " << run.err;
+  }
 }
 
 }  // namespace

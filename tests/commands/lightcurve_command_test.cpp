@@ -4,12 +4,15 @@
 #include "commands/lightcurve_command.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -459,6 +462,50 @@ TEST_F(LightCurveCommand, RefusalsAndFailuresWriteNothing) {
   EXPECT_EQ(FindFiles(dir.path(), "*"), files);
   EXPECT_EQ(ReadFileBytes(dir.path() + "Komet.dat"), elements);
   EXPECT_EQ(ReadFileBytes(dir.path() + "Vds.dat"), stored);
+}
+
+TEST_F(LightCurveCommand, APictureThatCannotBeWrittenIsSaidInWordsAndKilledRunsLeaveNothingBesideIt) {
+  WriteElementsFile(dir.path() + "Komet.dat", {comet});
+  std::vector<ObservationRecord> observations;
+  for (std::size_t i = 0; i < 4; ++i) observations.push_back(Observation("Tsuchinshan-ATLAS", instants[i]->mjd, "5.0"));
+  WriteObservationsFile(dir.path() + "Vds.dat", observations);
+  // The scratch file of a run killed while it wrote there.
+  std::filesystem::create_directory(dir.path() + "pictures");
+  WriteFileBytes(dir.path() + "pictures/orbivex-Ab12Cd.tmp", std::vector<std::uint8_t>(4096, 0x3C));
+  ASSERT_EQ(RunCommand(RunLightCurveCommand, {"--svg", "pictures/Out.svg", "A3"}).status, 0);
+  EXPECT_EQ(FindFiles(dir.path() + "pictures/", "*"), std::vector<std::string>{"Out.svg"});
+
+  struct PictureCase {
+    std::string svg;
+    std::string message;
+    bool failing_disk;
+    bool write_protected;
+  };
+  const PictureCase cases[] = {
+      {"pictures/Out.svg",
+       "cannot write pictures/Out.svg: the disk is full or failed; pictures/Out.svg is left as it was", true, false},
+      {"nowhere/Out.svg", "cannot write nowhere/Out.svg: there is no folder nowhere/; nowhere/Out.svg is not created",
+       false, false},
+      {"pictures/New.svg",
+       "cannot write pictures/New.svg: the folder is write-protected; pictures/New.svg is not created", false, true},
+  };
+  const std::vector<std::uint8_t> picture = ReadFileBytes(dir.path() + "pictures/Out.svg");
+  for (const PictureCase& c : cases) {
+    SCOPED_TRACE(c.svg);
+    if (c.write_protected && ::geteuid() == 0) continue;  // write protection does not hold the superuser back
+    std::optional<FailingWrites> failing;
+    if (c.failing_disk) failing.emplace(0);
+    if (c.write_protected)
+      std::filesystem::permissions(dir.path() + "pictures",
+                                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const Outcome run = RunCommand(RunLightCurveCommand, {"--svg", c.svg, "A3"});
+    std::filesystem::permissions(dir.path() + "pictures", std::filesystem::perms::owner_all);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "orbivex-lightcurve: " + c.message + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(FindFiles(dir.path() + "pictures/", "*"), std::vector<std::string>{"Out.svg"});
+    EXPECT_EQ(ReadFileBytes(dir.path() + "pictures/Out.svg"), picture);
+  }
 }
 
 TEST_F(LightCurveCommand, HelpNamesEveryOptionAndTheColumns) {
