@@ -55,7 +55,9 @@ TEST(Cp437, OutsideBytesReachTheTerminalOnlyAsValidTextWithoutControls) {
       {"C:\\dates", "C:\\\\dates"},
       // The C1 controls in their UTF-8 form, and bytes that are no UTF-8:
       // lone, cut short, over-long, a surrogate.
-      {"\xc2\x9b" "31m\xc2\x85", "\\xc2\\x9b31m\\xc2\\x85"},
+      {"\xc2\x9b"
+       "31m\xc2\x85",
+       "\\xc2\\x9b31m\\xc2\\x85"},
       {"\x9b\xe2\x82 \xc0\xaf \xed\xa0\x80", "\\x9b\\xe2\\x82 \\xc0\\xaf \\xed\\xa0\\x80"},
   };
   for (const Case& c : cases) EXPECT_EQ(TerminalSafe(c.bytes), c.shown) << c.shown;
