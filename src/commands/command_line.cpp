@@ -71,4 +71,14 @@ std::optional<int> ReadCommandLineOrAnswer(const CommandSyntax& syntax, const st
   return 2;
 }
 
+std::optional<int> ReadOperandsOrAnswer(const CommandSyntax& syntax, const std::vector<std::string>& arguments,
+                                        std::vector<std::string>& operands, std::string_view help, std::ostream& out,
+                                        std::ostream& err) {
+  const auto take = [&](std::string_view, std::string_view operand) {
+    operands.emplace_back(operand);
+    return true;
+  };
+  return ReadCommandLineOrAnswer(syntax, arguments, take, help, out, err);
+}
+
 std::ostream& CommandMessage(const CommandSyntax& syntax, std::ostream& err) { return err << syntax.command << ": "; }

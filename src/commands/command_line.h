@@ -49,6 +49,11 @@ std::optional<int> ReadCommandLineOrAnswer(const CommandSyntax& syntax, const st
                                            const CommandLineHandler& take, std::string_view help, std::ostream& out,
                                            std::ostream& err);
 
+// The same for a command that takes operands alone, gathered in `operands`.
+std::optional<int> ReadOperandsOrAnswer(const CommandSyntax& syntax, const std::vector<std::string>& arguments,
+                                        std::vector<std::string>& operands, std::string_view help, std::ostream& out,
+                                        std::ostream& err);
+
 // "<command>: " on `err`, for a message of the command's own. What the user
 // typed goes into it through TerminalSafe.
 std::ostream& CommandMessage(const CommandSyntax& syntax, std::ostream& err);

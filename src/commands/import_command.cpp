@@ -76,11 +76,7 @@ void StopIfSignalled() {
 
 int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   std::vector<std::string> operands;
-  const auto take = [&](std::string_view, std::string_view operand) {
-    operands.emplace_back(operand);
-    return true;
-  };
-  if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, kHelp, out, err)) return *done;
+  if (const std::optional<int> done = ReadOperandsOrAnswer(kSyntax, arguments, operands, kHelp, out, err)) return *done;
   if (operands.empty()) {
     CommandMessage(kSyntax, err) << "which list? FILE is missing\n" << kUsage;
     return 2;

@@ -35,11 +35,7 @@ constexpr CommandSyntax kSyntax{"orbivex-make-observations", kUsage, {}, 2};
 
 int RunMakeObservationsCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   std::vector<std::string> operands;
-  const auto take = [&](std::string_view, std::string_view operand) {
-    operands.emplace_back(operand);
-    return true;
-  };
-  if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, kHelp, out, err)) return *done;
+  if (const std::optional<int> done = ReadOperandsOrAnswer(kSyntax, arguments, operands, kHelp, out, err)) return *done;
   if (operands.size() != 2) {
     err << kUsage;
     return 2;

@@ -9,17 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "command_run.h"
 #include "platform/dos.h"
 #include "platform/run_time_error.h"
 #include "platform/test_doubles.h"
 #include "platform/version.h"
 
 namespace {
-
-struct Outcome {
-  int status;
-  std::string out, err;
-};
 
 Outcome Started(const Companion& companion, const std::vector<std::string>& arguments) {
   std::ostringstream out, err;

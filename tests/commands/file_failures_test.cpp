@@ -6,10 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "command_run.h"
 #include "commands/import_command.h"
 #include "commands/make_observations_command.h"
 #include "commands/observer_command.h"
@@ -20,8 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
 
 struct Case {
   Command command;
@@ -50,17 +48,6 @@ void Prepare(const std::string& folder, const Case& c) {
   if (c.existed) WriteFileBytes(folder + c.file, std::vector<std::uint8_t>(c.file == "Beo.USR" ? 113 : 302, 0x41));
 }
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome Ran(const Case& c) {
-  std::ostringstream out, err;
-  const int status = c.command(c.arguments, out, err);
-  return {status, out.str(), err.str()};
-}
-
 void ExpectFailureSaid(const Case& c, const std::string& folder, const Outcome& run, const std::string& why,
                        const std::vector<std::uint8_t>& old) {
   EXPECT_EQ(run.status, 1);
@@ -83,7 +70,7 @@ TEST(FileFailures, AWriteThatFailsSaysTheDiskAndKeepsTheFile) {
     Prepare(dir.path(), c);
     const std::vector<std::uint8_t> old = c.existed ? ReadFileBytes(dir.path() + c.file) : std::vector<std::uint8_t>{};
     FailingWrites failing(0);
-    ExpectFailureSaid(c, dir.path(), Ran(c), "the disk is full or failed", old);
+    ExpectFailureSaid(c, dir.path(), RunCommand(c.command, c.arguments), "the disk is full or failed", old);
   }
 }
 
@@ -95,7 +82,7 @@ TEST(FileFailures, AWriteProtectedFolderIsSaid) {
     Prepare(dir.path(), c);
     const std::vector<std::uint8_t> old = c.existed ? ReadFileBytes(dir.path() + c.file) : std::vector<std::uint8_t>{};
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const Outcome run = Ran(c);
+    const Outcome run = RunCommand(c.command, c.arguments);
     fs::permissions(dir.path(), fs::perms::owner_all);
     ExpectFailureSaid(c, dir.path(), run, "the folder is write-protected", old);
   }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "command_run.h"
 #include "commands/stop_signals.h"
 #include "elements/mpc_import.h"
 #include "elements/mpc_lines.h"
@@ -24,16 +25,7 @@
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome Import(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = RunImportCommand(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
+Outcome Import(const std::vector<std::string>& arguments) { return RunCommand(RunImportCommand, arguments); }
 
 void WriteText(const std::string& path, const std::vector<std::string>& lines) {
   std::ofstream file(path, std::ios::binary);

@@ -6,22 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "command_run.h"
 #include "platform/dos.h"
 #include "platform/test_doubles.h"
 #include "shell/config.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome Observer(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = RunObserverCommand(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
+Outcome Observer(const std::vector<std::string>& arguments) { return RunCommand(RunObserverCommand, arguments); }
 
 // A record written out by hand from the layout; every byte not given is 0.
 std::vector<std::uint8_t> ObserverBytes(const std::vector<std::pair<std::size_t, std::string>>& texts,

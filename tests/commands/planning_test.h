@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "astro/horizon.h"
+#include "command_run.h"
 #include "elements/comet_record.h"
 #include "platform/real48.h"
 #include "platform/record_file.h"
@@ -93,19 +94,6 @@ inline void WriteConfiguration(const std::string& path, const char* elements_fil
   record.ut_correction = site.ut_correction;
   const auto bytes = EncodeConfigRecord(record);
   WriteFileBytes(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-}
-
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
-
-inline Outcome RunCommand(Command command, const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = command(arguments, out, err);
-  return {status, out.str(), err.str()};
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {
