@@ -16,10 +16,21 @@ double LocalSiderealTime(double mjd, double longitude) {
   return 24 * turns;
 }
 
+Vector3 Zenith(double lst, double latitude) {
+  const double cos_lat = std::cos(Radians(latitude));
+  return {cos_lat * std::cos(Radians(lst * 15)), cos_lat * std::sin(Radians(lst * 15)), std::sin(Radians(latitude))};
+}
+
+double AltitudeOfDirection(const Vector3& direction, const Vector3& zenith) {
+  const double length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+  return ArcSinDeg((direction.x * zenith.x + direction.y * zenith.y + direction.z * zenith.z) / length);
+}
+
 double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, double hour, double ra, double dec,
                        const ObservingSite& site) {
   const double lst = LocalSiderealTime(MjdFromDate(day, month, year, hour), site.longitude);
-  const double hour_angle = (lst - ra) * 15;
-  return ArcSinDeg(std::sin(Radians(dec)) * std::sin(Radians(site.latitude)) +
-                   std::cos(Radians(hour_angle)) * std::cos(Radians(dec)) * std::cos(Radians(site.latitude)));
+  const double cos_dec = std::cos(Radians(dec));
+  const Vector3 direction{cos_dec * std::cos(Radians(ra * 15)), cos_dec * std::sin(Radians(ra * 15)),
+                          std::sin(Radians(dec))};
+  return AltitudeOfDirection(direction, Zenith(lst, site.latitude));
 }

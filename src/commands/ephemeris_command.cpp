@@ -191,6 +191,7 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream&
     rows.push_back(CompleteRow(stepper, points.back(), message));
   }
   ApplyFirstRowMotionRule(rows);
+  ephemeris_age_note = stepper.age.said;
 
   if (options.planning.csv) {
     WriteCsv(points, rows, out);

@@ -99,14 +99,13 @@ std::string EphemerisTextLine(const EphemerisRow& row) {
 }
 
 std::vector<std::string> EphemerisTextHeading() {
-  return {
-      TitleLine(),
-      kBlankLine,
+  std::vector<std::string> heading = {
+      TitleLine(), kBlankLine,
       "Observatory:  Latitude : " + FormatReal(Latitude, 7, 2) + "   " + "Longitude : " + FormatReal(Longitude, 6, 2),
-      "Sun is 18 degrees above horizon",
-      kBlankLine,
-      std::string(kFileHeader),
-      kBlankLine};
+      "Sun is 18 degrees above horizon"};
+  if (!ephemeris_age_note.empty()) heading.push_back(ephemeris_age_note);
+  heading.insert(heading.end(), {kBlankLine, std::string(kFileHeader), kBlankLine});
+  return heading;
 }
 
 namespace {

@@ -32,7 +32,7 @@ void AppulseSearch(benchmark::State& state) {
   int found = 0;
   for (auto _ : state) {
     const int dates = SearchAppulses(
-        orbit, request, site, objects, 2, [](std::string_view) {}, [&](const Appulse&) { ++found; },
+        orbit, request, site, objects, 2, [](std::string_view) {}, [](std::string_view) {}, [&](const Appulse&) { ++found; },
         [](int) { return true; });
     benchmark::DoNotOptimize(dates);
   }
