@@ -270,7 +270,7 @@ std::string DegreesAndMinutes(double degrees) {
 std::string Column(std::string_view stored, std::size_t width) { return Cp437ToUtf8(PadRight(Trimmed(stored), width)); }
 
 constexpr std::string_view kTableHeader =
-    "Name                   Designation  Mag.  R.A.     Decl. Elong.  Best (UT)          Alt.  From   Until Moon";
+    "Name                   Designation  Mag.  R.A.     Decl. Elong.  Best (UT)         Alt.  From   Until Moon";
 
 // An instant to the minute, "2024-10-20 21:05", and its time alone.
 std::string UtText(const NightSky& sky, double x) { return IsoDateAndTime(sky.Mjd(x)); }

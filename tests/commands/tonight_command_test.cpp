@@ -78,12 +78,13 @@ TEST_F(TonightCommand, ListsExactlyTheCometsBrightAndHighEnough) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0],
               "name,designation,magnitude,ra_hours,dec_degrees,elongation_degrees,altitude_evening_degrees,"
-              "altitude_morning_degrees,moon_percent");
+              "altitude_morning_degrees,moon_percent,best_time_ut,best_altitude_degrees,visible_from_ut,"
+              "visible_until_ut");
     std::vector<std::string> listed;
     for (std::size_t i = 1; i < lines.size(); ++i) {
       SCOPED_TRACE(lines[i]);
       const std::vector<std::string> f = SplitCsv(lines[i]);
-      ASSERT_EQ(f.size(), 9u);
+      ASSERT_EQ(f.size(), 13u);
       const std::string designation = PadDesignation(f[1]);
       listed.push_back(designation);
       ASSERT_EQ(evening.count(designation), 1u);
@@ -115,14 +116,16 @@ TEST_F(TonightCommand, TableSaysTheNightTheLimitsAndWhatWasLeftOut) {
   EXPECT_EQ(lines[0], "Night of 2024-10-20 at latitude 52.52, longitude -13.40 (positive to the west)");
   EXPECT_TRUE(lines[1].starts_with("Evening limit 2024-10-20 17:5")) << lines[1];
   EXPECT_NE(lines[1].find("morning limit 2024-10-21 03:4"), std::string::npos) << lines[1];
-  EXPECT_EQ(lines[2], "Komet.dat: magnitude 12.0 or brighter, at least 10.0 deg high at one of the limits");
+  EXPECT_EQ(lines[2], "Komet.dat: magnitude 12.0 or brighter, at least 10.0 deg high in the dark hours");
   EXPECT_EQ(lines[3], "Magnitude, R.A., Decl. (2000.0), elongation and Moon at the evening limit");
   EXPECT_NE(table.out.find("(1 comet without magnitude parameters left out)\n"), std::string::npos);
   // The same comets in the same order as the CSV, under a header whose
   // columns the rows fill.
   const std::size_t header = 6;
   EXPECT_EQ(lines[header - 1], "");
-  EXPECT_EQ(lines[header], "Name                   Designation  Mag.  R.A.     Decl. Elong. Alt.E Alt.M Moon");
+  EXPECT_EQ(
+      lines[header],
+      "Name                   Designation  Mag.  R.A.     Decl. Elong.  Best (UT)         Alt.  From   Until Moon");
   const std::vector<std::string> csv_lines = Lines(csv.out);
   ASSERT_EQ(lines.size() - header, csv_lines.size());
   for (std::size_t i = 1; i < csv_lines.size(); ++i) {
