@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "astro/calendar.h"
 #include "planning_test.h"
 #include "platform/pascal_text.h"
+#include "platform/real48.h"
 
 namespace {
 
@@ -169,6 +172,79 @@ TEST_F(TonightCommand, HelpNamesEveryOptionAndTheInstant) {
                            "--csv", "--help", "default 12", "default 10", "at the evening limit", "Examples:",
                            "Exit status", "altitude_evening_degrees,altitude_morning_degrees,moon_percent"})
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
+}
+
+// The made-up comets of make_reference.py --night, followed minute by minute
+// through the dark hours by its own two-body computation: the best moment
+// and the hours above the least altitude agree to a few minutes and a
+// tenth of a degree, a comet high only in the middle of the night is
+// listed, and one that never reaches the least altitude is not.
+TEST_F(PlanningTest, TonightFindsTheBestMomentOfTheWholeNight) {
+  struct Searched {
+    std::string designation;
+    bool listed;
+    double best_mjd, best_altitude, from_mjd, until_mjd;
+  };
+  std::ifstream in(COMMAND_FIXTURES "/reference_night.csv");
+  std::vector<CometRecord> comets;
+  std::vector<Searched> expected;
+  double evening = 0, morning = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> f = SplitCsv(line);
+    if (f[0] == "night") {
+      evening = std::stod(f[5]);
+      morning = std::stod(f[6]);
+      continue;
+    }
+    ASSERT_EQ(f.size(), 15u) << line;
+    CometRecord c;
+    c.comet_name = PadCometName(f[0]);
+    c.provisional_designation = PadDesignation(f[1]);
+    c.equinox = 2000;
+    c.perihelion_year = static_cast<std::int16_t>(std::stoi(f[2]));
+    c.perihelion_month = static_cast<std::int16_t>(std::stoi(f[3]));
+    c.perihelion_day = Real48Round(std::stod(f[4]));
+    c.perihelion_distance = Real48Round(std::stod(f[5]));
+    c.eccentricity = Real48Round(std::stod(f[6]));
+    c.arg_perihelion = Real48Round(std::stod(f[7]));
+    c.ascending_node = Real48Round(std::stod(f[8]));
+    c.inclination = Real48Round(std::stod(f[9]));
+    c.magnitude_n = 4;  // some 8 mag at 3 AU from the Earth
+    comets.push_back(c);
+    expected.push_back({f[1], f[10] == "1", std::stod(f[11]), std::stod(f[12]), std::stod(f[13]), std::stod(f[14])});
+  }
+  ASSERT_EQ(expected.size(), 4u);
+  WriteElementsFile(dir.path() + "Komet.dat", comets);
+
+  const Outcome run = RunCommand(RunTonightCommand, {"--date", "2027-03-30", "--lat", "50", "--lon", "-10",
+                                                     "--ut-correction", "0", "--min-altitude", "10", "--csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto minutes_of = [](const std::string& text) {  // "2027-03-30 23:20" as an MJD
+    return MjdFromDate(static_cast<std::int16_t>(std::stoi(text.substr(8, 2))),
+                       static_cast<std::int16_t>(std::stoi(text.substr(5, 2))),
+                       static_cast<std::int16_t>(std::stoi(text.substr(0, 4))),
+                       std::stoi(text.substr(11, 2)) + std::stoi(text.substr(14, 2)) / 60.0);
+  };
+  std::map<std::string, std::vector<std::string>> rows;
+  for (const std::string& line : Lines(run.out)) rows[PadDesignation(SplitCsv(line)[1])] = SplitCsv(line);
+  constexpr double kMinutes = 3.0 / 1440;  // the twilight limits are found to a minute
+  for (const Searched& e : expected) {
+    SCOPED_TRACE(e.designation);
+    ASSERT_EQ(rows.count(PadDesignation(e.designation)), e.listed ? 1u : 0u);
+    if (!e.listed) continue;
+    const std::vector<std::string>& f = rows.at(PadDesignation(e.designation));
+    EXPECT_NEAR(minutes_of(f[9]), e.best_mjd, kMinutes);
+    EXPECT_NEAR(std::stod(f[10]), e.best_altitude, 0.1);
+    EXPECT_NEAR(minutes_of(f[11]), e.from_mjd, kMinutes);
+    EXPECT_NEAR(minutes_of(f[12]), e.until_mjd, kMinutes);
+  }
+  // Below the least altitude at both limits, and listed all the same.
+  const std::vector<std::string>& midnight = rows.at(PadDesignation("X/2027 A1"));
+  EXPECT_LT(std::stod(midnight[6]), 10);
+  EXPECT_LT(std::stod(midnight[7]), 10);
+  EXPECT_GT(minutes_of(midnight[11]), evening + kMinutes);
+  EXPECT_LT(minutes_of(midnight[12]), morning - kMinutes);
 }
 
 }  // namespace
