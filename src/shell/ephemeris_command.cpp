@@ -86,30 +86,6 @@ struct Options {
   std::optional<std::string> comet;  // code page 437
 };
 
-bool TakeTime(std::string_view value, Options& options, std::ostream& err) {
-  if (value.size() == 1) {
-    const char letter = UpCase(value[0]);
-    if (letter == 'U' || letter == 'E' || letter == 'M') {
-      options.series.time_mode_letter = letter;
-      return true;
-    }
-  }
-  const std::size_t colon = value.find(':');
-  if (colon == std::string_view::npos) {
-    CommandMessage(kSyntax, err) << "--time: \"" << value << "\" is none of U, E, M and HH:MM\n";
-    return false;
-  }
-  const std::optional<std::int32_t> hours = WholeValue(kSyntax, "--time hours", value.substr(0, colon), 0, 23, err);
-  if (!hours) return false;
-  const std::optional<std::int32_t> minutes =
-      WholeValue(kSyntax, "--time minutes", value.substr(colon + 1), 0, 59, err);
-  if (!minutes) return false;
-  options.series.time_mode_letter = 'T';
-  options.series.hours = *hours;
-  options.series.minutes = *minutes;
-  return true;
-}
-
 bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
   if (const std::optional<bool> taken = TakePlanningOption(kSyntax, option, value, options.planning, err))
     return *taken;
@@ -137,7 +113,12 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
     if (count) series.iterations = static_cast<std::int16_t>(*count);
     return count.has_value();
   }
-  return TakeTime(value, options, err);
+  const std::optional<TimeOfCalculation> time = TimeValue(kSyntax, option, value, err);
+  if (!time) return false;
+  series.time_mode_letter = time->letter;
+  series.hours = time->hours;
+  series.minutes = time->minutes;
+  return true;
 }
 
 void WriteTable(const std::vector<EphemerisRow>& rows, std::ostream& out) {

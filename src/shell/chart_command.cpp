@@ -1,0 +1,286 @@
+#include "shell/chart_command.h"
+
+#include <array>
+#include <cmath>
+#include <ostream>
+
+#include "astro/calendar.h"
+#include "chart/finder_chart.h"
+#include "ephemeris/request.h"
+#include "ephemeris/stepper.h"
+#include "platform/pascal_text.h"
+#include "platform/record_file.h"
+#include "shell/command_line.h"
+
+namespace {
+
+constexpr char kUsage[] = "Usage: orbivex-chart [OPTION]... --svg FILE COMET   (orbivex-chart --help explains it)\n";
+
+constexpr std::string_view kHelp =
+    "Usage: orbivex-chart [OPTION]... --svg FILE COMET\n"
+    "\n"
+    "Draws a finder chart of one comet of the ORBIVEX elements file into the SVG\n"
+    "picture FILE: the comet's positions, computed as \" Calculate Ephemerides \"\n"
+    "computes them, as a track of marks with their dates, over the stars down to\n"
+    "magnitude 10.5 and the Messier, NGC and IC objects of the field. The chart is\n"
+    "a gnomonic projection centred on the track, north up and east to the left,\n"
+    "with an R.A./Dec. grid for 2000.0, a magnitude legend and a scale bar, black\n"
+    "on white so that it prints. Every star, object and position of the comet\n"
+    "tells what it is when the pointer rests on it in a web browser.\n"
+    "\n"
+    "COMET is a text that the name or the designation of a record holds (the first\n"
+    "such record; letter case and blanks do not matter), or #N for record number N,\n"
+    "counted from 0 as in the comet picker (quote it, '#3': the shell takes a word\n"
+    "that begins with # for a comment).\n"
+    "\n"
+    "      --svg FILE            the picture to draw (a name that ends in .svg);\n"
+    "                            required\n"
+    "      --from YYYY-MM-DD     the date of the first position (default: today)\n"
+    "      --count N             the number of positions, 1 to 365 (default 10)\n"
+    "      --step DAYS           days between positions, 1 to 999, fractions\n"
+    "                            allowed (default 1)\n"
+    "      --time WHEN           the time of the positions: HH:MM for a time in UT,\n"
+    "                            E or M for the evening or morning limit of\n"
+    "                            astronomical twilight at the site, U for 0 h UT\n"
+    "                            (default E)\n"
+    "      --field DEGREES       the width of the chart, 0.5 to 60 (default: the\n"
+    "                            track's extent with a margin, at least 5)\n"
+    "      --limit MAG           the faintest stars drawn, 0 to 10.5 (default 10.5)\n"
+    "      --lat DEG             the site's latitude, 0 to 90 (north)\n"
+    "      --lon DEG             the site's longitude, -180 to 180, positive to the\n"
+    "                            WEST (Berlin is -13.4)\n"
+    "      --ut-correction H     hours from local time to UT, -12 to 12\n"
+    "                            (UT = local time + H: Berlin in winter is -1)\n"
+    "      --file NAME           the elements file NAME.dat (1 to 8 characters,\n"
+    "                            no extension)\n"
+    "  -h, --help                show this help and exit\n"
+    "\n"
+    "The site and the elements file are those of Orbivex.cfg in the current\n"
+    "directory, as ORBIVEX itself uses them (without that file: latitude 50,\n"
+    "longitude 10, UT correction 0 and Komet.dat); the options above take their\n"
+    "place for this command only. In modes E and M the positions keep the time of\n"
+    "day of the first date's limit, as in ORBIVEX.\n"
+    "\n"
+    "The stars (Hipparcos and Tycho-2) and the deep-sky objects come from the\n"
+    "catalogues of the Debian package stellarium-data in /usr/share/stellarium;\n"
+    "the stars are moved by their proper motions to the middle of the track.\n"
+    "Nothing is written but FILE, made beside it and put in its place once\n"
+    "complete.\n"
+    "\n"
+    "Examples:\n"
+    "  orbivex-chart --svg a3.svg tsuchinshan\n"
+    "  orbivex-chart --from 2023-11-20 --step 5 --count 12 --svg 29p.svg 29P\n"
+    "  orbivex-chart --time 21:30 --field 10 --limit 9 --svg chart.svg '#0'\n"
+    "\n"
+    "Exit status: 0 when the chart was drawn, 1 when the elements file or the\n"
+    "catalogues could not be read, there is no such comet, the track does not fit\n"
+    "on a chart or FILE could not be written, 2 for a wrong command line.\n";
+
+constexpr CommandOption kSvgOption{"--svg", true};
+constexpr std::array<CommandOption, 12> kOptions = {{kSvgOption,
+                                                     {"--from", true},
+                                                     {"--count", true},
+                                                     {"--step", true},
+                                                     {"--time", true},
+                                                     {"--field", true},
+                                                     {"--limit", true},
+                                                     kLatitudeOption,
+                                                     kLongitudeOption,
+                                                     kUtCorrectionOption,
+                                                     kFileOption}};
+constexpr CommandSyntax kSyntax{"orbivex-chart", kUsage, kOptions, 1};
+
+// The request screen's ranges, as orbivex-ephemeris takes them.
+constexpr ClosedRange kStepRange{1, 999};
+constexpr std::int32_t kMostPositions = 365;
+constexpr ClosedRange kFieldRange{kLeastFieldWidth, kMostFieldWidth};
+// The catalogues are complete to about V 10.5; fainter stars would be a
+// few Hipparcos ones without the others.
+constexpr ClosedRange kLimitRange{0, 10.5};
+
+struct Options {
+  PlanningChoices planning;
+  RequestedSeries series{0, 0, 0, 1, 10, 'E', 0, 0};
+  bool from_given = false;
+  std::optional<double> field;
+  double limit = kLimitRange.high;
+  std::optional<std::string> svg;    // as typed
+  std::optional<std::string> comet;  // code page 437
+};
+
+bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
+  if (const std::optional<bool> taken = TakePlanningOption(kSyntax, option, value, options.planning, err))
+    return *taken;
+  RequestedSeries& series = options.series;
+  if (option.empty()) {
+    options.comet = CometOperand(kSyntax, value, err);
+    return options.comet.has_value();
+  }
+  if (option == kSvgOption.name) {
+    options.svg = SvgFileValue(kSyntax, option, value, err);
+    return options.svg.has_value();
+  }
+  if (option == "--from") {
+    const std::optional<CalendarDate> from = DateValue(kSyntax, option, value, err);
+    if (!from) return false;
+    series.day = from->day;
+    series.month = from->month;
+    series.year = from->year;
+    options.from_given = true;
+    return true;
+  }
+  if (option == "--step") {
+    const std::optional<double> step = RealValue(kSyntax, option, value, kStepRange, err);
+    if (step) series.step = *step;
+    return step.has_value();
+  }
+  if (option == "--count") {
+    const std::optional<std::int32_t> count = WholeValue(kSyntax, option, value, 1, kMostPositions, err);
+    if (count) series.iterations = static_cast<std::int16_t>(*count);
+    return count.has_value();
+  }
+  if (option == "--field") {
+    options.field = RealValue(kSyntax, option, value, kFieldRange, err);
+    return options.field.has_value();
+  }
+  if (option == "--limit") {
+    const std::optional<double> limit = RealValue(kSyntax, option, value, kLimitRange, err);
+    if (limit) options.limit = *limit;
+    return limit.has_value();
+  }
+  const std::optional<TimeOfCalculation> time = TimeValue(kSyntax, option, value, err);
+  if (!time) return false;
+  series.time_mode_letter = time->letter;
+  series.hours = time->hours;
+  series.minutes = time->minutes;
+  return true;
+}
+
+// The comet's positions as the run computes them.
+std::vector<TrackPoint> Track(const CometRecord& comet, const RequestedSeries& series, const ObservingSite& site,
+                              std::ostream& err) {
+  // The limits a program holds before it has found any.
+  TwilightLimits twilight;
+  const EphemerisRequest request = MakeEphemerisRequest(series, site, twilight);
+  const auto message = ComputationMessages(kSyntax, err);
+  EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(comet), request, site, twilight);
+  std::vector<TrackPoint> track;
+  for (int k = 1; k <= request.iterations; ++k) {
+    const EphemerisPoint point = ComputePoint(stepper, message);
+    CompleteRow(stepper, point, message);
+    const double mjd = MjdFromDate(point.date.day, point.date.month, point.date.year, point.date.hour);
+    track.push_back(
+        {mjd, point.position.ra * 15, point.position.dec, point.position.magnitude, IsoDateAndTime(mjd) + " UT"});
+  }
+  return track;
+}
+
+std::string CometTitle(const CometRecord& comet) {
+  const std::string name = Utf8Trimmed(comet.comet_name), designation = Utf8Trimmed(comet.provisional_designation);
+  if (name.empty()) return designation;
+  return designation.empty() ? name : name + " (" + designation + ")";
+}
+
+std::string Days(double step) {
+  return step == 1 ? std::string("day") : FormatReal(step, 0, step == std::floor(step) ? 0 : 2) + " days";
+}
+
+// "12 positions 2023-11-20 to 2024-01-14, every 5 days at 18:44 UT".
+std::string PositionsText(const std::vector<TrackPoint>& track, const RequestedSeries& series) {
+  const std::string first = track.front().when.substr(0, 10), last = track.back().when.substr(0, 10);
+  const std::string time = track.front().when.substr(11);
+  if (track.size() == 1) return "one position, " + first + " at " + time;
+  return std::to_string(track.size()) + " positions " + first + " to " + last + ", every " + Days(series.step) +
+         " at " + time;
+}
+
+}  // namespace
+
+int RunChartCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                    std::string_view catalogue_folder) {
+  Options options;
+  const auto take = [&](std::string_view option, std::string_view value) {
+    return TakeOption(option, value, options, err);
+  };
+  if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, kHelp, out, err)) return *done;
+  if (!options.svg) {
+    CommandMessage(kSyntax, err) << "where to? --svg FILE is missing\n" << kUsage;
+    return 2;
+  }
+  if (!options.comet) {
+    CommandMessage(kSyntax, err) << "which comet? COMET is missing\n" << kUsage;
+    return 2;
+  }
+  RequestedSeries& series = options.series;
+  if (!options.from_given) {
+    const CalendarDate today = Today();
+    series.day = today.day;
+    series.month = today.month;
+    series.year = today.year;
+  }
+
+  try {
+    const std::optional<PlanningData> data = LoadPlanningData(kSyntax, options.planning, err);
+    if (!data) return 1;
+    const FoundComet found = FindComet(kSyntax, data->comets, *options.comet, err);
+    if (!found.record) return found.status;
+    const CometRecord& comet = data->comets[*found.record];
+
+    FinderChart chart;
+    chart.comet = CometTitle(comet);
+    chart.limit = options.limit;
+    chart.track = Track(comet, series, data->site, err);
+    const std::optional<ChartField> field = FieldOfTrack(chart.track, options.field);
+    if (!field) {
+      const double extent = ExtentOfTrack(chart.track).width;
+      CommandMessage(kSyntax, err) << "the track of " << chart.comet << " reaches "
+                                   << (extent >= 180 ? std::string("across the sky")
+                                                     : FormatReal(extent, 0, 1) + " degrees")
+                                   << ", more than the " << FormatReal(kMostFieldWidth, 0, 0)
+                                   << " a chart can show: take fewer positions (--count) or a shorter --step\n";
+      return 1;
+    }
+    chart.field = *field;
+    chart.positions = PositionsText(chart.track, series);
+    if (PositionsInFrame(chart) == 0) {
+      CommandMessage(kSyntax, err) << "nothing to draw: no position of " << chart.comet << " lies in a field of "
+                                   << FormatReal(chart.field.width, 0, 1) << " degrees; widen --field\n";
+      return 1;
+    }
+
+    // The stars stand where they are at the middle of the track.
+    const double middle = (chart.track.front().mjd + chart.track.back().mjd) / 2;
+    const double years = (middle - MjdFromDate(1, 1, 2000, 12)) / 365.25;
+    const SkyCap cap = CapOfField(chart.field);
+    try {
+      chart.stars = ReadStars(catalogue_folder, cap, chart.limit, years);
+      chart.objects = ReadDeepSkyFile(DeepSkyFilePath(catalogue_folder), cap);
+    } catch (const CatalogueError& error) {
+      CommandMessage(kSyntax, err) << error.what() << "\n";
+      if (error.missing)
+        CommandMessage(kSyntax, err) << "the star and deep-sky catalogues come from the Debian package "
+                                     << kStellariumPackage << ": install it with  sudo apt-get install "
+                                     << kStellariumPackage << "\n";
+      return 1;
+    }
+
+    switch (FinderChartPicture(chart).WriteTo(*options.svg)) {
+      case SvgFileOutcome::kWritten:
+        break;
+      case SvgFileOutcome::kCannotReplace:
+        CommandMessage(kSyntax, err) << "cannot write " << *options.svg << "\n";
+        return 1;
+      case SvgFileOutcome::kWriteFailed:
+        CommandMessage(kSyntax, err) << "cannot write " << *options.svg << ", which is left as it was\n";
+        return 1;
+    }
+    out << chart.comet << " in " << *options.svg << ": " << chart.positions << ", " << PositionsInFrame(chart)
+        << " in the field of " << FormatReal(chart.field.width, 0, chart.field.width < 10 ? 1 : 0) << " degrees; "
+        << chart.stars.size() << " stars to magnitude " << FormatReal(chart.limit, 0, 1) << ", " << chart.objects.size()
+        << " deep-sky objects\n";
+    return 0;
+  } catch (const RunTimeError& error) {
+    CommandMessage(kSyntax, err) << error.what() << "\n";
+    return 1;
+  }
+}
