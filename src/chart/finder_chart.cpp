@@ -53,7 +53,11 @@ double TextWidth(std::string_view utf8) {
 
 // --- Positions as the titles give them ------------------------------------------------
 
-std::string Padded(std::int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string Padded(std::int64_t n) {
+  std::string text = n < 10 ? "0" : "";
+  text += std::to_string(n);
+  return text;
+}
 
 // "8h 40m 50.3s", rounded to a tenth of a second of time.
 std::string RaText(double ra) {
@@ -121,7 +125,12 @@ SvgMarkup Text(Point at, std::string_view anchor, std::string_view text, const S
 
 std::string PointsText(const std::vector<Point>& points) {
   std::string text;
-  for (const Point& p : points) text += (text.empty() ? "" : " ") + SvgNumber(p.x) + "," + SvgNumber(p.y);
+  for (const Point& p : points) {
+    if (!text.empty()) text += ' ';
+    text += SvgNumber(p.x);
+    text += ',';
+    text += SvgNumber(p.y);
+  }
   return text;
 }
 
@@ -336,7 +345,7 @@ void DrawObjects(const FinderChart& chart, const ChartFrame& frame, SvgWriter& s
       outline.insert(outline.end(), style.begin(), style.end());
       svg.Add(SvgElement("ellipse", outline, SvgTitle(title)));
       svg.Add(Circle("object", *p, 1.5, style, title));
-      reach = std::max(rx, ry) * 0.75;
+      reach = std::max(rx, ry);
     } else {
       svg.Add(Circle("object", *p, kLeastOutline, style, title));
     }
@@ -491,11 +500,11 @@ TrackExtent ExtentOfTrack(const std::vector<TrackPoint>& track) {
   }
   TrackExtent extent{Normalised(sum), 180};
   if (Length(sum) < 1e-6 * static_cast<double>(track.size()) || track.empty()) return extent;
-  // The middle of the track's square on the plane at its centre moves the
-  // centre a little; twice is enough for any field a chart can show.
-  for (int pass = 0; pass < 3; ++pass) {
+  // The middle of the track's square on the plane at its centre becomes the
+  // centre, until it no longer moves.
+  for (int pass = 0; pass < 20; ++pass) {
     const TangentFrame plane = TangentFrameAt(extent.centre);
-    double least_xi = 0, most_xi = 0, least_eta = 0, most_eta = 0;
+    double least_xi = INFINITY, most_xi = -INFINITY, least_eta = INFINITY, most_eta = -INFINITY;
     for (const TrackPoint& p : track) {
       const std::optional<TangentPoint> t = ToTangentPlane(plane, SkyDirection(p.ra, p.dec));
       if (!t) return {extent.centre, 180};
@@ -505,7 +514,9 @@ TrackExtent ExtentOfTrack(const std::vector<TrackPoint>& track) {
       most_eta = std::max(most_eta, t->eta);
     }
     extent.width = 2 * std::atan(std::max(most_xi - least_xi, most_eta - least_eta) / 2) * kDegreesPerRadian;
-    if (pass < 2) extent.centre = FromTangentPlane(plane, {(least_xi + most_xi) / 2, (least_eta + most_eta) / 2});
+    const TangentPoint middle{(least_xi + most_xi) / 2, (least_eta + most_eta) / 2};
+    if (std::hypot(middle.xi, middle.eta) < 1e-10) break;
+    extent.centre = FromTangentPlane(plane, middle);
   }
   return extent;
 }

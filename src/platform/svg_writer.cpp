@@ -5,10 +5,17 @@
 
 namespace {
 
+// Built by appending, which g++ 12 -O3 does not take for an overlapping copy.
 std::string StartTag(std::string_view name, const SvgAttributes& attributes) {
-  std::string tag = "<" + std::string(name);
-  for (const SvgAttribute& attribute : attributes)
-    tag += " " + std::string(attribute.name) + "=\"" + XmlEscaped(attribute.value) + "\"";
+  std::string tag = "<";
+  tag += name;
+  for (const SvgAttribute& attribute : attributes) {
+    tag += ' ';
+    tag += attribute.name;
+    tag += "=\"";
+    tag += XmlEscaped(attribute.value);
+    tag += '"';
+  }
   return tag;
 }
 
@@ -50,11 +57,19 @@ std::string XmlEscaped(std::string_view utf8) {
 SvgMarkup SvgText(std::string_view utf8) { return {XmlEscaped(utf8)}; }
 
 SvgMarkup SvgElement(std::string_view name, const SvgAttributes& attributes) {
-  return {StartTag(name, attributes) + "/>"};
+  SvgMarkup element{StartTag(name, attributes)};
+  element.xml += "/>";
+  return element;
 }
 
 SvgMarkup SvgElement(std::string_view name, const SvgAttributes& attributes, const SvgMarkup& content) {
-  return {StartTag(name, attributes) + ">" + content.xml + "</" + std::string(name) + ">"};
+  SvgMarkup element{StartTag(name, attributes)};
+  element.xml += '>';
+  element.xml += content.xml;
+  element.xml += "</";
+  element.xml += name;
+  element.xml += '>';
+  return element;
 }
 
 SvgMarkup SvgTitle(std::string_view utf8) { return SvgElement("title", {}, SvgText(utf8)); }
@@ -62,26 +77,40 @@ SvgMarkup SvgTitle(std::string_view utf8) { return SvgElement("title", {}, SvgTe
 SvgWriter::SvgWriter(const SvgAttributes& attributes) {
   SvgAttributes all = {{"xmlns", "http://www.w3.org/2000/svg"}, {"version", "1.1"}};
   all.insert(all.end(), attributes.begin(), attributes.end());
-  text_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + StartTag("svg", all) + ">\n";
+  text_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  text_ += StartTag("svg", all);
+  text_ += ">\n";
   open_.emplace_back("svg");
 }
 
-void SvgWriter::Add(const SvgMarkup& line) { text_ += line.xml + "\n"; }
+void SvgWriter::Add(const SvgMarkup& line) {
+  text_ += line.xml;
+  text_ += '\n';
+}
 
 void SvgWriter::Open(std::string_view name, const SvgAttributes& attributes) {
-  Add({StartTag(name, attributes) + ">"});
+  SvgMarkup tag{StartTag(name, attributes)};
+  tag.xml += '>';
+  Add(tag);
   open_.emplace_back(name);
 }
 
 void SvgWriter::Close() {
   if (open_.empty()) return;
-  Add({"</" + open_.back() + ">"});
+  SvgMarkup tag{"</"};
+  tag.xml += open_.back();
+  tag.xml += '>';
+  Add(tag);
   open_.pop_back();
 }
 
 std::string SvgWriter::Document() const {
   std::string document = text_;
-  for (auto name = open_.rbegin(); name != open_.rend(); ++name) document += "</" + *name + ">\n";
+  for (auto name = open_.rbegin(); name != open_.rend(); ++name) {
+    document += "</";
+    document += *name;
+    document += ">\n";
+  }
   return document;
 }
 
