@@ -1,7 +1,7 @@
 #include "platform/svg_writer.h"
 
 #include "platform/pascal_text.h"
-#include "platform/record_file.h"
+#include "platform/text_replacement.h"
 
 namespace {
 
