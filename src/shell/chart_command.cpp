@@ -6,8 +6,6 @@
 
 #include "astro/calendar.h"
 #include "chart/finder_chart.h"
-#include "ephemeris/request.h"
-#include "ephemeris/stepper.h"
 #include "platform/pascal_text.h"
 #include "platform/run_time_error.h"
 #include "shell/command_line.h"
@@ -16,7 +14,7 @@ namespace {
 
 constexpr char kUsage[] = "Usage: orbivex-chart [OPTION]... --svg FILE COMET   (orbivex-chart --help explains it)\n";
 
-constexpr std::string_view kHelp =
+constexpr std::string_view kHelpStart =
     "Usage: orbivex-chart [OPTION]... --svg FILE COMET\n"
     "\n"
     "Draws a finder chart of one comet of the ORBIVEX elements file into the SVG\n"
@@ -45,21 +43,17 @@ constexpr std::string_view kHelp =
     "                            (default E)\n"
     "      --field DEGREES       the width of the chart, 0.5 to 60 (default: the\n"
     "                            track's extent with a margin, at least 5)\n"
-    "      --limit MAG           the faintest stars drawn, 0 to 10.5 (default 10.5)\n"
-    "      --lat DEG             the site's latitude, 0 to 90 (north)\n"
-    "      --lon DEG             the site's longitude, -180 to 180, positive to the\n"
-    "                            WEST (Berlin is -13.4)\n"
-    "      --ut-correction H     hours from local time to UT, -12 to 12\n"
-    "                            (UT = local time + H: Berlin in winter is -1)\n"
-    "      --file NAME           the elements file NAME.dat (1 to 8 characters,\n"
-    "                            no extension)\n"
+    "      --limit MAG           the faintest stars drawn, 0 to 10.5 (default 10.5)\n";
+
+constexpr std::string_view kHelpEnd =
     "  -h, --help                show this help and exit\n"
+    "\n";
+
+constexpr std::string_view kHelpAfterSite =
     "\n"
-    "The site and the elements file are those of Orbivex.cfg in the current\n"
-    "directory, as ORBIVEX itself uses them (without that file: latitude 50,\n"
-    "longitude 10, UT correction 0 and Komet.dat); the options above take their\n"
-    "place for this command only. In modes E and M the positions keep the time of\n"
-    "day of the first date's limit, as in ORBIVEX.\n"
+    "\n"
+    "In modes E and M the positions keep the time of day of the first date's\n"
+    "limit, as in ORBIVEX.\n"
     "\n"
     "The stars (Hipparcos and Tycho-2) and the deep-sky objects come from the\n"
     "catalogues of the Debian package stellarium-data in /usr/share/stellarium;\n"
@@ -78,10 +72,10 @@ constexpr std::string_view kHelp =
 
 constexpr CommandOption kSvgOption{"--svg", true};
 constexpr std::array<CommandOption, 12> kOptions = {{kSvgOption,
-                                                     {"--from", true},
-                                                     {"--count", true},
-                                                     {"--step", true},
-                                                     {"--time", true},
+                                                     kFromOption,
+                                                     kCountOption,
+                                                     kStepOption,
+                                                     kTimeOption,
                                                      {"--field", true},
                                                      {"--limit", true},
                                                      kLatitudeOption,
@@ -90,9 +84,6 @@ constexpr std::array<CommandOption, 12> kOptions = {{kSvgOption,
                                                      kFileOption}};
 constexpr CommandSyntax kSyntax{"orbivex-chart", kUsage, kOptions, 1};
 
-// The request screen's ranges, as orbivex-ephemeris takes them.
-constexpr ClosedRange kStepRange{1, 999};
-constexpr std::int32_t kMostPositions = 365;
 constexpr ClosedRange kFieldRange{kLeastFieldWidth, kMostFieldWidth};
 // The catalogues are complete to about V 10.5; fainter stars would be a
 // few Hipparcos ones without the others.
@@ -100,8 +91,7 @@ constexpr ClosedRange kLimitRange{0, 10.5};
 
 struct Options {
   PlanningChoices planning;
-  RequestedSeries series{0, 0, 0, 1, 10, 'E', 0, 0};
-  bool from_given = false;
+  SeriesChoices series{{0, 0, 0, 1, 10, 'E', 0, 0}};
   std::optional<double> field;
   double limit = kLimitRange.high;
   std::optional<std::string> svg;    // as typed
@@ -111,7 +101,7 @@ struct Options {
 bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
   if (const std::optional<bool> taken = TakePlanningOption(kSyntax, option, value, options.planning, err))
     return *taken;
-  RequestedSeries& series = options.series;
+  if (const std::optional<bool> taken = TakeSeriesOption(kSyntax, option, value, options.series, err)) return *taken;
   if (option.empty()) {
     options.comet = CometOperand(kSyntax, value, err);
     return options.comet.has_value();
@@ -120,54 +110,20 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
     options.svg = SvgFileValue(kSyntax, option, value, err);
     return options.svg.has_value();
   }
-  if (option == "--from") {
-    const std::optional<CalendarDate> from = DateValue(kSyntax, option, value, err);
-    if (!from) return false;
-    series.day = from->day;
-    series.month = from->month;
-    series.year = from->year;
-    options.from_given = true;
-    return true;
-  }
-  if (option == "--step") {
-    const std::optional<double> step = RealValue(kSyntax, option, value, kStepRange, err);
-    if (step) series.step = *step;
-    return step.has_value();
-  }
-  if (option == "--count") {
-    const std::optional<std::int32_t> count = WholeValue(kSyntax, option, value, 1, kMostPositions, err);
-    if (count) series.iterations = static_cast<std::int16_t>(*count);
-    return count.has_value();
-  }
   if (option == "--field") {
     options.field = RealValue(kSyntax, option, value, kFieldRange, err);
     return options.field.has_value();
   }
-  if (option == "--limit") {
-    const std::optional<double> limit = RealValue(kSyntax, option, value, kLimitRange, err);
-    if (limit) options.limit = *limit;
-    return limit.has_value();
-  }
-  const std::optional<TimeOfCalculation> time = TimeValue(kSyntax, option, value, err);
-  if (!time) return false;
-  series.time_mode_letter = time->letter;
-  series.hours = time->hours;
-  series.minutes = time->minutes;
-  return true;
+  const std::optional<double> limit = RealValue(kSyntax, option, value, kLimitRange, err);
+  if (limit) options.limit = *limit;
+  return limit.has_value();
 }
 
 // The comet's positions as the run computes them.
 std::vector<TrackPoint> Track(const CometRecord& comet, const RequestedSeries& series, const ObservingSite& site,
                               std::ostream& err) {
-  // The limits a program holds before it has found any.
-  TwilightLimits twilight;
-  const EphemerisRequest request = MakeEphemerisRequest(series, site, twilight);
-  const auto message = ComputationMessages(kSyntax, err);
-  EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(comet), request, site, twilight);
   std::vector<TrackPoint> track;
-  for (int k = 1; k <= request.iterations; ++k) {
-    const EphemerisPoint point = ComputePoint(stepper, message);
-    CompleteRow(stepper, point, message);
+  for (const EphemerisPoint& point : ComputeSeries(comet, series, site, ComputationMessages(kSyntax, err)).points) {
     const double mjd = MjdFromDate(point.date.day, point.date.month, point.date.year, point.date.hour);
     track.push_back(
         {mjd, point.position.ra * 15, point.position.dec, point.position.magnitude, IsoDateAndTime(mjd) + " UT"});
@@ -202,7 +158,9 @@ int RunChartCommand(const std::vector<std::string>& arguments, std::ostream& out
   const auto take = [&](std::string_view option, std::string_view value) {
     return TakeOption(option, value, options, err);
   };
-  if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, kHelp, out, err)) return *done;
+  const std::string help = std::string(kHelpStart) + std::string(kSiteOptionsHelp) + std::string(kHelpEnd) +
+                           std::string(kSiteSourceHelp) + std::string(kHelpAfterSite);
+  if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, help, out, err)) return *done;
   if (!options.svg) {
     CommandMessage(kSyntax, err) << "where to? --svg FILE is missing\n" << kUsage;
     return 2;
@@ -211,13 +169,7 @@ int RunChartCommand(const std::vector<std::string>& arguments, std::ostream& out
     CommandMessage(kSyntax, err) << "which comet? COMET is missing\n" << kUsage;
     return 2;
   }
-  RequestedSeries& series = options.series;
-  if (!options.from_given) {
-    const CalendarDate today = Today();
-    series.day = today.day;
-    series.month = today.month;
-    series.year = today.year;
-  }
+  const RequestedSeries series = SeriesFrom(options.series);
 
   try {
     const std::optional<PlanningData> data = LoadPlanningData(kSyntax, options.planning, err);

@@ -16,6 +16,8 @@
 #include "astro/calendar.h"
 #include "astro/horizon.h"
 #include "elements/comet_record.h"
+#include "ephemeris/request.h"
+#include "ephemeris/stepper.h"
 #include "ephemeris/twilight.h"
 #include "platform/record_file.h"
 #include "screen/configuration.h"
@@ -115,6 +117,10 @@ inline constexpr CommandOption kUtCorrectionOption{"--ut-correction", true};
 inline constexpr CommandOption kFileOption{"--file", true};
 inline constexpr CommandOption kCsvOption{"--csv", false};
 extern const std::string_view kPlanningOptionsHelp;
+// Its parts for a command that writes a file: the lines of the site's and
+// the elements file's options, and the sentence on where they come from.
+extern const std::string_view kSiteOptionsHelp;
+extern const std::string_view kSiteSourceHelp;
 
 struct PlanningChoices {
   std::optional<double> latitude, longitude, ut_correction;
@@ -152,6 +158,38 @@ std::optional<std::string> DataFileNameValue(const CommandSyntax& syntax, std::s
 // `what` of that name here, or that it cannot be read.
 bool OpenCommandFile(const CommandSyntax& syntax, RecordFile& file, const std::string& path, std::string_view what,
                      std::ostream& err);
+
+// --- The series of dates -------------------------------------------------------
+
+// The fields of the request screen that orbivex-ephemeris and orbivex-chart
+// take as options: --from YYYY-MM-DD, --step DAYS (1 to 999), --count N (1 to
+// 365) and --time (TimeValue).
+inline constexpr CommandOption kFromOption{"--from", true};
+inline constexpr CommandOption kStepOption{"--step", true};
+inline constexpr CommandOption kCountOption{"--count", true};
+inline constexpr CommandOption kTimeOption{"--time", true};
+
+struct SeriesChoices {
+  RequestedSeries series;  // the command's defaults, and what was given
+  bool from_given = false;
+};
+
+// Takes one of the series' options into `choices`: true when taken, false
+// when refused (said on `err`), nothing when `option` is none of them.
+std::optional<bool> TakeSeriesOption(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                     SeriesChoices& choices, std::ostream& err);
+// The series chosen, from today where --from was not given.
+RequestedSeries SeriesFrom(const SeriesChoices& choices);
+
+// The positions of `series` and their rows, computed for `comet` at `site`
+// date after date as the program's run computes them; the warnings of the
+// computation go to `line_out`.
+struct ComputedSeries {
+  std::vector<EphemerisPoint> points;
+  std::vector<EphemerisRow> rows;
+};
+ComputedSeries ComputeSeries(const CometRecord& comet, const RequestedSeries& series, const ObservingSite& site,
+                             TextSink line_out);
 
 // --- The comet of COMET ---------------------------------------------------------
 

@@ -64,61 +64,23 @@ constexpr std::string_view kHelpEnd =
     "Exit status: 0 when the ephemeris was printed, 1 when the elements file could\n"
     "not be read or holds no such comet, 2 for a wrong command line.\n";
 
-constexpr std::array<CommandOption, 9> kOptions = {{{"--from", true},
-                                                    {"--step", true},
-                                                    {"--count", true},
-                                                    {"--time", true},
-                                                    kLatitudeOption,
-                                                    kLongitudeOption,
-                                                    kUtCorrectionOption,
-                                                    kFileOption,
+constexpr std::array<CommandOption, 9> kOptions = {{kFromOption, kStepOption, kCountOption, kTimeOption,
+                                                    kLatitudeOption, kLongitudeOption, kUtCorrectionOption, kFileOption,
                                                     kCsvOption}};
 constexpr CommandSyntax kSyntax{"orbivex-ephemeris", kUsage, kOptions, 1};
 
-// The request screen's ranges; its step field holds three characters.
-constexpr ClosedRange kStepRange{1, 999};
-constexpr std::int32_t kMaxPositions = 365;
-
 struct Options {
   PlanningChoices planning;
-  RequestedSeries series{0, 0, 0, 1, 30, 'U', 0, 0};
-  bool from_given = false;
+  SeriesChoices series{{0, 0, 0, 1, 30, 'U', 0, 0}};
   std::optional<std::string> comet;  // code page 437
 };
 
 bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
   if (const std::optional<bool> taken = TakePlanningOption(kSyntax, option, value, options.planning, err))
     return *taken;
-  RequestedSeries& series = options.series;
-  if (option.empty()) {
-    options.comet = CometOperand(kSyntax, value, err);
-    return options.comet.has_value();
-  }
-  if (option == "--from") {
-    const std::optional<CalendarDate> from = DateValue(kSyntax, option, value, err);
-    if (!from) return false;
-    series.day = from->day;
-    series.month = from->month;
-    series.year = from->year;
-    options.from_given = true;
-    return true;
-  }
-  if (option == "--step") {
-    const std::optional<double> step = RealValue(kSyntax, option, value, kStepRange, err);
-    if (step) series.step = *step;
-    return step.has_value();
-  }
-  if (option == "--count") {
-    const std::optional<std::int32_t> count = WholeValue(kSyntax, option, value, 1, kMaxPositions, err);
-    if (count) series.iterations = static_cast<std::int16_t>(*count);
-    return count.has_value();
-  }
-  const std::optional<TimeOfCalculation> time = TimeValue(kSyntax, option, value, err);
-  if (!time) return false;
-  series.time_mode_letter = time->letter;
-  series.hours = time->hours;
-  series.minutes = time->minutes;
-  return true;
+  if (const std::optional<bool> taken = TakeSeriesOption(kSyntax, option, value, options.series, err)) return *taken;
+  options.comet = CometOperand(kSyntax, value, err);
+  return options.comet.has_value();
 }
 
 void WriteTable(const std::vector<EphemerisRow>& rows, std::ostream& out) {
@@ -154,14 +116,6 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream&
     CommandMessage(kSyntax, err) << "which comet? COMET is missing\n" << kUsage;
     return 2;
   }
-  RequestedSeries& series = options.series;
-  if (!options.from_given) {
-    const CalendarDate today = Today();
-    series.day = today.day;
-    series.month = today.month;
-    series.year = today.year;
-  }
-
   try {
     const std::optional<PlanningData> data = LoadPlanningData(kSyntax, options.planning, err);
     if (!data) return 1;
@@ -169,17 +123,10 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream&
     if (!found.record) return found.status;
     const CometRecord& comet = data->comets[*found.record];
 
-    // The limits a program holds before it has found any.
-    TwilightLimits twilight;
-    const EphemerisRequest request = MakeEphemerisRequest(series, data->site, twilight);
-    const auto message = ComputationMessages(kSyntax, err);
-    EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(comet), request, data->site, twilight);
-    std::vector<EphemerisPoint> points;
-    std::vector<EphemerisRow> rows;
-    for (int k = 1; k <= request.iterations; ++k) {
-      points.push_back(ComputePoint(stepper, message));
-      rows.push_back(CompleteRow(stepper, points.back(), message));
-    }
+    ComputedSeries computed =
+        ComputeSeries(comet, SeriesFrom(options.series), data->site, ComputationMessages(kSyntax, err));
+    const std::vector<EphemerisPoint>& points = computed.points;
+    std::vector<EphemerisRow>& rows = computed.rows;
     ApplyFirstRowMotionRule(rows);
 
     if (options.planning.csv) {
