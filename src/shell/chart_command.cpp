@@ -25,12 +25,9 @@ constexpr std::string_view kHelpStart =
     "with an R.A./Dec. grid for 2000.0, a magnitude legend and a scale bar, black\n"
     "on white so that it prints. Every star, object and position of the comet\n"
     "tells what it is when the pointer rests on it in a web browser.\n"
-    "\n"
-    "COMET is a text that the name or the designation of a record holds (the first\n"
-    "such record; letter case and blanks do not matter), or #N for record number N,\n"
-    "counted from 0 as in the comet picker (quote it, '#3': the shell takes a word\n"
-    "that begins with # for a comment).\n"
-    "\n"
+    "\n";
+
+constexpr std::string_view kHelpOptions =
     "      --svg FILE            the picture to draw (a name that ends in .svg);\n"
     "                            required\n"
     "      --from YYYY-MM-DD     the date of the first position (default: today)\n"
@@ -158,8 +155,9 @@ int RunChartCommand(const std::vector<std::string>& arguments, std::ostream& out
   const auto take = [&](std::string_view option, std::string_view value) {
     return TakeOption(option, value, options, err);
   };
-  const std::string help = std::string(kHelpStart) + std::string(kSiteOptionsHelp) + std::string(kHelpEnd) +
-                           std::string(kSiteSourceHelp) + std::string(kHelpAfterSite);
+  const std::string help = std::string(kHelpStart) + std::string(kCometOperandHelp) + std::string(kHelpOptions) +
+                           std::string(kSiteOptionsHelp) + std::string(kHelpEnd) + std::string(kSiteSourceHelp) +
+                           std::string(kHelpAfterSite);
   if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, help, out, err)) return *done;
   if (!options.svg) {
     CommandMessage(kSyntax, err) << "where to? --svg FILE is missing\n" << kUsage;

@@ -193,6 +193,9 @@ ComputedSeries ComputeSeries(const CometRecord& comet, const RequestedSeries& se
 
 // --- The comet of COMET ---------------------------------------------------------
 
+// What --help says of COMET, a paragraph.
+extern const std::string_view kCometOperandHelp;
+
 // The operand COMET in code page 437; nothing after saying on `err` that it
 // holds a character no stored name can have.
 std::optional<std::string> CometOperand(const CommandSyntax& syntax, std::string_view value, std::ostream& err);

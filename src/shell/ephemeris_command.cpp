@@ -26,12 +26,9 @@ constexpr std::string_view kHelpStart =
     "whether it is up, the comet's altitude at the site, its motion and the\n"
     "position angle of the motion. The table is that of \" Save Positions (TXT) \";\n"
     "--csv gives every value in full instead.\n"
-    "\n"
-    "COMET is a text that the name or the designation of a record holds (the first\n"
-    "such record; letter case and blanks do not matter), or #N for record number N,\n"
-    "counted from 0 as in the comet picker (quote it, '#3': the shell takes a word\n"
-    "that begins with # for a comment).\n"
-    "\n"
+    "\n";
+
+constexpr std::string_view kHelpSeries =
     "      --from YYYY-MM-DD     the date of the first position (default: today)\n"
     "      --step DAYS           days between positions, 1 to 999, fractions\n"
     "                            allowed (default 1)\n"
@@ -110,7 +107,8 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream&
   const auto take = [&](std::string_view option, std::string_view value) {
     return TakeOption(option, value, options, err);
   };
-  const std::string help = std::string(kHelpStart) + std::string(kPlanningOptionsHelp) + std::string(kHelpEnd);
+  const std::string help = std::string(kHelpStart) + std::string(kCometOperandHelp) + std::string(kHelpSeries) +
+                           std::string(kPlanningOptionsHelp) + std::string(kHelpEnd);
   if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, help, out, err)) return *done;
   if (!options.comet) {
     CommandMessage(kSyntax, err) << "which comet? COMET is missing\n" << kUsage;

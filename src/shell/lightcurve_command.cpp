@@ -14,6 +14,7 @@
 #include "platform/pascal_text.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
+#include "platform/svg_writer.h"
 #include "platform/text_replacement.h"
 #include "shell/command_line.h"
 
@@ -293,35 +294,6 @@ double FittedMagnitude(const LawFit& fit, const CometPosition& p) {
 
 // --- The picture --------------------------------------------------------------------
 
-std::string XmlText(std::string_view utf8) {
-  std::string text;
-  for (const char c : utf8) {
-    switch (c) {
-      case '&':
-        text += "&amp;";
-        break;
-      case '<':
-        text += "&lt;";
-        break;
-      case '>':
-        text += "&gt;";
-        break;
-      case '"':
-        text += "&quot;";
-        break;
-      case '\'':
-        text += "&apos;";
-        break;
-      default:
-        text += c;
-    }
-  }
-  return text;
-}
-
-// A coordinate of the picture, to a tenth of a pixel.
-std::string Px(double v) { return FormatReal(v, 0, 1); }
-
 struct Tick {
   double at;
   std::string label;
@@ -441,28 +413,30 @@ std::string Polyline(const Frame& frame, const Curves& curves, const std::vector
   std::string points;
   for (std::size_t i = 0; i < magnitudes.size(); ++i) {
     if (i > 0) points += ' ';
-    points += Px(frame.X(curves.mjd[i]));
+    points += SvgNumber(frame.X(curves.mjd[i]));
     points += ',';
-    points += Px(frame.Y(magnitudes[i]));
+    points += SvgNumber(frame.Y(magnitudes[i]));
   }
   return "<polyline " + std::string(attributes) + " fill=\"none\" points=\"" + points + "\"/>";
 }
 
 std::string TextAt(double x, double y, std::string_view anchor, std::string_view text,
                    std::string_view attributes = {}) {
-  return "<text x=\"" + Px(x) + "\" y=\"" + Px(y) + "\" text-anchor=\"" + std::string(anchor) + "\"" +
-         (attributes.empty() ? "" : " ") + std::string(attributes) + ">" + XmlText(text) + "</text>";
+  return "<text x=\"" + SvgNumber(x) + "\" y=\"" + SvgNumber(y) + "\" text-anchor=\"" + std::string(anchor) + "\"" +
+         (attributes.empty() ? "" : " ") + std::string(attributes) + ">" + XmlEscaped(text) + "</text>";
 }
 
 // The mark of an observation: a dot seen, a ring uncertain, a triangle
 // pointing to the fainter side for "not seen, fainter than".
 std::string Mark(const Observed& o, double x, double y) {
-  const std::string tip = "<title>" + XmlText(IsoDateAndTime(o.mjd) + " UT: " + Cp437ToUtf8(o.brightness)) + "</title>";
+  const std::string tip =
+      "<title>" + XmlEscaped(IsoDateAndTime(o.mjd) + " UT: " + Cp437ToUtf8(o.brightness)) + "</title>";
   if (o.upper_limit)
-    return "<path class=\"limit\" fill=\"none\" d=\"M" + Px(x - 5) + "," + Px(y - 3) + " L" + Px(x + 5) + "," +
-           Px(y - 3) + " L" + Px(x) + "," + Px(y + 5) + " Z\">" + tip + "</path>";
+    return "<path class=\"limit\" fill=\"none\" d=\"M" + SvgNumber(x - 5) + "," + SvgNumber(y - 3) + " L" +
+           SvgNumber(x + 5) + "," + SvgNumber(y - 3) + " L" + SvgNumber(x) + "," + SvgNumber(y + 5) + " Z\">" + tip +
+           "</path>";
   return std::string("<circle class=\"") + (o.uncertain ? "uncertain\" fill=\"#fff\"" : "seen\" fill=\"#000\"") +
-         " cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"3.5\">" + tip + "</circle>";
+         " cx=\"" + SvgNumber(x) + "\" cy=\"" + SvgNumber(y) + "\" r=\"3.5\">" + tip + "</circle>";
 }
 
 constexpr std::string_view kLawStyle = "class=\"law\" stroke=\"#1f5fbf\" stroke-width=\"1.6\" stroke-dasharray=\"7 4\"";
@@ -485,9 +459,9 @@ std::vector<std::string> SvgPicture(const CometRecord& comet, const std::vector<
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"820\" height=\"540\" "
       "viewBox=\"0 0 820 540\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\" font-size=\"12\">",
-      "<title>" + XmlText(title) + "</title>",
-      "<defs><clipPath id=\"frame\"><rect x=\"" + Px(f.left) + "\" y=\"" + Px(f.top) + "\" width=\"" +
-          Px(f.right - f.left) + "\" height=\"" + Px(f.bottom - f.top) + "\"/></clipPath></defs>",
+      "<title>" + XmlEscaped(title) + "</title>",
+      "<defs><clipPath id=\"frame\"><rect x=\"" + SvgNumber(f.left) + "\" y=\"" + SvgNumber(f.top) + "\" width=\"" +
+          SvgNumber(f.right - f.left) + "\" height=\"" + SvgNumber(f.bottom - f.top) + "\"/></clipPath></defs>",
       "<rect width=\"820\" height=\"540\" fill=\"#fff\"/>",
       TextAt(430, 28, "middle", title, "font-size=\"18\" font-weight=\"bold\""),
       TextAt(430, 46, "middle",
@@ -498,19 +472,20 @@ std::vector<std::string> SvgPicture(const CometRecord& comet, const std::vector<
   const std::vector<Tick> date_ticks = DateTicks(from, to);
   const std::vector<Tick> magnitude_ticks = MagnitudeTicks(f.brightest, f.faintest);
   for (const Tick& t : date_ticks)
-    svg.push_back("<line x1=\"" + Px(f.X(t.at)) + "\" y1=\"" + Px(f.top) + "\" x2=\"" + Px(f.X(t.at)) + "\" y2=\"" +
-                  Px(f.bottom) + "\"/>");
+    svg.push_back("<line x1=\"" + SvgNumber(f.X(t.at)) + "\" y1=\"" + SvgNumber(f.top) + "\" x2=\"" +
+                  SvgNumber(f.X(t.at)) + "\" y2=\"" + SvgNumber(f.bottom) + "\"/>");
   for (const Tick& t : magnitude_ticks)
-    svg.push_back("<line x1=\"" + Px(f.left) + "\" y1=\"" + Px(f.Y(t.at)) + "\" x2=\"" + Px(f.right) + "\" y2=\"" +
-                  Px(f.Y(t.at)) + "\"/>");
+    svg.push_back("<line x1=\"" + SvgNumber(f.left) + "\" y1=\"" + SvgNumber(f.Y(t.at)) + "\" x2=\"" +
+                  SvgNumber(f.right) + "\" y2=\"" + SvgNumber(f.Y(t.at)) + "\"/>");
   svg.push_back("</g>");
-  svg.push_back("<rect x=\"" + Px(f.left) + "\" y=\"" + Px(f.top) + "\" width=\"" + Px(f.right - f.left) +
-                "\" height=\"" + Px(f.bottom - f.top) + "\" fill=\"none\" stroke=\"#000\"/>");
+  svg.push_back("<rect x=\"" + SvgNumber(f.left) + "\" y=\"" + SvgNumber(f.top) + "\" width=\"" +
+                SvgNumber(f.right - f.left) + "\" height=\"" + SvgNumber(f.bottom - f.top) +
+                "\" fill=\"none\" stroke=\"#000\"/>");
   for (const Tick& t : date_ticks) svg.push_back(TextAt(f.X(t.at), f.bottom + 18, "middle", t.label));
   for (const Tick& t : magnitude_ticks) svg.push_back(TextAt(f.left - 8, f.Y(t.at) + 4, "end", t.label));
   svg.push_back(TextAt(430, f.bottom + 40, "middle", "Date (UT)"));
-  svg.push_back("<text x=\"24\" y=\"" + Px((f.top + f.bottom) / 2) +
-                "\" text-anchor=\"middle\" transform=\"rotate(-90 24 " + Px((f.top + f.bottom) / 2) +
+  svg.push_back("<text x=\"24\" y=\"" + SvgNumber((f.top + f.bottom) / 2) +
+                "\" text-anchor=\"middle\" transform=\"rotate(-90 24 " + SvgNumber((f.top + f.bottom) / 2) +
                 ")\">Total magnitude</text>");
 
   svg.push_back("<g clip-path=\"url(#frame)\">");
@@ -528,17 +503,17 @@ std::vector<std::string> SvgPicture(const CometRecord& comet, const std::vector<
                                 ", N = " + FormatReal(comet.magnitude_n, 0, 2);
   const std::string fit_label = "Fitted: M0 = " + FormatReal(fit.m0, 0, 2) + ", N = " + FormatReal(fit.n, 0, 2) +
                                 (fit.why_n_kept.empty() ? "" : " of the elements");
-  svg.push_back("<line " + std::string(kLawStyle) + " x1=\"80\" y1=\"" + Px(row1 - 4) + "\" x2=\"110\" y2=\"" +
-                Px(row1 - 4) + "\"/>");
+  svg.push_back("<line " + std::string(kLawStyle) + " x1=\"80\" y1=\"" + SvgNumber(row1 - 4) + "\" x2=\"110\" y2=\"" +
+                SvgNumber(row1 - 4) + "\"/>");
   svg.push_back(TextAt(118, row1, "start", law_label));
-  svg.push_back("<line " + std::string(kFitStyle) + " x1=\"440\" y1=\"" + Px(row1 - 4) + "\" x2=\"470\" y2=\"" +
-                Px(row1 - 4) + "\"/>");
+  svg.push_back("<line " + std::string(kFitStyle) + " x1=\"440\" y1=\"" + SvgNumber(row1 - 4) + "\" x2=\"470\" y2=\"" +
+                SvgNumber(row1 - 4) + "\"/>");
   svg.push_back(TextAt(478, row1, "start", fit_label));
   svg.push_back("<g stroke=\"#000\" stroke-width=\"1.2\">");
-  svg.push_back("<circle fill=\"#000\" cx=\"95\" cy=\"" + Px(row2 - 4) + "\" r=\"3.5\"/>");
-  svg.push_back("<circle fill=\"#fff\" cx=\"305\" cy=\"" + Px(row2 - 4) + "\" r=\"3.5\"/>");
-  svg.push_back("<path fill=\"none\" d=\"M450," + Px(row2 - 7) + " L460," + Px(row2 - 7) + " L455," + Px(row2 + 1) +
-                " Z\"/>");
+  svg.push_back("<circle fill=\"#000\" cx=\"95\" cy=\"" + SvgNumber(row2 - 4) + "\" r=\"3.5\"/>");
+  svg.push_back("<circle fill=\"#fff\" cx=\"305\" cy=\"" + SvgNumber(row2 - 4) + "\" r=\"3.5\"/>");
+  svg.push_back("<path fill=\"none\" d=\"M450," + SvgNumber(row2 - 7) + " L460," + SvgNumber(row2 - 7) + " L455," +
+                SvgNumber(row2 + 1) + " Z\"/>");
   svg.push_back("</g>");
   svg.push_back(TextAt(118, row2, "start", "observation"));
   svg.push_back(TextAt(318, row2, "start", "uncertain ( : )"));
