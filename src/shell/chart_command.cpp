@@ -224,10 +224,13 @@ int RunChartCommand(const std::vector<std::string>& arguments, std::ostream& out
         CommandMessage(kSyntax, err) << "cannot write " << *options.svg << ", which is left as it was\n";
         return 1;
     }
+    const auto counted = [](std::size_t n, std::string_view what) {
+      return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+    };
     out << chart.comet << " in " << *options.svg << ": " << chart.positions << ", " << PositionsInFrame(chart)
         << " in the field of " << FormatReal(chart.field.width, 0, chart.field.width < 10 ? 1 : 0) << " degrees; "
-        << chart.stars.size() << " stars to magnitude " << FormatReal(chart.limit, 0, 1) << ", " << chart.objects.size()
-        << " deep-sky objects\n";
+        << counted(chart.stars.size(), "star") << " to magnitude " << FormatReal(chart.limit, 0, 1) << ", "
+        << counted(chart.objects.size(), "deep-sky object") << "\n";
     return 0;
   } catch (const RunTimeError& error) {
     CommandMessage(kSyntax, err) << error.what() << "\n";
