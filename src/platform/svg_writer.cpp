@@ -5,10 +5,11 @@
 
 namespace {
 
-// Built by appending, which g++ 12 -O3 does not take for an overlapping copy.
-std::string StartTag(std::string_view name, const SvgAttributes& attributes) {
-  std::string tag = "<";
-  tag += name;
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Appended piece by piece, which g++ 12 -O3 does not take for an
+// overlapping copy as it does a chain of +.
+void AppendAttributes(std::string& tag, const SvgAttributes& attributes) {
   for (const SvgAttribute& attribute : attributes) {
     tag += ' ';
     tag += attribute.name;
@@ -16,6 +17,12 @@ std::string StartTag(std::string_view name, const SvgAttributes& attributes) {
     tag += XmlEscaped(attribute.value);
     tag += '"';
   }
+}
+
+std::string StartTag(std::string_view name, const SvgAttributes& attributes) {
+  std::string tag = "<";
+  tag += name;
+  AppendAttributes(tag, attributes);
   return tag;
 }
 
@@ -57,59 +64,53 @@ std::string XmlEscaped(std::string_view utf8) {
 SvgMarkup SvgText(std::string_view utf8) { return {XmlEscaped(utf8)}; }
 
 SvgMarkup SvgElement(std::string_view name, const SvgAttributes& attributes) {
-  SvgMarkup element{StartTag(name, attributes)};
-  element.xml += "/>";
-  return element;
+  return {StartTag(name, attributes) + "/>"};
 }
 
 SvgMarkup SvgElement(std::string_view name, const SvgAttributes& attributes, const SvgMarkup& content) {
-  SvgMarkup element{StartTag(name, attributes)};
-  element.xml += '>';
-  element.xml += content.xml;
-  element.xml += "</";
-  element.xml += name;
-  element.xml += '>';
-  return element;
+  std::string element = StartTag(name, attributes);
+  element += '>';
+  element += content.xml;
+  element += "</";
+  element += name;
+  element += '>';
+  return {element};
 }
 
 SvgMarkup SvgTitle(std::string_view utf8) { return SvgElement("title", {}, SvgText(utf8)); }
 
 SvgWriter::SvgWriter(const SvgAttributes& attributes) {
-  SvgAttributes all = {{"xmlns", "http://www.w3.org/2000/svg"}, {"version", "1.1"}};
-  all.insert(all.end(), attributes.begin(), attributes.end());
-  text_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  text_ += StartTag("svg", all);
-  text_ += ">\n";
+  text_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  text_ += kLineEnd;
+  text_ += StartTag("svg", {{"xmlns", "http://www.w3.org/2000/svg"}, {"version", "1.1"}});
+  // The document's own attributes follow the two that every picture has.
+  AppendAttributes(text_, attributes);
+  text_ += ">";
+  text_ += kLineEnd;
   open_.emplace_back("svg");
 }
 
 void SvgWriter::Add(const SvgMarkup& line) {
   text_ += line.xml;
-  text_ += '\n';
+  text_ += kLineEnd;
 }
 
 void SvgWriter::Open(std::string_view name, const SvgAttributes& attributes) {
-  SvgMarkup tag{StartTag(name, attributes)};
-  tag.xml += '>';
-  Add(tag);
+  Add({StartTag(name, attributes) + ">"});
   open_.emplace_back(name);
 }
 
 void SvgWriter::Close() {
   if (open_.empty()) return;
-  SvgMarkup tag{"</"};
-  tag.xml += open_.back();
-  tag.xml += '>';
-  Add(tag);
+  Add({"</" + open_.back() + ">"});
   open_.pop_back();
 }
 
 std::string SvgWriter::Document() const {
   std::string document = text_;
   for (auto name = open_.rbegin(); name != open_.rend(); ++name) {
-    document += "</";
-    document += *name;
-    document += ">\n";
+    document += "</" + *name + ">";
+    document += kLineEnd;
   }
   return document;
 }

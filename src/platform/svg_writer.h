@@ -1,7 +1,7 @@
-// Pictures in SVG 1.1 that any web browser shows, such as the finder chart.
-// A picture is built in memory, one element or tag a line, and written to
-// its file in one step: beside its name, and put in its place only when
-// complete, as every file of the user is.
+// Pictures in SVG 1.1 that any web browser shows: the light curve, the
+// finder chart. A picture is built in memory, one element or tag a line, and
+// written to its file in one step: beside its name, and put in its place only
+// when complete, as every file of the user is.
 #pragma once
 
 #include <string>
@@ -24,8 +24,8 @@ SvgMarkup operator+(SvgMarkup a, const SvgMarkup& b);
 
 // A number of the picture, a coordinate or a length, to a tenth: "430.0".
 std::string SvgNumber(double v);
-// The five characters that XML reserves written as entities; UTF-8
-// otherwise as it stands.
+// The five characters that XML reserves written as entities ("&amp;",
+// "&lt;", "&gt;", "&quot;", "&apos;"); UTF-8 otherwise as it stands.
 std::string XmlEscaped(std::string_view utf8);
 
 // Character data: the text of a <text> or <title>.
@@ -59,10 +59,11 @@ class SvgWriter {
   void Open(std::string_view name, const SvgAttributes& attributes);
   void Close();
 
-  // The whole picture, every element still open closed.
+  // The whole picture, every element still open closed; lines end in CR LF
+  // as in every text file the program writes.
   std::string Document() const;
   // The picture to `path`, written beside it and put in its place in one
-  // step.
+  // step, in one transfer.
   SvgFileOutcome WriteTo(std::string_view path) const;
 
  private:
