@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ extern bool NameUsableFlag;
 // the current window, in which the user types, overwrites, inserts blanks and
 // moves, ending with RETURN. Every call starts empty; ESC cannot leave it.
 std::string EditField(int col, int row, int width);
+// The same editor in a form that the user may leave from any field: ESC
+// ends the entry, and nothing is returned then.
+std::optional<std::string> EditFieldOrEscape(int col, int row, int width);
 
 // True when `name` (a full path) names a file that can be opened. Otherwise
 // tells through NameUsableFlag whether it could be created; the test makes
