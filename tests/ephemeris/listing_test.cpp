@@ -20,6 +20,7 @@ class ListingTest : public EphemerisTest {
  protected:
   ListingTest() {
     EphemerisReady = true;
+    CurrentRequest.mode_e = 1;  // at the evening limit of twilight
     ephemeris_comet_title = "Hale-Bopp          C/1995 O1   ";
     PositionCount = 3;
     EphemerisRow& a = TableRow(1);
@@ -77,7 +78,7 @@ class ListingTest : public EphemerisTest {
       title,
       blank,
       "Observatory:  Latitude :   52.52   Longitude : -13.40",
-      "Sun is 18 degrees above horizon",
+      "Sun is 18 degrees below horizon",
       blank,
       header,
       blank,
@@ -254,6 +255,29 @@ TEST_F(ListingTest, TextFileByteForByte) {
   KeyScript keys{"k", "small", Key::Enter, Key::Esc, "y"};
   SavePositionsText();
   EXPECT_EQ(FileText("small.Txt"), expected_file);
+}
+
+// The fourth line says which time the positions are for, and stays the
+// fourth in every mode.
+TEST_F(ListingTest, TheFourthLineNamesTheTimeOfCalculation) {
+  struct Case {
+    char mode;
+    double hours, minutes;
+    const char* line;
+  };
+  const Case cases[] = {
+      {'E', 0, 0, "Sun is 18 degrees below horizon"}, {'M', 0, 0, "Sun is 18 degrees below horizon"},
+      {'U', 0, 0, "Time of calculation : 0 h UT"},    {'T', 21, 30, "Time of calculation : 21:30 UT"},
+      {'T', 5, 7, "Time of calculation :  5: 7 UT"},  // as the time column shows it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CurrentRequest = MakeEphemerisRequest({5, 3, 2024, 1, 3, c.mode, c.hours, c.minutes}, ConfiguredSite(), Twilight);
+    const std::vector<std::string> heading = EphemerisTextHeading(CurrentRequest);
+    ASSERT_EQ(heading.size(), 7u);
+    EXPECT_EQ(heading[3], c.line);
+    EXPECT_EQ(heading[5].substr(0, 4), "Date");
+  }
 }
 
 TEST_F(ListingTest, ExistingFile) {
