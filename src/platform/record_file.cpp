@@ -401,7 +401,7 @@ std::string DataFilePath(std::string_view directory, std::string_view name) {
   return std::string(directory) + std::string(name) + ".dat";
 }
 
-bool CanReplaceFile(std::string_view path) { return !ReplaceableTarget(path, Replace::kFileBehindName).empty(); }
+bool CanReplaceFile(std::string_view path, Replace what) { return !ReplaceableTarget(path, what).empty(); }
 
 bool TextReplacement::Start(std::string_view path, TextStart start, Replace what) {
   failed_ = false;

@@ -87,6 +87,8 @@ bool CheckDiskFull(int row, std::int32_t free_bytes);
 // and put in its place: a write-protected file or folder. Asked before a
 // dialog, so that nothing the user types is lost to it.
 bool RequireWritable(std::string_view path);
+// That one line alone, for a file that cannot be written.
+void ReportReadOnly(std::string_view path);
 // After a write that failed midway (a full disk): the file is as it was.
 void ReportWriteFailure();
 // False, after saying so, when no ephemeris has been calculated in this run.
