@@ -80,18 +80,17 @@ std::string AppulseLine(const DeepSkyObject& object, const CalendarDate& date, d
   }
   s += FormatReal(distance, 5, 2);
   while (s.size() < 23) s += ' ';
+  const auto sexagesimal = [&](SexagesimalParts parts) {
+    part(parts.whole);
+    s += ':';
+    part(parts.minutes);
+    s += ':';
+    part(parts.seconds);
+  };
   s += "  ";
-  part(ra.whole);
-  s += ':';
-  part(ra.minutes);
-  s += ':';
-  part(ra.seconds);
+  sexagesimal(ra);
   s += "   ";
-  part(dec.whole);
-  s += ':';
-  part(dec.minutes);
-  s += ':';
-  part(dec.seconds);
+  sexagesimal(dec);
   s += "  ";
   s += FormatReal(altitude, 5, 1);
   s += "  ";
