@@ -13,7 +13,7 @@
 #include "ephemeris/deep_sky.h"
 #include "ephemeris/position.h"
 #include "ephemeris/state.h"
-#include "platform/record_file.h"
+#include "platform/text_replacement.h"
 
 // The dates of one search, whatever number of positions the request asked for.
 inline constexpr int kAppulseSteps = 365;

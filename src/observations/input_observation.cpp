@@ -13,9 +13,11 @@
 #include "screen/colours.h"
 #include "screen/configuration.h"
 #include "screen/disk_space.h"
+#include "screen/file_notices.h"
 #include "screen/input.h"
-#include "screen/kit.h"
 #include "screen/number_input.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/record_rewrite.h"
 #include "screen/state.h"
 
@@ -211,8 +213,7 @@ bool AskFieldsAfterName(bool& dated) {
 // back to the question. False when the user dropped the observation.
 bool KeepObservation(bool dated) {
   for (;;) {
-    AskTakeOver(1, 22);
-    if (MenuChoice != 1) return false;
+    if (!AskTakeOver(1, 22)) return false;
     if (dated) return true;
     SetColours(Colours.LabelText, Colours.ScreenBackground);
     GotoXY(1, 22);

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/record_file.h"
+#include "platform/replacement_file.h"
 
 // An entry of an order that stands for the new record handed to the rewrite
 // rather than a stored one.

@@ -10,11 +10,13 @@
 #include "elements/state.h"
 #include "platform/keyboard.h"
 #include "platform/record_file.h"
+#include "platform/replacement_file.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
 #include "screen/configuration.h"
 #include "screen/disk_space.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/result_file.h"
 #include "screen/state.h"
 #include "tools/element_export.h"
@@ -50,7 +52,7 @@ void ExportPickedComets(ResultFile file, ExportLayout layout) {
     RecordFile elements(kCometRecordSize);
     if (!PickAndOpen(elements)) break;
     ClrScr();
-    const std::vector<std::string> lines = layout(ReadCometRecord(elements, ChosenCometPosition));
+    const std::vector<std::string> lines = layout(ReadCometRecord(elements, SelectedComet));
     elements.Close();
     // A file that can no longer be written ends the export with what it has.
     if (!WriteResultText(file, lines)) return;

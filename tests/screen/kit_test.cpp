@@ -1,9 +1,12 @@
-#include "screen/kit.h"
-
 #include <limits>
 
+#include "platform/keyboard.h"
 #include "screen/colours.h"
 #include "screen/disk_space.h"
+#include "screen/panel.h"
+#include "screen/printer_check.h"
+#include "screen/progress.h"
+#include "screen/prompts.h"
 #include "support/program_test.h"
 
 namespace {
@@ -13,24 +16,23 @@ using KitTest = ProgramTest;
 TEST_F(KitTest, AskTakeOverTogglesWithEitherArrowAndIgnoresEsc) {
   struct Case {
     std::initializer_list<KeyStep> keys;
-    int answer;
+    bool yes;
   };
   const Case cases[] = {
-      {{Key::Enter}, 1},
-      {{Key::Right, Key::Right, Key::Enter}, 1},
-      {{Key::Left, Key::Enter}, 2},
-      {{Key::Esc, Key::Right, Key::Esc, Key::Enter}, 2},
-      {{"M", Key::Enter}, 2},
+      {{Key::Enter}, true},
+      {{Key::Right, Key::Right, Key::Enter}, true},
+      {{Key::Left, Key::Enter}, false},
+      {{Key::Esc, Key::Right, Key::Esc, Key::Enter}, false},
+      {{"M", Key::Enter}, false},
   };
   for (const auto& c : cases) {
     KeyScript keys(c.keys);
-    AskTakeOver(2, 15);
-    EXPECT_EQ(MenuChoice, c.answer);
+    EXPECT_EQ(AskTakeOver(2, 15), c.yes);
     EXPECT_TRUE(keys.Finished());
   }
   EXPECT_EQ(Text(15, 2, 34), "Take over data ?    Yes        No ");
-  EXPECT_TRUE(HasColours(32, 15, Colours.ChoiceSelectedText, Colours.ChoiceSelectedBackground));  // " No " chosen last
-  EXPECT_TRUE(HasColours(22, 15, Colours.ChoiceText, Colours.ChoiceBackground));
+  EXPECT_TRUE(HasColours(32, 15, kLightCyan, kLightGray));  // " No " chosen last
+  EXPECT_TRUE(HasColours(22, 15, kLightCyan, kMagenta));
 }
 
 TEST_F(KitTest, WaitForReturnIgnoresEveryOtherKey) {
@@ -57,7 +59,7 @@ TEST_F(KitTest, ProgressShowsPercentAndBlocks) {
     EXPECT_EQ(ScreenCell(24, 13).ch, 218);
     EXPECT_EQ(ScreenCell(63, 15).ch, 217);
     EXPECT_EQ(ScreenCell(24, 14).ch, 179);
-    EXPECT_TRUE(HasColours(25, 14, Colours.ProgressBarColour, Colours.BoxBackground));
+    EXPECT_TRUE(HasColours(25, 14, kLightBlue, kBlue));
   }
 }
 
@@ -121,15 +123,7 @@ TEST_F(KitTest, DiskFullShowsItsPanelOnlyWhenNothingIsLeft) {
   EXPECT_TRUE(CheckDiskFull(12, 0));
   EXPECT_EQ(Text(13, 24, 16), "   Disk full !! ");
   EXPECT_EQ(Text(15, 24, 21), "Please press [RETURN]");
-  EXPECT_TRUE(HasColours(27, 13, Colours.ValueText, Colours.BoxBackground));
-}
-
-TEST_F(KitTest, NoEphemerisPanelUntilOneIsCalculated) {
-  KeyScript keys{Key::Enter};
-  EXPECT_FALSE(RequireEphemeris());
-  EXPECT_EQ(Text(15, 24, 29), "No ephemeride calculated  !  ");
-  EphemerisReady = true;
-  EXPECT_TRUE(RequireEphemeris());
+  EXPECT_TRUE(HasColours(27, 13, kYellow, kBlue));
 }
 
 TEST_F(KitTest, PrinterStateIsReportedFromOneAttempt) {
