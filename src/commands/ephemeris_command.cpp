@@ -79,8 +79,8 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
   return options.comet.has_value();
 }
 
-void WriteTable(const std::vector<EphemerisRow>& rows, std::ostream& out) {
-  for (const std::string& line : EphemerisTextHeading()) out << Cp437ToUtf8(line) << "\n";
+void WriteTable(const EphemerisRequest& request, const std::vector<EphemerisRow>& rows, std::ostream& out) {
+  for (const std::string& line : EphemerisTextHeading(request)) out << Cp437ToUtf8(line) << "\n";
   for (const EphemerisRow& row : rows) out << Cp437ToUtf8(EphemerisTextLine(row)) << "\n";
 }
 
@@ -127,7 +127,7 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream&
     WriteCsv(points, rows, out);
   } else {
     ephemeris_comet_title = EphemerisCometTitle(comet.comet_name, comet.provisional_designation);
-    WriteTable(rows, out);
+    WriteTable(request, rows, out);
   }
   return 0;
 }
