@@ -127,7 +127,7 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream&
     WriteCsv(points, rows, out);
   } else {
     ephemeris_comet_title = EphemerisCometTitle(comet.comet_name, comet.provisional_designation);
-    WriteTable(request, rows, out);
+    WriteTable(computed.request, rows, out);
   }
   return 0;
 }

@@ -87,10 +87,9 @@ ComputedSeries ComputeSeries(const CometRecord& comet, const RequestedSeries& se
                              TextSink line_out) {
   // The limits a program holds before it has found any.
   TwilightLimits twilight;
-  const EphemerisRequest request = MakeEphemerisRequest(series, site, twilight);
-  EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(comet), request, site, twilight);
-  ComputedSeries computed;
-  for (int k = 1; k <= request.iterations; ++k) {
+  ComputedSeries computed{.request = MakeEphemerisRequest(series, site, twilight), .points = {}, .rows = {}};
+  EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(comet), computed.request, site, twilight);
+  for (int k = 1; k <= computed.request.iterations; ++k) {
     computed.points.push_back(ComputePoint(stepper, line_out));
     computed.rows.push_back(CompleteRow(stepper, computed.points.back(), line_out));
   }

@@ -98,6 +98,7 @@ RequestedSeries SeriesFrom(const SeriesChoices& choices);
 // date after date as the program's run computes them; the warnings of the
 // computation go to `line_out`.
 struct ComputedSeries {
+  EphemerisRequest request;
   std::vector<EphemerisPoint> points;
   std::vector<EphemerisRow> rows;
 };
