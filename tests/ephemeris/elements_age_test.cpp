@@ -78,9 +78,9 @@ TEST_F(ElementsAgeRun, TheRunScreenAndTheFileSayItOnce) {
   EXPECT_EQ(Text(6), PadRight(note, 80));
   EXPECT_TRUE(Shows(1, 7, "1997. 3. 2"));
   EXPECT_EQ(RowsShowing("Elements of epoch"), 1);
-  const std::vector<std::string> heading = EphemerisTextHeading();
+  const std::vector<std::string> heading = EphemerisTextHeading(CurrentRequest);
   ASSERT_EQ(heading.size(), 8u);
-  EXPECT_EQ(heading[3], "Sun is 18 degrees above horizon");
+  EXPECT_EQ(heading[3], "Time of calculation : 0 h UT");
   EXPECT_EQ(heading[4], note);
 }
 
@@ -89,7 +89,7 @@ TEST_F(ElementsAgeRun, NoNoteWithinAYearOrWithoutADate) {
     SCOPED_TRACE(epoch_text);
     Run(epoch_text);
     EXPECT_EQ(RowsShowing("Elements of epoch"), 0);
-    EXPECT_EQ(EphemerisTextHeading().size(), 7u);
+    EXPECT_EQ(EphemerisTextHeading(CurrentRequest).size(), 7u);
   }
 }
 
