@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "astro/constants.h"
 #include "astro/sun.h"
@@ -66,20 +68,63 @@ struct MoonArguments {
   double e_powers[3];  // 1, e, e^2
 };
 
-template <std::size_t N>
-double SumSeries(const MoonTerm (&terms)[N], const MoonArguments& a) {
-  double sum = 0;
-  for (const MoonTerm& term : terms) {
-    // A multiple 0 is the exact (1, 0), which leaves the product unchanged.
-    CosSin arg = a.d[term.d];
-    const CosSin m = a.m[term.m];
-    arg = CombineCosSin(arg.c, arg.s, m.c, m.s);
-    const CosSin mp = a.mp[term.mp];
-    arg = CombineCosSin(arg.c, arg.s, mp.c, mp.s);
-    const CosSin f = a.f[term.f];
-    sum += term.coefficient * a.e_powers[term.power] * CombineCosSin(arg.c, arg.s, f.c, f.s).s;
+// The cosine and sine of d D + m M + mp M' (+ f F), the multiples combined in
+// that order. A multiple 0 is the exact (1, 0), which would leave the product
+// unchanged, so it is left out; the terms are unrolled at compile time, and
+// those that share the first multiples share their products.
+template <int d, int m, int mp>
+CosSin ArgumentWithoutF(const MoonArguments& a) {
+  if constexpr (mp == 0) {
+    if constexpr (m == 0) {
+      return a.d[d];
+    } else if constexpr (d == 0) {
+      return a.m[m];
+    } else {
+      const CosSin x = a.d[d];
+      const CosSin y = a.m[m];
+      return CombineCosSin(x.c, x.s, y.c, y.s);
+    }
+  } else if constexpr (d == 0 && m == 0) {
+    return a.mp[mp];
+  } else {
+    const CosSin x = ArgumentWithoutF<d, m, 0>(a);
+    const CosSin y = a.mp[mp];
+    return CombineCosSin(x.c, x.s, y.c, y.s);
   }
+}
+
+template <const MoonTerm& term>
+double TermSine(const MoonArguments& a) {
+  if constexpr (term.d == 0 && term.m == 0 && term.mp == 0) {
+    return a.f[term.f].s;
+  } else if constexpr (term.f == 0) {
+    return ArgumentWithoutF<term.d, term.m, term.mp>(a).s;
+  } else {
+    const CosSin x = ArgumentWithoutF<term.d, term.m, term.mp>(a);
+    const CosSin f = a.f[term.f];
+    return CombineCosSin(x.c, x.s, f.c, f.s).s;
+  }
+}
+
+template <const MoonTerm& term>
+double TermValue(const MoonArguments& a) {
+  if constexpr (term.power == 0) {
+    return term.coefficient * TermSine<term>(a);
+  } else {
+    return term.coefficient * a.e_powers[term.power] * TermSine<term>(a);
+  }
+}
+
+// The terms added one after another in table order.
+template <const auto& terms, std::size_t... i>
+double SumSeries(const MoonArguments& a, std::index_sequence<i...>) {
+  double sum = 0;
+  ((sum += TermValue<terms[i]>(a)), ...);
   return sum;
+}
+template <const auto& terms>
+double SumSeries(const MoonArguments& a) {
+  return SumSeries<terms>(a, std::make_index_sequence<std::size(terms)>());
 }
 
 // Julian Date of the date and UT hour; the Gregorian term is applied to
@@ -132,9 +177,9 @@ MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t y
 
   const MoonArguments arguments{Multiples<5>(d), Multiples<3>(m), Multiples<5>(mp), Multiples<4>(f), {1, e, e * e}};
   // fmod is exact, so this is the same angle as subtracting turns one by one.
-  double lambda = std::fmod(mean_longitude + SumSeries(kLongitudeTerms, arguments), 360);
+  double lambda = std::fmod(mean_longitude + SumSeries<kLongitudeTerms>(arguments), 360);
   if (lambda < 0) lambda += 360;
-  const double beta = SumSeries(kLatitudeTerms, arguments) *
+  const double beta = SumSeries<kLatitudeTerms>(arguments) *
                       (1 - 0.0004664 * std::cos(Radians(node)) - 0.0000754 * std::cos(Radians(node2)));
 
   MoonState moon{};

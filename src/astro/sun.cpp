@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <span>
+#include <utility>
 
 #include "astro/constants.h"
 #include "astro/numeric.h"
@@ -92,27 +94,42 @@ struct SunSeries {
     MultiplesOf(std::cos(mp), -std::sin(mp), std::span(planet).first(static_cast<std::size_t>(deepest) + 1));
   }
 
-  void SunTerm(const SunTermRow& row) {
-    if (row.k == 0) {
-      const CosSin& e = earth[row.p + 1];
-      const CosSin& p = planet[-row.q];
-      const CosSin arg = CombineCosSin(e.c, e.s, p.c, p.s);
+  // One row, unrolled at compile time. A multiple 0 is the exact (1, 0) and
+  // a coefficient 0 adds an exact 0, so leaving them out changes no bit.
+  template <const SunTermRow& row>
+  void SunTerm() {
+    if constexpr (row.k == 0) {
+      const CosSin arg =
+          row.q == 0   ? earth[row.p + 1]
+          : row.p == 0 ? planet[-row.q]
+                       : CombineCosSin(earth[row.p + 1].c, earth[row.p + 1].s, planet[-row.q].c, planet[-row.q].s);
       u = arg.c;
       v = arg.s;
     } else {
       u *= t;
       v *= t;
     }
-    dl = dl + row.dl_cos * u + row.dl_sin * v;
-    dr = dr + row.dr_cos * u + row.dr_sin * v;
-    db = db + row.db_cos * u + row.db_sin * v;
+    AddTerm<row.dl_cos, row.dl_sin>(dl);
+    AddTerm<row.dr_cos, row.dr_sin>(dr);
+    AddTerm<row.db_cos, row.db_sin>(db);
+  }
+
+  template <double of_cos, double of_sin>
+  void AddTerm(double& sum) const {
+    if constexpr (of_cos != 0) sum = sum + of_cos * u;
+    if constexpr (of_sin != 0) sum = sum + of_sin * v;
   }
 
   // Venus, Mars, Jupiter and Saturn share one shape: the table of the
   // planet's multiples down to `deepest`, then its rows in order.
-  void SunPerturbations(double mp, int deepest, std::span<const SunTermRow> rows) {
+  template <const auto& rows, std::size_t... i>
+  void SunPerturbations(double mp, int deepest, std::index_sequence<i...>) {
     SetPlanet(mp, deepest);
-    for (const SunTermRow& row : rows) SunTerm(row);
+    (SunTerm<rows[i]>(), ...);
+  }
+  template <const auto& rows>
+  void SunPerturbations(double mp, int deepest) {
+    SunPerturbations<rows>(mp, deepest, std::make_index_sequence<std::size(rows)>());
   }
 
   // The Earth's displacement from the Earth-Moon barycentre.
@@ -127,15 +144,6 @@ struct SunSeries {
 
 }  // namespace
 
-void MultiplesOf(double c, double s, std::span<CosSin> multiples) {
-  if (multiples.empty()) return;
-  multiples[0] = {1, 0};
-  if (multiples.size() > 1) multiples[1] = {c, s};
-  for (std::size_t k = 2; k < multiples.size(); ++k) {
-    multiples[k] = CombineCosSin(multiples[k - 1].c, multiples[k - 1].s, c, s);
-  }
-}
-
 SunCoordinates SunPosition(double t) {
   const double m2 = MeanArgument(0.1387306, 162.5485917, t);
   const double m3 = MeanArgument(0.9931266, 99.9973604, t);
@@ -147,10 +155,10 @@ SunCoordinates SunPosition(double t) {
   const double uu = MeanArgument(0.2591, 1342.2278, t);
 
   SunSeries series(t, m3);
-  series.SunPerturbations(m2, 6, kVenusTerms);
-  series.SunPerturbations(m4, 8, kMarsTerms);
-  series.SunPerturbations(m5, 4, kJupiterTerms);
-  series.SunPerturbations(m6, 2, kSaturnTerms);
+  series.SunPerturbations<kVenusTerms>(m2, 6);
+  series.SunPerturbations<kMarsTerms>(m4, 8);
+  series.SunPerturbations<kJupiterTerms>(m5, 4);
+  series.SunPerturbations<kSaturnTerms>(m6, 2);
   series.SunPerturbationsMoon(d, a, uu, m3);
 
   const double dl = series.dl + 6.40 * std::sin(kTwoPi * (0.6983 + 0.0561 * t)) +

@@ -35,4 +35,11 @@ inline CosSin CombineCosSin(double c1, double s1, double c2, double s2) {
 // its cosine and sine: 1 and 0, then each multiple from the one before and
 // the angle by CombineCosSin. The periodic series take their terms from
 // such tables instead of calling the sine for every term.
-void MultiplesOf(double c, double s, std::span<CosSin> multiples);
+inline void MultiplesOf(double c, double s, std::span<CosSin> multiples) {
+  if (multiples.empty()) return;
+  multiples[0] = {1, 0};
+  if (multiples.size() > 1) multiples[1] = {c, s};
+  for (std::size_t k = 2; k < multiples.size(); ++k) {
+    multiples[k] = CombineCosSin(multiples[k - 1].c, multiples[k - 1].s, c, s);
+  }
+}
