@@ -1,16 +1,26 @@
 #include "ephemeris/twilight.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
 #include "astro/calendar.h"
 #include "astro/constants.h"
 #include "astro/numeric.h"
+#include "astro/sun.h"
 
 using astro::Frac;
 
 namespace {
+
+// The low-precision Sun's mean anomaly and its ecliptic longitude of date,
+// in radians, at t; the longitude from the anomaly and the equation of
+// centre (arcseconds).
+double LowPrecisionAnomaly(double t) { return kTwoPi * Frac(0.993133 + 99.997361 * t); }
+double LowPrecisionLongitude(double t, double m, double centre) {
+  return kTwoPi * Frac(0.7859453 + m / kTwoPi + (6191.2 * t + centre) / 1296000);
+}
 
 // The Sun's right ascension with the sine and cosine of its declination;
 // the altitude needs only those two, which the rotation gives directly.
@@ -21,9 +31,8 @@ struct SunDirection {
 };
 
 SunDirection LowPrecisionSunDirection(double t) {
-  const double m = kTwoPi * Frac(0.993133 + 99.997361 * t);
-  const double dl = 6893 * std::sin(m) + 72 * std::sin(2 * m);  // arcseconds
-  const double l = kTwoPi * Frac(0.7859453 + m / kTwoPi + (6191.2 * t + dl) / 1296000);
+  const double m = LowPrecisionAnomaly(t);
+  const double l = LowPrecisionLongitude(t, m, 6893 * std::sin(m) + 72 * std::sin(2 * m));
   const double sl = std::sin(l);
   const double x = std::cos(l);
   const double y = 0.91748 * sl;
@@ -33,6 +42,10 @@ SunDirection LowPrecisionSunDirection(double t) {
   double ra = (48 / kTwoPi) * std::atan(y / (x + rho));
   if (ra < 0) ra += 24;
   return {ra, z, rho};
+}
+
+double AltitudeSine(double cos_lat, double sin_lat, const SunDirection& sun, double cos_hour_angle) {
+  return sin_lat * sun.sin_dec + cos_lat * sun.cos_dec * cos_hour_angle;
 }
 
 // Rounded to the whole minute. floor rather than truncation, so that a limit
@@ -58,7 +71,7 @@ double SunAltitudeSine(double date, double hour, double longitude, double cos_la
   const double mjd = date + hour / 24;
   const SunDirection sun = LowPrecisionSunDirection(CenturiesFromMjd(mjd));
   const double hour_angle = 15 * (LocalSiderealTime(mjd, longitude) - sun.ra);
-  return sin_lat * sun.sin_dec + cos_lat * sun.cos_dec * std::cos(Radians(hour_angle));
+  return AltitudeSine(cos_lat, sin_lat, sun, std::cos(Radians(hour_angle)));
 }
 
 QuadraticRoots QuadraticZeros(double y_minus, double y0, double y_plus) {
@@ -96,22 +109,126 @@ constexpr unsigned kWholeDay = (1u << kIntervals) - 1;
 
 unsigned IntervalBit(int k) { return k >= 0 && k < kIntervals ? 1u << k : 0; }
 
+// The cosine and sine of an angle a small step on from one whose cosine
+// and sine are known: the addition theorem with the Taylor series of the
+// step, exact to the last bits for steps up to a hundredth of a radian.
+CosSin TurnedBy(const CosSin& from, double step) {
+  const double s2 = step * step;
+  const double c = 1 + s2 * (-0.5 + s2 * (1.0 / 24));
+  const double s = step + step * s2 * (-1.0 / 6 + s2 * (1.0 / 120));
+  return CombineCosSin(from.c, from.s, c, s);
+}
+
+// The low-precision Sun's mean anomaly and the local sidereal time turn on
+// by these many radians an hour of UT.
+constexpr double kAnomalyRadiansPerHour = kTwoPi * 99.997361 / (24 * 36525);
+constexpr double kSiderealRadiansPerHour = Radians(15 * 1.0027379093);
+// Arcseconds of the Sun's longitude in radians.
+constexpr double kRadiansPerArcsecond = kTwoPi / 1296000;
+
+// The cosines and sines of both turns in 0, 1, ..., 24 hours.
+struct HourlyTurn {
+  CosSin anomaly;
+  CosSin sidereal;
+};
+const HourlyTurn& TurnIn(int hours) {
+  static const auto turns = [] {
+    std::array<HourlyTurn, 25> table{};
+    for (std::size_t h = 0; h < table.size(); ++h) {
+      const double anomaly = static_cast<double>(h) * kAnomalyRadiansPerHour;
+      const double sidereal = static_cast<double>(h) * kSiderealRadiansPerHour;
+      table[h] = {{std::cos(anomaly), std::sin(anomaly)}, {std::cos(sidereal), std::sin(sidereal)}};
+    }
+    return table;
+  }();
+  return turns[static_cast<std::size_t>(hours)];
+}
+
+double ArcsecondsOfCentre(const CosSin& m) { return 6893 * m.s + 72 * (2 * m.s * m.c); }
+
 // The Sun's altitude above the limit of -18 deg during one civil date at
 // one site, sampled at whole local hours.
+//
+// The formulas of SunAltitudeSine, with their cosines and sines turned on
+// from those of the date's midnight: the Sun's anomaly and the sidereal
+// time by the turns of whole hours, the longitude further by the small
+// change of the equation of centre; the right ascension enters through the
+// cosine and sine of its double half-angle instead of its arctangent. The
+// sidereal time keeps the rounding of each hour's MJD and its small step
+// where the MJD passes a whole day, as LocalSiderealTime has them. So a date
+// costs three sine-cosine pairs instead of five calls of the sine an hour,
+// and the samples agree with SunAltitudeSine to about 1e-13, a few
+// nanoseconds of the time they give.
 struct DarkSkySearch {
   double date;  // local midnight, in UT
   double longitude;
   double cos_lat;
   double sin_lat;
   double sin_h0;
+  // At midnight: the cosines and sines of the Sun's anomaly and longitude
+  // and of the sidereal time as an angle; the equation of centre.
+  CosSin anomaly0{};
+  CosSin longitude0{};
+  CosSin sidereal0{};
+  double centre0 = 0;  // arcseconds
+  // The whole MJD of midnight, and the sidereal time's steps (radians) at
+  // the next two.
+  double day0 = 0;
+  double day_step[2] = {0, 0};
 
   double AboveLimit(double hour) const { return SunAltitudeSine(date, hour, longitude, cos_lat, sin_lat) - sin_h0; }
+
+  double AboveLimitAtHour(int hour) const {
+    const HourlyTurn& turn = TurnIn(hour);
+    const double fraction = hour / 24.0;
+    const double mjd = date + fraction;
+    const CosSin anomaly = CombineCosSin(anomaly0.c, anomaly0.s, turn.anomaly.c, turn.anomaly.s);
+    const double centre_change = 6191.2 * fraction / 36525 + (ArcsecondsOfCentre(anomaly) - centre0);
+    const CosSin along = TurnedBy(turn.anomaly, centre_change * kRadiansPerArcsecond);
+    const CosSin l = CombineCosSin(longitude0.c, longitude0.s, along.c, along.s);
+    const double y = 0.91748 * l.s;
+    const double z = 0.39778 * l.s;
+    const double rho = std::sqrt(1 - z * z);
+    // The right ascension alpha = 2 arctan(y / (x + rho)), x = cos l.
+    const double p = l.c + rho;
+    const double scale = 1 / (p * p + y * y);
+    const CosSin alpha{(p * p - y * y) * scale, 2 * p * y * scale};
+    // The hour's MJD as rounded, and the day it counts its UT from.
+    double sidereal_step = kSiderealRadiansPerHour * 24 * ((mjd - date) - fraction);
+    const double day = std::trunc(mjd);
+    if (day != day0) sidereal_step += day_step[day == day0 + 1 ? 0 : 1];
+    const CosSin at_hour = CombineCosSin(sidereal0.c, sidereal0.s, turn.sidereal.c, turn.sidereal.s);
+    const CosSin theta = TurnedBy(at_hour, sidereal_step);
+    const double cos_hour_angle = theta.c * alpha.c + theta.s * alpha.s;
+    return AltitudeSine(cos_lat, sin_lat, {0, z, rho}, cos_hour_angle) - sin_h0;
+  }
 };
+
+// The angle brought within half a turn of 0.
+double WithinHalfTurn(double angle) { return angle - kTwoPi * std::round(angle / kTwoPi); }
 
 DarkSkySearch SearchOf(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site) {
   const double zone = -site.ut_correction / 24;
-  return {MjdFromDate(day, month, year, 0) - zone, site.longitude, std::cos(Radians(site.latitude)),
-          std::sin(Radians(site.latitude)), std::sin(Radians(-18))};
+  DarkSkySearch search{MjdFromDate(day, month, year, 0) - zone, site.longitude, std::cos(Radians(site.latitude)),
+                       std::sin(Radians(site.latitude)), std::sin(Radians(-18))};
+  const double t = CenturiesFromMjd(search.date);
+  const double m = LowPrecisionAnomaly(t);
+  search.anomaly0 = {std::cos(m), std::sin(m)};
+  search.centre0 = ArcsecondsOfCentre(search.anomaly0);
+  const double l = LowPrecisionLongitude(t, m, search.centre0);
+  search.longitude0 = {std::cos(l), std::sin(l)};
+  const double theta = Radians(15 * LocalSiderealTime(search.date, site.longitude));
+  search.sidereal0 = {std::cos(theta), std::sin(theta)};
+  // LocalSiderealTime counts UT from the whole MJD (0 h UT) before the
+  // instant; where the day changes, its polynomial in that day's T moves
+  // the time by some 1e-8 h against the run of the hours.
+  search.day0 = std::trunc(search.date);
+  for (int k = 0; k < 2; ++k) {
+    const double next = search.day0 + k + 1;
+    const double turned = theta + kSiderealRadiansPerHour * 24 * (next - search.date);
+    search.day_step[k] = WithinHalfTurn(Radians(15 * LocalSiderealTime(next, site.longitude)) - turned);
+  }
+  return search;
 }
 
 struct Crossings {
@@ -135,9 +252,9 @@ Crossings ScanIntervals(const DarkSkySearch& search, unsigned wanted) {
   for (int k = 0; k < kIntervals && !(c.rise && c.set); ++k) {
     if (!(wanted & IntervalBit(k))) continue;
     const int hour = 2 * k + 1;
-    if (y_minus_hour != hour - 1) y_minus = search.AboveLimit(hour - 1);
-    const double y0 = search.AboveLimit(hour);
-    const double y_plus = search.AboveLimit(hour + 1);
+    if (y_minus_hour != hour - 1) y_minus = search.AboveLimitAtHour(hour - 1);
+    const double y0 = search.AboveLimitAtHour(hour);
+    const double y_plus = search.AboveLimitAtHour(hour + 1);
     const QuadraticRoots roots = QuadraticZeros(y_minus, y0, y_plus);
     if (roots.nz == 1) {
       if (y_minus < 0) {
