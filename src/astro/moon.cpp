@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "astro/calendar.h"
 #include "astro/constants.h"
 #include "astro/sun.h"
 
@@ -127,26 +128,13 @@ double SumSeries(const MoonArguments& a) {
   return SumSeries<terms>(a, std::make_index_sequence<std::size(terms)>());
 }
 
-// Julian Date of the date and UT hour; the Gregorian term is applied to
-// every year.
-double JulianDate(std::int16_t day, std::int16_t month, std::int16_t year, double hour) {
-  double y = year;
-  double m = month;
-  if (month <= 2) {
-    y -= 1;
-    m += 12;
-  }
-  const double a = std::trunc(y / 100);
-  const double b = 2 - a + std::trunc(a / 4);
-  return std::trunc(365.25 * y) + std::trunc(30.6001 * (m + 1)) + (day + hour / 24) + 1720994.5 + b;
-}
-
 }  // namespace
 
 MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t year, double hour,
-                            const ObservingSite& site, TextSink line_out) {
+                            const SiteHorizon& site, TextSink line_out) {
   if (year < 1583) line_out("WARNING PROGRAM NOT VALID PRIOR TO 1583");
-  const double t = (JulianDate(day, month, year, hour) - 2415020) / 36525;  // centuries from 1900 January 0.5
+  const double mjd = MjdFromDate(day, month, year, hour);
+  const double t = (mjd + 2400000.5 - 2415020) / 36525;  // centuries from 1900 January 0.5
   const double t2 = t * t;
   const double t3 = t2 * t;
 
@@ -210,7 +198,12 @@ MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t y
   const double sin_dec = sin_beta * cos_eps + cos_beta * sin_eps * sin_lambda;
   moon.declination = std::atan2(sin_dec, std::sqrt(std::max(0.0, 1 - sin_dec * sin_dec))) * kDegreesPerRadian;
 
-  moon.altitude = HorizonAltitude(day, month, year, hour, moon.right_ascension, moon.declination, site);
+  moon.altitude = AltitudeAt(mjd, moon.right_ascension, moon.declination, site);
   moon.moon_above_horizon = moon.altitude > 0 ? 1 : 0;
   return moon;
+}
+
+MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t year, double hour,
+                            const ObservingSite& site, TextSink line_out) {
+  return MoonCircumstances(day, month, year, hour, SiteHorizon(site), line_out);
 }

@@ -28,7 +28,16 @@ double AngleBetween(const Vector3& a, const Vector3& b) {
 }  // namespace
 
 CometPosition CometPositionAt(const OrbitSetup& orbit, double t, double t_eqx_out, TextSink line_out) {
-  const Matrix3 elements_to_output = PrecessionMatrix(orbit.t_eqx_elements, t_eqx_out);
+  return CometPositionAt(orbit, OutputFrameOf(orbit, t_eqx_out), t, line_out);
+}
+
+OutputFrame OutputFrameOf(const OrbitSetup& orbit, double t_eqx_out) {
+  return {t_eqx_out, PrecessionMatrix(orbit.t_eqx_elements, t_eqx_out)};
+}
+
+CometPosition CometPositionAt(const OrbitSetup& orbit, const OutputFrame& frame, double t, TextSink line_out) {
+  const double t_eqx_out = frame.t_eqx_out;
+  const Matrix3& elements_to_output = frame.elements_to_output;
 
   const SunCoordinates sun = SunPosition(t);
   const Vector3 sun_of_date{sun.r * CosDeg(sun.b) * CosDeg(sun.l), sun.r * CosDeg(sun.b) * SinDeg(sun.l),

@@ -207,10 +207,10 @@ struct DarkSkySearch {
 // The angle brought within half a turn of 0.
 double WithinHalfTurn(double angle) { return angle - kTwoPi * std::round(angle / kTwoPi); }
 
-DarkSkySearch SearchOf(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site) {
+DarkSkySearch SearchOf(std::int16_t day, std::int16_t month, std::int16_t year, const SiteHorizon& site) {
   const double zone = -site.ut_correction / 24;
-  DarkSkySearch search{MjdFromDate(day, month, year, 0) - zone, site.longitude, std::cos(Radians(site.latitude)),
-                       std::sin(Radians(site.latitude)), std::sin(Radians(-18))};
+  DarkSkySearch search{MjdFromDate(day, month, year, 0) - zone, site.longitude, site.cos_lat, site.sin_lat,
+                       std::sin(Radians(-18))};
   const double t = CenturiesFromMjd(search.date);
   const double m = LowPrecisionAnomaly(t);
   search.anomaly0 = {std::cos(m), std::sin(m)};
@@ -286,7 +286,7 @@ Crossings ScanIntervals(const DarkSkySearch& search, unsigned wanted) {
 // The intervals next to those that held the limits of an earlier date (a
 // crossing moves by minutes from one date to the next), and the first one
 // when the last is among them, for the check of AsTheWholeDay.
-unsigned NearTheLimits(const TwilightLimits& limits, const ObservingSite& site) {
+unsigned NearTheLimits(const TwilightLimits& limits, const SiteHorizon& site) {
   const auto interval = [&](double ut) {
     return static_cast<int>(std::clamp(std::floor((ut - site.ut_correction) / 2), 0.0, kIntervals - 1.0));
   };
@@ -319,7 +319,7 @@ bool AsTheWholeDay(const Crossings& c) {
 }
 
 // The limits of the date when it has both crossings.
-std::optional<TwilightLimits> LimitsOfDate(const DarkSkySearch& search, const ObservingSite& site,
+std::optional<TwilightLimits> LimitsOfDate(const DarkSkySearch& search, const SiteHorizon& site,
                                            const TwilightLimits& previous) {
   Crossings c;
   if (previous.found) c = ScanIntervals(search, NearTheLimits(previous, site));
@@ -356,12 +356,12 @@ LowestPoint LowestSun(const DarkSkySearch& search) {
 
 }  // namespace
 
-TwilightLimits DarkSkyLimits(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
+TwilightLimits DarkSkyLimits(std::int16_t day, std::int16_t month, std::int16_t year, const SiteHorizon& site,
                              const TwilightLimits& previous) {
   return LimitsOfDate(SearchOf(day, month, year, site), site, previous).value_or(previous);
 }
 
-DarkSkyNight NightOfDate(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
+DarkSkyNight NightOfDate(std::int16_t day, std::int16_t month, std::int16_t year, const SiteHorizon& site,
                          const TwilightLimits& previous) {
   const DarkSkySearch search = SearchOf(day, month, year, site);
   if (const std::optional<TwilightLimits> own = LimitsOfDate(search, site, previous)) return {*own, true, {}};
@@ -370,6 +370,16 @@ DarkSkyNight NightOfDate(std::int16_t day, std::int16_t month, std::int16_t year
   return {previous, false, RoundToMinute(lowest.hour + site.ut_correction)};
 }
 
+TwilightLimits DarkSkyLimits(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
+                             const TwilightLimits& previous) {
+  return DarkSkyLimits(day, month, year, SiteHorizon(site), previous);
+}
+
+DarkSkyNight NightOfDate(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
+                         const TwilightLimits& previous) {
+  return NightOfDate(day, month, year, SiteHorizon(site), previous);
+}
+
 LimitTime SunLowestPoint(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site) {
-  return RoundToMinute(LowestSun(SearchOf(day, month, year, site)).hour + site.ut_correction);
+  return RoundToMinute(LowestSun(SearchOf(day, month, year, SiteHorizon(site))).hour + site.ut_correction);
 }

@@ -33,6 +33,8 @@ struct TwilightLimits {
 // -18 deg) gives back `previous` unchanged, so the caller keeps the limits
 // of the last date that had them:
 //   limits = DarkSkyLimits(day, month, year, site, limits);
+TwilightLimits DarkSkyLimits(std::int16_t day, std::int16_t month, std::int16_t year, const SiteHorizon& site,
+                             const TwilightLimits& previous);
 TwilightLimits DarkSkyLimits(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
                              const TwilightLimits& previous);
 
@@ -61,6 +63,8 @@ struct DarkSkyNight {
 // Sun's lowest point instead:
 //   const DarkSkyNight night = NightOfDate(day, month, year, site, limits);
 //   limits = night.limits;
+DarkSkyNight NightOfDate(std::int16_t day, std::int16_t month, std::int16_t year, const SiteHorizon& site,
+                         const TwilightLimits& previous);
 DarkSkyNight NightOfDate(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
                          const TwilightLimits& previous);
 // The Sun's lowest point in the night that begins on the date, as
