@@ -48,6 +48,33 @@ double AltitudeSine(double cos_lat, double sin_lat, const SunDirection& sun, dou
   return sin_lat * sun.sin_dec + cos_lat * sun.cos_dec * cos_hour_angle;
 }
 
+// QuadraticZeros, which the search takes in line.
+QuadraticRoots ParabolaZeros(double y_minus, double y0, double y_plus) {
+  const double a = (y_minus + y_plus) / 2 - y0;
+  const double b = (y_plus - y_minus) / 2;
+  const double c = y0;
+  QuadraticRoots roots{0, y0, 0, 0, 0};
+  if (a == 0) {
+    if (b != 0 && std::abs(c) <= std::abs(b)) {
+      roots.zero1 = roots.zero2 = -c / b;
+      roots.nz = 1;
+    }
+    return roots;
+  }
+  roots.xe = -b / (2 * a);
+  roots.ye = (a * roots.xe + b) * roots.xe + c;
+  const double disc = b * b - 4 * a * c;
+  if (disc >= 0) {
+    const double dx = 0.5 * std::sqrt(disc) / std::abs(a);
+    roots.zero1 = roots.xe - dx;
+    roots.zero2 = roots.xe + dx;
+    if (std::abs(roots.zero1) <= 1) ++roots.nz;
+    if (std::abs(roots.zero2) <= 1) ++roots.nz;
+    if (roots.zero1 < -1) roots.zero1 = roots.zero2;
+  }
+  return roots;
+}
+
 // Rounded to the whole minute. floor rather than truncation, so that a limit
 // before 0 h UT rounds to its nearest minute too and hours + minutes / 60
 // stays equal to the rounded time; the parts are whole numbers, never -0.
@@ -74,31 +101,7 @@ double SunAltitudeSine(double date, double hour, double longitude, double cos_la
   return AltitudeSine(cos_lat, sin_lat, sun, std::cos(Radians(hour_angle)));
 }
 
-QuadraticRoots QuadraticZeros(double y_minus, double y0, double y_plus) {
-  const double a = (y_minus + y_plus) / 2 - y0;
-  const double b = (y_plus - y_minus) / 2;
-  const double c = y0;
-  QuadraticRoots roots{0, y0, 0, 0, 0};
-  if (a == 0) {
-    if (b != 0 && std::abs(c) <= std::abs(b)) {
-      roots.zero1 = roots.zero2 = -c / b;
-      roots.nz = 1;
-    }
-    return roots;
-  }
-  roots.xe = -b / (2 * a);
-  roots.ye = (a * roots.xe + b) * roots.xe + c;
-  const double disc = b * b - 4 * a * c;
-  if (disc >= 0) {
-    const double dx = 0.5 * std::sqrt(disc) / std::abs(a);
-    roots.zero1 = roots.xe - dx;
-    roots.zero2 = roots.xe + dx;
-    if (std::abs(roots.zero1) <= 1) ++roots.nz;
-    if (std::abs(roots.zero2) <= 1) ++roots.nz;
-    if (roots.zero1 < -1) roots.zero1 = roots.zero2;
-  }
-  return roots;
-}
+QuadraticRoots QuadraticZeros(double y_minus, double y0, double y_plus) { return ParabolaZeros(y_minus, y0, y_plus); }
 
 namespace {
 
@@ -144,6 +147,13 @@ const HourlyTurn& TurnIn(int hours) {
   return turns[static_cast<std::size_t>(hours)];
 }
 
+// hour / 24 of the hours 0..24, as SunAltitudeSine divides them.
+constexpr auto kFractionOfDay = [] {
+  std::array<double, 25> fractions{};
+  for (std::size_t h = 0; h < fractions.size(); ++h) fractions[h] = static_cast<double>(h) / 24;
+  return fractions;
+}();
+
 double ArcsecondsOfCentre(const CosSin& m) { return 6893 * m.s + 72 * (2 * m.s * m.c); }
 
 // The Sun's altitude above the limit of -18 deg during one civil date at
@@ -180,7 +190,7 @@ struct DarkSkySearch {
 
   double AboveLimitAtHour(int hour) const {
     const HourlyTurn& turn = TurnIn(hour);
-    const double fraction = hour / 24.0;
+    const double fraction = kFractionOfDay[static_cast<std::size_t>(hour)];
     const double mjd = date + fraction;
     const CosSin anomaly = CombineCosSin(anomaly0.c, anomaly0.s, turn.anomaly.c, turn.anomaly.s);
     const double centre_change = 6191.2 * fraction / 36525 + (ArcsecondsOfCentre(anomaly) - centre0);
@@ -195,7 +205,7 @@ struct DarkSkySearch {
     const CosSin alpha{(p * p - y * y) * scale, 2 * p * y * scale};
     // The hour's MJD as rounded, and the day it counts its UT from.
     double sidereal_step = kSiderealRadiansPerHour * 24 * ((mjd - date) - fraction);
-    const double day = std::trunc(mjd);
+    const double day = static_cast<double>(static_cast<std::int64_t>(mjd));  // std::trunc, in line
     if (day != day0) sidereal_step += day_step[day == day0 + 1 ? 0 : 1];
     const CosSin at_hour = CombineCosSin(sidereal0.c, sidereal0.s, turn.sidereal.c, turn.sidereal.s);
     const CosSin theta = TurnedBy(at_hour, sidereal_step);
@@ -255,7 +265,7 @@ Crossings ScanIntervals(const DarkSkySearch& search, unsigned wanted) {
     if (y_minus_hour != hour - 1) y_minus = search.AboveLimitAtHour(hour - 1);
     const double y0 = search.AboveLimitAtHour(hour);
     const double y_plus = search.AboveLimitAtHour(hour + 1);
-    const QuadraticRoots roots = QuadraticZeros(y_minus, y0, y_plus);
+    const QuadraticRoots roots = ParabolaZeros(y_minus, y0, y_plus);
     if (roots.nz == 1) {
       if (y_minus < 0) {
         c.t_rise = hour + roots.zero1;
@@ -298,10 +308,16 @@ unsigned NearTheLimits(const TwilightLimits& limits, const SiteHorizon& site) {
   return near;
 }
 
+// How far a parabola through three hourly samples strays from the sine of
+// the Sun's altitude between them, at most: max |f'''| / 6 |x (x^2 - 1)|,
+// with f''' at most cos(lat) times the cube of the 0.2625 rad an hour by
+// which the hour angle grows, is 0.0012; with room to spare.
+constexpr double kParabolaStray = 0.002;
+
 // Whether a search of some of the intervals ends as the search of the whole
 // day does: with both crossings, and every interval it skipped before it
 // stopped free of zeros. A parabola through three samples has a zero only
-// where the sine of the Sun's altitude comes within about 0.001 of the
+// where the sine of the Sun's altitude comes within kParabolaStray of the
 // limit's (its third derivative bounds the difference), and over a day that
 // happens only around the crossings, which come at most twice in 24 h and a
 // third time only as the twin, a day apart, of a crossing at the other end
@@ -318,9 +334,30 @@ bool AsTheWholeDay(const Crossings& c) {
   return !(c.zeros & IntervalBit(kIntervals - 1)) || (c.scanned & IntervalBit(0));
 }
 
+// Whether the Sun stays so far from the limit all day that no parabola of
+// the search can have a zero, as in most nights without darkness and in the
+// polar night: the search of the whole day then finds no crossing, and
+// need not be made. The sine of the altitude above the limit is
+// sin(lat) z + cos(lat) rho cos(H) - sin(-18 deg), with z and rho the sine
+// and cosine of the Sun's declination, z moving by less than 0.008 in a
+// day, whatever the hour angle H; it must stay further from 0 than a
+// parabola through the samples can stray from it.
+bool FarFromTheLimitAllDay(const DarkSkySearch& search) {
+  constexpr double kDayOfDeclination = 0.008;
+  const double z0 = 0.39778 * search.longitude0.s;
+  const double z_low = z0 - kDayOfDeclination;
+  const double z_high = z0 + kDayOfDeclination;
+  const double nearest_equator = z_low > 0 ? z_low : z_high < 0 ? -z_high : 0;
+  const double swing = search.cos_lat * std::sqrt(1 - nearest_equator * nearest_equator);
+  const double level_low = std::min(search.sin_lat * z_low, search.sin_lat * z_high) - search.sin_h0;
+  const double level_high = std::max(search.sin_lat * z_low, search.sin_lat * z_high) - search.sin_h0;
+  return level_low - swing > kParabolaStray || level_high + swing < -kParabolaStray;
+}
+
 // The limits of the date when it has both crossings.
 std::optional<TwilightLimits> LimitsOfDate(const DarkSkySearch& search, const SiteHorizon& site,
                                            const TwilightLimits& previous) {
+  if (FarFromTheLimitAllDay(search)) return std::nullopt;
   Crossings c;
   if (previous.found) c = ScanIntervals(search, NearTheLimits(previous, site));
   if (!AsTheWholeDay(c)) c = ScanIntervals(search, kWholeDay);
