@@ -128,6 +128,20 @@ double SumSeries(const MoonArguments& a) {
   return SumSeries<terms>(a, std::make_index_sequence<std::size(terms)>());
 }
 
+// std::fmod(degrees, 360) to the bit, zero's sign included, in line: whole
+// turns taken off towards 0, exactly, which is the same angle as
+// subtracting turns one by one. The quotient's truncation can be one turn
+// out where it rounds to a whole number; the remainder, exact either way,
+// is then brought back.
+double TurnsTakenOff(double degrees) {
+  if (std::abs(degrees) < 360) return degrees;
+  if (!(std::abs(degrees) < 0x1p52)) return std::fmod(degrees, 360);
+  double rest = degrees - 360 * std::trunc(degrees / 360);
+  if (degrees > 0 && rest < 0) rest += 360;
+  if (degrees < 0 && rest > 0) rest -= 360;
+  return rest == 0 ? std::copysign(0.0, degrees) : rest;
+}
+
 }  // namespace
 
 MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t year, double hour,
@@ -164,8 +178,7 @@ MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t y
   f = f + s1 - 0.024691 * sin_node - 0.004328 * std::sin(Radians(node2));
 
   const MoonArguments arguments{Multiples<5>(d), Multiples<3>(m), Multiples<5>(mp), Multiples<4>(f), {1, e, e * e}};
-  // fmod is exact, so this is the same angle as subtracting turns one by one.
-  double lambda = std::fmod(mean_longitude + SumSeries<kLongitudeTerms>(arguments), 360);
+  double lambda = TurnsTakenOff(mean_longitude + SumSeries<kLongitudeTerms>(arguments));
   if (lambda < 0) lambda += 360;
   const double beta = SumSeries<kLatitudeTerms>(arguments) *
                       (1 - 0.0004664 * std::cos(Radians(node)) - 0.0000754 * std::cos(Radians(node2)));

@@ -156,6 +156,25 @@ constexpr auto kFractionOfDay = [] {
 
 double ArcsecondsOfCentre(const CosSin& m) { return 6893 * m.s + 72 * (2 * m.s * m.c); }
 
+// How far a parabola through three hourly samples strays from the sine of
+// the Sun's altitude between them, at most: max |f'''| / 6 |x (x^2 - 1)|,
+// with f''' at most cos(lat) times the cube of the 0.2625 rad an hour by
+// which the hour angle grows, is 0.0012; with room to spare.
+constexpr double kParabolaStray = 0.002;
+
+// The angle brought within half a turn of 0.
+double WithinHalfTurn(double angle) { return angle - kTwoPi * std::round(angle / kTwoPi); }
+
+// The sine of the Sun's altitude above that of the limit at one hour, the
+// level about which the hour angle H swings it, and by how much:
+// above = level + swing cos(H).
+struct HourSample {
+  double above;
+  double level;
+  double swing;
+  CosSin hour_angle;
+};
+
 // The Sun's altitude above the limit of -18 deg during one civil date at
 // one site, sampled at whole local hours.
 //
@@ -181,14 +200,28 @@ struct DarkSkySearch {
   CosSin longitude0{};
   CosSin sidereal0{};
   double centre0 = 0;  // arcseconds
-  // The whole MJD of midnight, and the sidereal time's steps (radians) at
-  // the next two.
+  double theta0 = 0;   // the sidereal time at midnight as an angle
+  // LocalSiderealTime counts UT from the whole MJD (0 h UT) before the
+  // instant; where the day changes, its polynomial in that day's T moves the
+  // time by some 1e-8 h against the run of the hours. The whole MJD of
+  // midnight, and the steps (radians) at the next two, worked out when an
+  // hour past them is first sampled.
   double day0 = 0;
-  double day_step[2] = {0, 0};
+  mutable std::optional<double> day_steps[2]{};
+
+  double DayStep(int k) const {
+    std::optional<double>& step = day_steps[k];
+    if (!step) {
+      const double next = day0 + k + 1;
+      const double turned = theta0 + kSiderealRadiansPerHour * 24 * (next - date);
+      step = WithinHalfTurn(Radians(15 * LocalSiderealTime(next, longitude)) - turned);
+    }
+    return *step;
+  }
 
   double AboveLimit(double hour) const { return SunAltitudeSine(date, hour, longitude, cos_lat, sin_lat) - sin_h0; }
 
-  double AboveLimitAtHour(int hour) const {
+  HourSample AboveLimitAtHour(int hour) const {
     const HourlyTurn& turn = TurnIn(hour);
     const double fraction = kFractionOfDay[static_cast<std::size_t>(hour)];
     const double mjd = date + fraction;
@@ -206,16 +239,14 @@ struct DarkSkySearch {
     // The hour's MJD as rounded, and the day it counts its UT from.
     double sidereal_step = kSiderealRadiansPerHour * 24 * ((mjd - date) - fraction);
     const double day = static_cast<double>(static_cast<std::int64_t>(mjd));  // std::trunc, in line
-    if (day != day0) sidereal_step += day_step[day == day0 + 1 ? 0 : 1];
+    if (day != day0) sidereal_step += DayStep(day == day0 + 1 ? 0 : 1);
     const CosSin at_hour = CombineCosSin(sidereal0.c, sidereal0.s, turn.sidereal.c, turn.sidereal.s);
     const CosSin theta = TurnedBy(at_hour, sidereal_step);
-    const double cos_hour_angle = theta.c * alpha.c + theta.s * alpha.s;
-    return AltitudeSine(cos_lat, sin_lat, {0, z, rho}, cos_hour_angle) - sin_h0;
+    const CosSin hour_angle{theta.c * alpha.c + theta.s * alpha.s, theta.s * alpha.c - theta.c * alpha.s};
+    return {AltitudeSine(cos_lat, sin_lat, {0, z, rho}, hour_angle.c) - sin_h0, sin_lat * z - sin_h0, cos_lat * rho,
+            hour_angle};
   }
 };
-
-// The angle brought within half a turn of 0.
-double WithinHalfTurn(double angle) { return angle - kTwoPi * std::round(angle / kTwoPi); }
 
 DarkSkySearch SearchOf(std::int16_t day, std::int16_t month, std::int16_t year, const SiteHorizon& site) {
   const double zone = -site.ut_correction / 24;
@@ -227,17 +258,9 @@ DarkSkySearch SearchOf(std::int16_t day, std::int16_t month, std::int16_t year, 
   search.centre0 = ArcsecondsOfCentre(search.anomaly0);
   const double l = LowPrecisionLongitude(t, m, search.centre0);
   search.longitude0 = {std::cos(l), std::sin(l)};
-  const double theta = Radians(15 * LocalSiderealTime(search.date, site.longitude));
-  search.sidereal0 = {std::cos(theta), std::sin(theta)};
-  // LocalSiderealTime counts UT from the whole MJD (0 h UT) before the
-  // instant; where the day changes, its polynomial in that day's T moves
-  // the time by some 1e-8 h against the run of the hours.
+  search.theta0 = Radians(15 * LocalSiderealTime(search.date, site.longitude));
+  search.sidereal0 = {std::cos(search.theta0), std::sin(search.theta0)};
   search.day0 = std::trunc(search.date);
-  for (int k = 0; k < 2; ++k) {
-    const double next = search.day0 + k + 1;
-    const double turned = theta + kSiderealRadiansPerHour * 24 * (next - search.date);
-    search.day_step[k] = WithinHalfTurn(Radians(15 * LocalSiderealTime(next, site.longitude)) - turned);
-  }
   return search;
 }
 
@@ -251,20 +274,66 @@ struct Crossings {
   unsigned zeros = 0;    // the intervals whose parabola had a zero
 };
 
+// The hour angle sweeps this arc in two hours at most (the sidereal time's
+// turn, less the Sun's own motion), and the sine of the Sun's declination
+// moves by less than 0.0007 meanwhile.
+constexpr double kIntervalArc = 0.526;
+constexpr double kIntervalOfDeclination = 0.0007;
+
+// Whether the parabola of an interval can have no zero, from the sample at
+// one end of it (the start when `onwards`, else the end): while the hour
+// angle sweeps its arc, the level and the swing stay within the drift of
+// the declination, and the sine of the altitude within the range that
+// gives, further from 0 than a parabola through the samples can stray.
+bool ZeroFreeFrom(const HourSample& end, bool onwards, const DarkSkySearch& search) {
+  static const CosSin arc{std::cos(kIntervalArc), std::sin(kIntervalArc)};
+  const CosSin& h = end.hour_angle;
+  const double far = onwards ? h.c * arc.c - h.s * arc.s : h.c * arc.c + h.s * arc.s;
+  // The arc passes the lower culmination (H = 180 deg) or the upper (0).
+  const bool lower = (onwards ? h.s >= 0 : h.s <= 0) && h.c <= -arc.c;
+  const bool upper = (onwards ? h.s <= 0 : h.s >= 0) && h.c >= arc.c;
+  const double cos_low = lower ? -1 : std::min(h.c, far);
+  const double cos_high = upper ? 1 : std::max(h.c, far);
+  const double drift = kIntervalOfDeclination * (std::abs(search.sin_lat) + search.cos_lat);
+  return end.level + end.swing * cos_low - drift > kParabolaStray ||
+         end.level + end.swing * cos_high + drift < -kParabolaStray;
+}
+
 // The parabolas through three samples of each interval in `wanted`, taken in
 // the order of the day until both crossings are found. An interval takes the
 // sample at its start from the interval before it when that was sampled, and
-// samples it afresh otherwise: the same value either way.
+// samples it afresh otherwise: the same value either way. An interval whose
+// parabola can have no zero, as ZeroFreeFrom tells from the sample at its
+// start (or, when that is not at hand, at its end), counts as sampled
+// without one, as it would have been.
 Crossings ScanIntervals(const DarkSkySearch& search, unsigned wanted) {
   Crossings c;
-  double y_minus = 0;
-  int y_minus_hour = -1;
+  HourSample start{};
+  int start_hour = -1;
   for (int k = 0; k < kIntervals && !(c.rise && c.set); ++k) {
     if (!(wanted & IntervalBit(k))) continue;
     const int hour = 2 * k + 1;
-    if (y_minus_hour != hour - 1) y_minus = search.AboveLimitAtHour(hour - 1);
-    const double y0 = search.AboveLimitAtHour(hour);
-    const double y_plus = search.AboveLimitAtHour(hour + 1);
+    c.scanned |= IntervalBit(k);
+    c.last = k;
+    HourSample end{};
+    if (start_hour == hour - 1) {
+      if (ZeroFreeFrom(start, true, search)) {
+        start_hour = -1;
+        continue;
+      }
+      end = search.AboveLimitAtHour(hour + 1);
+    } else {
+      end = search.AboveLimitAtHour(hour + 1);
+      if (ZeroFreeFrom(end, false, search)) {
+        start = end;
+        start_hour = hour + 1;
+        continue;
+      }
+      start = search.AboveLimitAtHour(hour - 1);
+    }
+    const double y_minus = start.above;
+    const double y0 = search.AboveLimitAtHour(hour).above;
+    const double y_plus = end.above;
     const QuadraticRoots roots = ParabolaZeros(y_minus, y0, y_plus);
     if (roots.nz == 1) {
       if (y_minus < 0) {
@@ -285,10 +354,8 @@ Crossings ScanIntervals(const DarkSkySearch& search, unsigned wanted) {
       }
     }
     if (roots.nz > 0) c.zeros |= IntervalBit(k);
-    c.scanned |= IntervalBit(k);
-    c.last = k;
-    y_minus = y_plus;
-    y_minus_hour = hour + 1;
+    start = end;
+    start_hour = hour + 1;
   }
   return c;
 }
@@ -307,12 +374,6 @@ unsigned NearTheLimits(const TwilightLimits& limits, const SiteHorizon& site) {
   if (near & IntervalBit(kIntervals - 1)) near |= IntervalBit(0);
   return near;
 }
-
-// How far a parabola through three hourly samples strays from the sine of
-// the Sun's altitude between them, at most: max |f'''| / 6 |x (x^2 - 1)|,
-// with f''' at most cos(lat) times the cube of the 0.2625 rad an hour by
-// which the hour angle grows, is 0.0012; with room to spare.
-constexpr double kParabolaStray = 0.002;
 
 // Whether a search of some of the intervals ends as the search of the whole
 // day does: with both crossings, and every interval it skipped before it
