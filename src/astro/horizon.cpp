@@ -30,7 +30,10 @@ double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, 
 }
 
 double AltitudeAt(double mjd, double ra, double dec, const SiteHorizon& site) {
+  return AltitudeAt(mjd, ra, std::sin(Radians(dec)), std::cos(Radians(dec)), site);
+}
+
+double AltitudeAt(double mjd, double ra, double sin_dec, double cos_dec, const SiteHorizon& site) {
   const double hour_angle = (LocalSiderealTime(mjd, site.longitude) - ra) * 15;
-  return ArcSinDeg(std::sin(Radians(dec)) * site.sin_lat +
-                   std::cos(Radians(hour_angle)) * std::cos(Radians(dec)) * site.cos_lat);
+  return ArcSinDeg(sin_dec * site.sin_lat + std::cos(Radians(hour_angle)) * cos_dec * site.cos_lat);
 }

@@ -35,5 +35,6 @@ double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, 
                        const SiteHorizon& site);
 double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, double hour, double ra, double dec,
                        const ObservingSite& site);
-// The same at `mjd` (UT).
+// The same at `mjd` (UT), and from the sine and cosine of the declination.
 double AltitudeAt(double mjd, double ra, double dec, const SiteHorizon& site);
+double AltitudeAt(double mjd, double ra, double sin_dec, double cos_dec, const SiteHorizon& site);

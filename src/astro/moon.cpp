@@ -188,14 +188,14 @@ MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t y
   moon.latitude = beta;
 
   // Elongation and phase angle. atan2 gives the elongation in 0..180 and
-  // exactly 90 where the cosine x is 0.
+  // exactly 90 where the cosine x is 0; the sine it takes is the elongation's.
   const double sin_beta = std::sin(Radians(beta));
   const double cos_beta = std::cos(Radians(beta));
   const double x = std::cos(Radians(lambda - sun)) * cos_beta;
-  moon.elongation = std::atan2(std::sqrt(1 - x * x), x) * kDegreesPerRadian;
-  const double phase =
-      180 - moon.elongation -
-      0.1468 * (1 - 0.0549 * arguments.mp[1].s) / (1 - 0.0167 * arguments.m[1].s) * std::sin(Radians(moon.elongation));
+  const double sin_elongation = std::sqrt(1 - x * x);
+  moon.elongation = std::atan2(sin_elongation, x) * kDegreesPerRadian;
+  const double phase = 180 - moon.elongation -
+                       0.1468 * (1 - 0.0549 * arguments.mp[1].s) / (1 - 0.0167 * arguments.m[1].s) * sin_elongation;
   moon.moon_illuminated_percent = (1 + std::cos(Radians(phase))) / 2 * 100;
 
   // Equatorial coordinates. atan2 puts the right ascension in its quadrant
@@ -209,9 +209,10 @@ MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t y
   if (alpha < 0) alpha += 360;
   moon.right_ascension = alpha / 15;
   const double sin_dec = sin_beta * cos_eps + cos_beta * sin_eps * sin_lambda;
-  moon.declination = std::atan2(sin_dec, std::sqrt(std::max(0.0, 1 - sin_dec * sin_dec))) * kDegreesPerRadian;
+  const double cos_dec = std::sqrt(std::max(0.0, 1 - sin_dec * sin_dec));
+  moon.declination = std::atan2(sin_dec, cos_dec) * kDegreesPerRadian;
 
-  moon.altitude = AltitudeAt(mjd, moon.right_ascension, moon.declination, site);
+  moon.altitude = AltitudeAt(mjd, moon.right_ascension, sin_dec, cos_dec, site);
   moon.moon_above_horizon = moon.altitude > 0 ? 1 : 0;
   return moon;
 }

@@ -132,12 +132,18 @@ struct SunSeries {
     SunPerturbations<rows>(mp, deepest, std::make_index_sequence<std::size(rows)>());
   }
 
-  // The Earth's displacement from the Earth-Moon barycentre.
-  void SunPerturbationsMoon(double d, double a, double uu, double m3) {
-    dl = dl + 6.45 * std::sin(d) - 0.42 * std::sin(d - a) + 0.18 * std::sin(d + a) + 0.17 * std::sin(d - m3) -
-         0.06 * std::sin(d + m3);
-    dr = dr + 30.76 * std::cos(d) - 3.06 * std::cos(d - a) + 0.85 * std::cos(d + a) - 0.58 * std::cos(d + m3) +
-         0.57 * std::cos(d - m3);
+  // The Earth's displacement from the Earth-Moon barycentre; the sums and
+  // differences of the arguments by the addition theorem.
+  void SunPerturbationsMoon(double d, double a, double uu) {
+    const CosSin cd{std::cos(d), std::sin(d)};
+    const CosSin ca{std::cos(a), std::sin(a)};
+    const CosSin& cm = earth[2];
+    const CosSin d_minus_a = CombineCosSin(cd.c, cd.s, ca.c, -ca.s);
+    const CosSin d_plus_a = CombineCosSin(cd.c, cd.s, ca.c, ca.s);
+    const CosSin d_minus_m3 = CombineCosSin(cd.c, cd.s, cm.c, -cm.s);
+    const CosSin d_plus_m3 = CombineCosSin(cd.c, cd.s, cm.c, cm.s);
+    dl = dl + 6.45 * cd.s - 0.42 * d_minus_a.s + 0.18 * d_plus_a.s + 0.17 * d_minus_m3.s - 0.06 * d_plus_m3.s;
+    dr = dr + 30.76 * cd.c - 3.06 * d_minus_a.c + 0.85 * d_plus_a.c - 0.58 * d_plus_m3.c + 0.57 * d_minus_m3.c;
     db = db + 0.576 * std::sin(uu);
   }
 };
@@ -159,7 +165,7 @@ SunCoordinates SunPosition(double t) {
   series.SunPerturbations<kMarsTerms>(m4, 8);
   series.SunPerturbations<kJupiterTerms>(m5, 4);
   series.SunPerturbations<kSaturnTerms>(m6, 2);
-  series.SunPerturbationsMoon(d, a, uu, m3);
+  series.SunPerturbationsMoon(d, a, uu);
 
   const double dl = series.dl + 6.40 * std::sin(kTwoPi * (0.6983 + 0.0561 * t)) +
                     1.87 * std::sin(kTwoPi * (0.5764 + 0.4174 * t)) + 0.27 * std::sin(kTwoPi * (0.4189 + 0.3306 * t)) +
