@@ -55,6 +55,7 @@ template <std::size_t N>
 struct Multiples {
   CosSin table[N];  // the multiples 0..N - 1
   explicit Multiples(double degrees) { MultiplesOf(std::cos(Radians(degrees)), std::sin(Radians(degrees)), table); }
+  explicit Multiples(const CosSin& angle) { MultiplesOf(angle.c, angle.s, table); }
   CosSin operator[](int n) const {
     const CosSin& m = table[n < 0 ? -n : n];
     return n < 0 ? CosSin{m.c, -m.s} : m;
@@ -154,34 +155,37 @@ MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t y
 
   // The Sun.
   double m = 358.475833 + 35999.04975 * t - 0.00015 * t2 - 0.0000033 * t3;
-  const Multiples<4> sun_m(m);
+  // The terms of the Sun, and the corrections of the Moon's arguments, enter
+  // sums hundreds of times as large, which keep none of the last bits of
+  // their sines: those come from CosSinOf.
+  const Multiples<4> sun_m(CosSinOf(Radians(m)));
   const double centre = (1.91946 - 0.004789 * t - 0.000014 * t2) * sun_m[1].s + (0.020094 - 0.0001 * t) * sun_m[2].s +
                         0.000293 * sun_m[3].s;
   const double sun = 279.69668 + 36000.76892 * t + 0.0003025 * t2 + centre;
 
   // The Moon's mean arguments with their long-period corrections.
   const double e = 1 - 0.002495 * t - 0.00000752 * t2;
-  const double s1 = 0.003964 * std::sin(Radians(346.56 + 132.87 * t - 0.0091731 * t2));
-  const double s2 = std::sin(Radians(51.2 + 20.2 * t));
+  const double s1 = 0.003964 * CosSinOf(Radians(346.56 + 132.87 * t - 0.0091731 * t2)).s;
+  const double s2 = CosSinOf(Radians(51.2 + 20.2 * t)).s;
   double mean_longitude = 270.434164 + 481267.8831 * t - 0.001133 * t2 + 0.0000019 * t3;
   double mp = 296.104608 + 477198.8491 * t + 0.009192 * t2 + 0.0000144 * t3;
   double d = 350.737486 + 445267.1142 * t - 0.001436 * t2 + 0.0000019 * t3;
   double f = 11.250889 + 483202.0251 * t - 0.003211 * t2 - 0.0000003 * t3;
   const double node = 259.183275 - 1934.142 * t + 0.002078 * t2 + 0.0000022 * t3;
-  const double sin_node = std::sin(Radians(node));
-  const double node2 = node + 275.05 - 2.3 * t;
+  const CosSin node_cs = CosSinOf(Radians(node));
+  const double sin_node = node_cs.s;
+  const CosSin node2_cs = CosSinOf(Radians(node + 275.05 - 2.3 * t));
   // Each correction is added to its argument term by term, in this order.
   mean_longitude = mean_longitude + s1 + 0.001964 * sin_node + 0.000233 * s2;
   m = m - 0.001778 * s2;
   mp = mp + s1 + 0.000817 * s2 + 0.002541 * sin_node;
   d = d + s1 + 0.002011 * s2 + 0.001964 * sin_node;
-  f = f + s1 - 0.024691 * sin_node - 0.004328 * std::sin(Radians(node2));
+  f = f + s1 - 0.024691 * sin_node - 0.004328 * node2_cs.s;
 
   const MoonArguments arguments{Multiples<5>(d), Multiples<3>(m), Multiples<5>(mp), Multiples<4>(f), {1, e, e * e}};
   double lambda = TurnsTakenOff(mean_longitude + SumSeries<kLongitudeTerms>(arguments));
   if (lambda < 0) lambda += 360;
-  const double beta = SumSeries<kLatitudeTerms>(arguments) *
-                      (1 - 0.0004664 * std::cos(Radians(node)) - 0.0000754 * std::cos(Radians(node2)));
+  const double beta = SumSeries<kLatitudeTerms>(arguments) * (1 - 0.0004664 * node_cs.c - 0.0000754 * node2_cs.c);
 
   MoonState moon{};
   moon.longitude = lambda;

@@ -135,8 +135,8 @@ struct SunSeries {
   // The Earth's displacement from the Earth-Moon barycentre; the sums and
   // differences of the arguments by the addition theorem.
   void SunPerturbationsMoon(double d, double a, double uu) {
-    const CosSin cd{std::cos(d), std::sin(d)};
-    const CosSin ca{std::cos(a), std::sin(a)};
+    const CosSin cd = CosSinOf(d);
+    const CosSin ca = CosSinOf(a);
     const CosSin& cm = earth[2];
     const CosSin d_minus_a = CombineCosSin(cd.c, cd.s, ca.c, -ca.s);
     const CosSin d_plus_a = CombineCosSin(cd.c, cd.s, ca.c, ca.s);
@@ -167,9 +167,10 @@ SunCoordinates SunPosition(double t) {
   series.SunPerturbations<kSaturnTerms>(m6, 2);
   series.SunPerturbationsMoon(d, a, uu);
 
-  const double dl = series.dl + 6.40 * std::sin(kTwoPi * (0.6983 + 0.0561 * t)) +
-                    1.87 * std::sin(kTwoPi * (0.5764 + 0.4174 * t)) + 0.27 * std::sin(kTwoPi * (0.4189 + 0.3306 * t)) +
-                    0.20 * std::sin(kTwoPi * (0.3581 + 2.4814 * t));
+  const double dl = series.dl + 6.40 * CosSinOf(kTwoPi * (0.6983 + 0.0561 * t)).s +
+                    1.87 * CosSinOf(kTwoPi * (0.5764 + 0.4174 * t)).s +
+                    0.27 * CosSinOf(kTwoPi * (0.4189 + 0.3306 * t)).s +
+                    0.20 * CosSinOf(kTwoPi * (0.3581 + 2.4814 * t)).s;
   SunCoordinates sun{};
   sun.l = 360 * astro::Frac(0.7859453 + m3 / kTwoPi + ((6191.2 + 1.1 * t) * t + dl) / 1296000);
   sun.r = 1.0001398 - 0.0000007 * t + series.dr * 1e-6;

@@ -254,12 +254,12 @@ DarkSkySearch SearchOf(std::int16_t day, std::int16_t month, std::int16_t year, 
                        std::sin(Radians(-18))};
   const double t = CenturiesFromMjd(search.date);
   const double m = LowPrecisionAnomaly(t);
-  search.anomaly0 = {std::cos(m), std::sin(m)};
+  search.anomaly0 = CosSinOf(m);
   search.centre0 = ArcsecondsOfCentre(search.anomaly0);
   const double l = LowPrecisionLongitude(t, m, search.centre0);
-  search.longitude0 = {std::cos(l), std::sin(l)};
+  search.longitude0 = CosSinOf(l);
   search.theta0 = Radians(15 * LocalSiderealTime(search.date, site.longitude));
-  search.sidereal0 = {std::cos(search.theta0), std::sin(search.theta0)};
+  search.sidereal0 = CosSinOf(search.theta0);
   search.day0 = std::trunc(search.date);
   return search;
 }
