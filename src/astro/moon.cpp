@@ -117,16 +117,27 @@ double TermValue(const MoonArguments& a) {
   }
 }
 
-// The terms added one after another in table order.
-template <const auto& terms, std::size_t... i>
-double SumSeries(const MoonArguments& a, std::index_sequence<i...>) {
-  double sum = 0;
-  ((sum += TermValue<terms[i]>(a)), ...);
-  return sum;
+// The terms of both series added one after another in table order, into
+// two sums that take their terms in turn, so that neither waits for the
+// other's additions.
+struct SeriesSums {
+  double longitude = 0;
+  double latitude = 0;
+};
+template <std::size_t i>
+void AddTerms(const MoonArguments& a, SeriesSums& sums) {
+  sums.longitude += TermValue<kLongitudeTerms[i]>(a);
+  if constexpr (i < std::size(kLatitudeTerms)) sums.latitude += TermValue<kLatitudeTerms[i]>(a);
 }
-template <const auto& terms>
-double SumSeries(const MoonArguments& a) {
-  return SumSeries<terms>(a, std::make_index_sequence<std::size(terms)>());
+template <std::size_t... i>
+SeriesSums SumSeries(const MoonArguments& a, std::index_sequence<i...>) {
+  SeriesSums sums;
+  (AddTerms<i>(a, sums), ...);
+  return sums;
+}
+SeriesSums SumSeries(const MoonArguments& a) {
+  static_assert(std::size(kLongitudeTerms) >= std::size(kLatitudeTerms));
+  return SumSeries(a, std::make_index_sequence<std::size(kLongitudeTerms)>());
 }
 
 // std::fmod(degrees, 360) to the bit, zero's sign included, in line: whole
@@ -183,9 +194,10 @@ MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t y
   f = f + s1 - 0.024691 * sin_node - 0.004328 * node2_cs.s;
 
   const MoonArguments arguments{Multiples<5>(d), Multiples<3>(m), Multiples<5>(mp), Multiples<4>(f), {1, e, e * e}};
-  double lambda = TurnsTakenOff(mean_longitude + SumSeries<kLongitudeTerms>(arguments));
+  const SeriesSums series = SumSeries(arguments);
+  double lambda = TurnsTakenOff(mean_longitude + series.longitude);
   if (lambda < 0) lambda += 360;
-  const double beta = SumSeries<kLatitudeTerms>(arguments) * (1 - 0.0004664 * node_cs.c - 0.0000754 * node2_cs.c);
+  const double beta = series.latitude * (1 - 0.0004664 * node_cs.c - 0.0000754 * node2_cs.c);
 
   MoonState moon{};
   moon.longitude = lambda;

@@ -32,7 +32,7 @@ CometPosition CometPositionAt(const OrbitSetup& orbit, double t, double t_eqx_ou
 }
 
 OutputFrame OutputFrameOf(const OrbitSetup& orbit, double t_eqx_out) {
-  return {t_eqx_out, PrecessionMatrix(orbit.t_eqx_elements, t_eqx_out)};
+  return {t_eqx_out, PrecessionMatrix(orbit.t_eqx_elements, t_eqx_out), EquatorRotationOf(t_eqx_out)};
 }
 
 CometPosition CometPositionAt(const OrbitSetup& orbit, const OutputFrame& frame, double t, TextSink line_out) {
@@ -55,7 +55,7 @@ CometPosition CometPositionAt(const OrbitSetup& orbit, const OutputFrame& frame,
   geocentric =
       Vector3{geocentric.x - tau * velocity.x, geocentric.y - tau * velocity.y, geocentric.z - tau * velocity.z};
 
-  const PolarCoordinates polar = CartesianToPolar(EclipticToEquatorial(t_eqx_out, geocentric));
+  const PolarCoordinates polar = CartesianToPolar(EclipticToEquatorial(frame.to_equator, geocentric));
   return CometPosition{polar.lon / 15,
                        polar.lat,
                        polar.r,

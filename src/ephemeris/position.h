@@ -25,11 +25,12 @@ struct CometPosition {
 CometPosition CometPositionAt(const OrbitSetup& orbit, double t, double t_eqx_out, TextSink line_out);
 
 // What the positions of one comet for one output equinox share: the
-// precession from the equinox of the elements, worked out once for a run of
-// dates.
+// precession from the equinox of the elements and the rotation to the
+// equator, worked out once for a run of dates.
 struct OutputFrame {
   double t_eqx_out = 0;
   Matrix3 elements_to_output{};
+  EquatorRotation to_equator{1, 0};
 };
 OutputFrame OutputFrameOf(const OrbitSetup& orbit, double t_eqx_out);
 CometPosition CometPositionAt(const OrbitSetup& orbit, const OutputFrame& frame, double t, TextSink line_out);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <optional>
 
@@ -310,8 +311,8 @@ Crossings ScanIntervals(const DarkSkySearch& search, unsigned wanted) {
   Crossings c;
   HourSample start{};
   int start_hour = -1;
-  for (int k = 0; k < kIntervals && !(c.rise && c.set); ++k) {
-    if (!(wanted & IntervalBit(k))) continue;
+  for (unsigned left = wanted & kWholeDay; left != 0 && !(c.rise && c.set); left &= left - 1) {
+    const int k = std::countr_zero(left);
     const int hour = 2 * k + 1;
     c.scanned |= IntervalBit(k);
     c.last = k;

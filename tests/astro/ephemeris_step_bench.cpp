@@ -2,8 +2,9 @@
 // except the screen: the Sun of date precessed to 2000.0, the comet's state
 // precessed from the equinox of its elements, the Moon, the comet's altitude
 // and the twilight limits of the step's date. What a run works out once for
-// all its dates, the site's latitude and the precession from the equinox of
-// the elements, stays outside the step, as in the run.
+// all its dates, the site's latitude, the precession from the equinox of
+// the elements and the obliquity of 2000.0, stays outside the step, as in
+// the run.
 #include <benchmark/benchmark.h>
 
 #include <string_view>
@@ -28,6 +29,7 @@ void EphemerisStep(benchmark::State& state) {
   const double q = 0.914;
   const double e = 0.995;
   const Matrix3 elements_to_2000 = PrecessionMatrix(t_elements, 0);
+  const EquatorRotation to_equator = EquatorRotationOf(0);
   TwilightLimits limits{};
   double mjd = 50400.8;
   for (auto _ : state) {
@@ -38,7 +40,7 @@ void EphemerisStep(benchmark::State& state) {
     const StateVector comet = KeplerPosition(t_peri, t, q, e, orientation, IgnoreLine);
     const Vector3 r = ApplyMatrix(elements_to_2000, comet.position);
     const Vector3 geocentric{r.x + earth_to_sun.x, r.y + earth_to_sun.y, r.z + earth_to_sun.z};
-    const PolarCoordinates radec = CartesianToPolar(EclipticToEquatorial(0, geocentric));
+    const PolarCoordinates radec = CartesianToPolar(EclipticToEquatorial(to_equator, geocentric));
     const MoonState moon = MoonCircumstances(date.day, date.month, date.year, date.hour, site, IgnoreLine);
     const double altitude = HorizonAltitude(date.day, date.month, date.year, 21.0, radec.lon / 15, radec.lat, site);
     limits = DarkSkyLimits(date.day, date.month, date.year, site, limits);
