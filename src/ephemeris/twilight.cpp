@@ -115,7 +115,7 @@ unsigned IntervalBit(int k) { return k >= 0 && k < kIntervals ? 1u << k : 0; }
 
 // The cosine and sine of an angle a small step on from one whose cosine
 // and sine are known: the addition theorem with the Taylor series of the
-// step, exact to the last bits for steps up to a hundredth of a radian.
+// step, exact to the last bits for steps up to a thousandth of a radian.
 CosSin TurnedBy(const CosSin& from, double step) {
   const double s2 = step * step;
   const double c = 1 + s2 * (-0.5 + s2 * (1.0 / 24));
@@ -188,7 +188,8 @@ struct HourSample {
 // where the MJD passes a whole day, as LocalSiderealTime has them. So a date
 // costs three sine-cosine pairs instead of five calls of the sine an hour,
 // and the samples agree with SunAltitudeSine to about 1e-13, a few
-// nanoseconds of the time they give.
+// nanoseconds of the time they give (1e-11 within a second of arc of 12 h
+// right ascension, where the half-angle form itself loses digits).
 struct DarkSkySearch {
   double date;  // local midnight, in UT
   double longitude;
