@@ -9,8 +9,10 @@
 #include "platform/text_screen.h"
 #include "screen/colours.h"
 #include "screen/disk_space.h"
+#include "screen/file_notices.h"
 #include "screen/input.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/record_rewrite.h"
 #include "screen/state.h"
 
@@ -88,6 +90,11 @@ bool AskElements() {
   comet.perihelion_year = AskWhole(7, 4, InputYear);
   comet.perihelion_month = AskWhole(8, 2, CheckMonth);
   comet.perihelion_day = AskReal(9, 11, InputDay, 8);
+  // A day that the month does not have (31 February) rings and is asked again.
+  while (!PerihelionDayInMonth(comet.perihelion_day, comet.perihelion_month, comet.perihelion_year)) {
+    Beep();
+    comet.perihelion_day = AskReal(9, 11, InputDay, 8);
+  }
   comet.perihelion_distance = AskReal(10, 11, CheckDistance, 8);
   comet.eccentricity = AskReal(11, 11, CheckEccentricity, 8);
   comet.arg_perihelion = AskReal(12, 11, CheckAngle, 8);
@@ -116,8 +123,7 @@ void InputElements() {
   TextColor(Colours.LabelText);
   if (!AskElements()) return;
 
-  AskTakeOver(1, 23);
-  if (MenuChoice != 1) return;
+  if (!AskTakeOver(1, 23)) return;
   RecordFile file(kCometRecordSize);
   // A missing database is begun with this comet.
   if (!file.Open(path)) {

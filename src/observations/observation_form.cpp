@@ -10,7 +10,8 @@
 #include "screen/colours.h"
 #include "screen/configuration.h"
 #include "screen/input.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 
 namespace {
 
@@ -30,6 +31,16 @@ bool TakeMark(std::string& text, char mark) {
 }
 
 bool IsFieldCharacter(std::uint8_t key) { return (key >= 32 && key <= 153) || key == 225; }
+
+std::optional<std::string> Entry(int col, int row, int width, EntryRule rule, bool escape_leaves) {
+  for (;;) {
+    const std::optional<std::string> typed =
+        escape_leaves ? EditFieldOrEscape(col, row, width) : std::optional(EditField(col, row, width));
+    if (!typed) return std::nullopt;
+    if (std::optional<std::string> taken = rule(*typed)) return taken;
+    Beep();
+  }
+}
 
 }  // namespace
 
@@ -63,11 +74,10 @@ NumberCheck FourCharacterYear(std::string_view text) {
   return {static_cast<double>(*year), true, false};
 }
 
-std::string AskEntry(int col, int row, int width, EntryRule rule) {
-  for (;;) {
-    if (std::optional<std::string> taken = rule(EditField(col, row, width))) return *taken;
-    Beep();
-  }
+std::string AskEntry(int col, int row, int width, EntryRule rule) { return *Entry(col, row, width, rule, false); }
+
+std::optional<std::string> AskEntryOrEscape(int col, int row, int width, EntryRule rule) {
+  return Entry(col, row, width, rule, true);
 }
 
 bool IsNumberOfThreeCharacters(std::string_view text) { return text.size() >= 3 && ParseReal(text).has_value(); }

@@ -9,12 +9,14 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/record_file.h"
+#include "platform/ending_signals.h"
+#include "platform/sound.h"
 #include "platform/text_screen.h"
 
 namespace {
@@ -36,12 +38,16 @@ constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLO
 
 bool TooSmall() { return LINES < kScreenRows || COLS < kScreenColumns; }
 
-void EndOnSignal(int signal_number) {
-  RemoveOpenScratchFiles();
-  StopTerminal();
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-}
+class TerminalSpeaker : public SoundDevice {
+ public:
+  void Bell() override { beep(); }
+  void Pause(int milliseconds) override {
+    PresentScreen();
+    Sleep(milliseconds);
+  }
+};
+TerminalSpeaker speaker;
+SoundDevice* previous_speaker = nullptr;
 
 void SetUpColours() {
   if (!has_colors()) return;
@@ -172,11 +178,21 @@ TerminalKey MapCharacter(wint_t ch) {
 
 void StartTerminal() {
   if (active) return;
+  // Keys read from a file or /dev/null would come as an endless end of
+  // file, which no hangup follows when the program has no controlling
+  // terminal (setsid): the key loop would spin.
+  if (::isatty(STDIN_FILENO) == 0) throw TerminalUnavailable("standard input is not a terminal");
+  if (::isatty(STDOUT_FILENO) == 0) throw TerminalUnavailable("standard output is not a terminal");
   // Only the character type follows the user's locale; numbers keep the point.
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   set_escdelay(25);
-  initscr();
+  // newterm, unlike initscr, gives the failure back instead of ending the program.
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    const char* name = std::getenv("TERM");
+    throw TerminalUnavailable("the terminal \"" + TerminalSafe(name == nullptr ? "" : name) +
+                              "\" cannot be opened: TERM names no terminal that this system knows");
+  }
   raw();
   noecho();
   nonl();
@@ -186,26 +202,14 @@ void StartTerminal() {
   SetUpColours();
   active = true;
   presented_once = false;
-  CatchEndingSignals();
-}
-
-namespace {
-
-bool ending_signals_caught = false;
-
-}  // namespace
-
-void KeepOwnEndingSignals() { ending_signals_caught = true; }
-
-void CatchEndingSignals() {
-  if (ending_signals_caught) return;
-  ending_signals_caught = true;
-  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal_number, EndOnSignal);
+  previous_speaker = InstallSoundDevice(&speaker);
+  OnEndingSignal(StopTerminal);
 }
 
 void StopTerminal() {
   if (!active) return;
   active = false;
+  InstallSoundDevice(previous_speaker);
   curs_set(1);
   endwin();
 }
@@ -267,8 +271,4 @@ TerminalKey ReadTerminalKey(bool wait) {
     if (key.count > 0) return key;
     if (!wait) return key;
   }
-}
-
-void TerminalBell() {
-  if (active) beep();
 }

@@ -6,13 +6,12 @@
 #include "platform/keyboard.h"
 #include "platform/pascal_text.h"
 #include "platform/record_file.h"
+#include "platform/replacement_file.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/state.h"
-
-bool FileExistsFlag;
-bool NameUsableFlag;
 
 namespace {
 
@@ -76,9 +75,9 @@ std::int32_t PickFromZeroTo(std::int32_t record_count) {
   return n;
 }
 
-}  // namespace
-
-std::string EditField(int col, int row, int width) {
+// The field editor; ESC ends it without a text when it `leaves`, and does
+// nothing otherwise.
+std::optional<std::string> Edit(int col, int row, int width, bool escape_leaves) {
   if (width > kEditorCapacity) width = kEditorCapacity;
   EditBuffer buffer;
   if (width > 0) WriteAt(col, row, std::string(static_cast<std::size_t>(width), '.'));
@@ -90,6 +89,7 @@ std::string EditField(int col, int row, int width) {
     GotoXY(col + place - 1, row);
     const std::uint8_t key = ReadKey();
     if (key == kKeyReturn) break;
+    if (key == kKeyEscape && escape_leaves) return std::nullopt;
     if (key == kKeyBackspace) {
       if (place > 1) --place;
       buffer.Delete(place);
@@ -114,18 +114,19 @@ std::string EditField(int col, int row, int width) {
   return buffer.text();
 }
 
-bool FileExists(std::string_view name) {
+}  // namespace
+
+std::string EditField(int col, int row, int width) { return *Edit(col, row, width, false); }
+
+std::optional<std::string> EditFieldOrEscape(int col, int row, int width) { return Edit(col, row, width, true); }
+
+FileTest FileExists(std::string_view name) {
   RecordFile file(128);
-  if (file.Open(name)) {
-    FileExistsFlag = true;
-    return true;
-  }
-  FileExistsFlag = false;
+  if (file.Open(name)) return FileTest::kExists;
   // A name that is there but cannot be opened is not usable either; creating
   // over it would empty somebody's file. Whether a new file could be made is
   // asked of the folder, without making one at the name.
-  NameUsableFlag = !FileNameExists(name) && CanReplaceFile(name);
-  return false;
+  return !FileNameExists(name) && CanReplaceFile(name) ? FileTest::kNameUsable : FileTest::kNameUnusable;
 }
 
 std::int32_t PickRecordPosition(const RecordFile& file) { return PickFromZeroTo(file.Size()); }

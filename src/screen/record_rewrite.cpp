@@ -6,11 +6,16 @@
 
 #include "platform/keyboard.h"
 #include "platform/record_file.h"
+#include "platform/replacement_file.h"
+#include "platform/run_time_error.h"
 #include "platform/sound.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
+#include "screen/file_notices.h"
 #include "screen/input.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/progress.h"
+#include "screen/prompts.h"
 #include "screen/state.h"
 
 namespace {
@@ -82,10 +87,10 @@ bool IsWriteFailure(const RunTimeError& error) { return error.code != 100 && err
 }  // namespace
 
 bool WriteBeside(const std::string& path, std::size_t record_size,
-                 const std::function<void(ReplacementFile& scratch)>& write) {
+                 const std::function<void(ReplacementFile& scratch)>& write, Replace what) {
   ReplacementFile scratch(record_size);
   try {
-    if (!scratch.Start(path)) throw RunTimeError(5, path);
+    if (!scratch.Start(path, what)) throw RunTimeError(5, path);
     write(scratch);
     scratch.Commit();
     return true;
