@@ -39,6 +39,11 @@ inline CosSin CombineCosSin(double c1, double s1, double c2, double s2) {
 // three parts (Cody and Waite), then the polynomials of fdlibm's kernels on
 // |r| <= pi/4. For terms too small for their last bits to reach the sum
 // they enter. Beyond |x| = 1e5, and for what is not a number, the library's.
+// The kernels' coefficients are those of fdlibm's k_sin.c and k_cos.c:
+//   Copyright (C) 1993 by Sun Microsystems, Inc. All rights reserved.
+//   Developed at SunSoft, a Sun Microsystems, Inc. business.
+//   Permission to use, copy, modify, and distribute this software is freely
+//   granted, provided that this notice is preserved.
 inline CosSin CosSinOf(double x) {
   if (!(std::abs(x) < 1e5)) return {std::cos(x), std::sin(x)};
   constexpr double kTwoOverPi = 6.36619772367581382433e-01;
