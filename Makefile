@@ -23,7 +23,7 @@ PROGRESS  := BEGIN { printf "Building ORBIVEX (the first time takes a minute)...
 KEEP_OLD_DEMO := if [ -d $(BUILD)/demo ] && [ ! -e $(DEMO) ]; then \
 	  mv $(BUILD)/demo $(DEMO) && echo "Moved the demo data folder $(BUILD)/demo to $(DEMO)"; fi
 
-.PHONY: all build run test test-sanitize test-release test-install install uninstall package test-package clean
+.PHONY: all build programs run test test-sanitize test-release test-install install uninstall package test-package clean
 
 all: build
 
@@ -32,6 +32,10 @@ $(BUILD)/CMakeCache.txt:
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
+
+# What is installed, without the tests.
+programs: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target programs
 
 # Only the programs and the demo data are built, not the tests; the build's
 # output goes to its log, shown when it fails, and its percentage to one

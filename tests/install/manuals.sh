@@ -4,7 +4,7 @@
 # names every option that BIN/NAME --help lists.
 set -euo pipefail
 commands=$1 manuals=$2 bin=$3
-command -v groff >/dev/null || { echo "FAIL: the check of the manual pages needs groff: sudo apt-get install groff" >&2; exit 1; }
+command -v groff >/dev/null || { echo "FAIL: the check of the manual pages needs groff: sudo apt-get install groff-base" >&2; exit 1; }
 
 failed=0
 while read -r command; do
