@@ -1,8 +1,7 @@
 #include "elements/comet_record.h"
 
-#include "platform/bytes.h"
 #include "platform/pascal_text.h"
-#include "platform/real48.h"
+#include "platform/record_fields.h"
 
 namespace {
 
@@ -17,20 +16,6 @@ constexpr std::size_t kPeriodAt = 238;
 constexpr std::size_t kMonthAt = 298;
 constexpr std::size_t kYearAt = 300;
 
-// The reals, each at its offset, for writing and reading alike.
-struct RealAt {
-  std::size_t offset;
-  double CometRecord::*field;
-};
-constexpr RealAt kReals[] = {
-    {68, &CometRecord::return_year},     {kPeriodAt, &CometRecord::period_years},
-    {244, &CometRecord::equinox},        {250, &CometRecord::perihelion_distance},
-    {256, &CometRecord::eccentricity},   {262, &CometRecord::arg_perihelion},
-    {268, &CometRecord::ascending_node}, {274, &CometRecord::inclination},
-    {280, &CometRecord::magnitude_m0},   {286, &CometRecord::magnitude_n},
-    {292, &CometRecord::perihelion_day},
-};
-
 constexpr std::size_t kRemarkSize = CountedString<40>::kStoredSize;
 static_assert(kRemarksAt + 4 * kRemarkSize == kPeriodAt);
 static_assert(kYearAt + 2 == kCometRecordSize);
@@ -39,35 +24,37 @@ constexpr std::size_t kNameWidth = 32;
 constexpr std::size_t kDesignationWidth = 12;
 constexpr std::size_t kDateWidth = 10;
 
+// Every field once, with its offset; Record is the record, const or not.
+template <typename Record, typename Visit>
+void ForEachField(Record& r, Visit visit) {
+  visit(kNameAt, r.comet_name);
+  visit(kDesignationAt, r.provisional_designation);
+  visit(kDiscoveryAt, r.discovery_date);
+  visit(kEpochAt, r.epoch_text);
+  for (std::size_t i = 0; i < r.remarks.size(); ++i) visit(kRemarksAt + i * kRemarkSize, r.remarks[i]);
+  visit(68, r.return_year);
+  visit(kPeriodAt, r.period_years);
+  visit(244, r.equinox);
+  visit(250, r.perihelion_distance);
+  visit(256, r.eccentricity);
+  visit(262, r.arg_perihelion);
+  visit(268, r.ascending_node);
+  visit(274, r.inclination);
+  visit(280, r.magnitude_m0);
+  visit(286, r.magnitude_n);
+  visit(292, r.perihelion_day);
+  visit(kMonthAt, r.perihelion_month);
+  visit(kYearAt, r.perihelion_year);
+}
+
 }  // namespace
 
 CometRecordBytes EncodeCometRecord(const CometRecord& record) {
-  CometRecordBytes bytes{};
-  std::uint8_t* const b = bytes.data();
-  record.comet_name.Store(b + kNameAt);
-  record.provisional_designation.Store(b + kDesignationAt);
-  record.discovery_date.Store(b + kDiscoveryAt);
-  record.epoch_text.Store(b + kEpochAt);
-  for (std::size_t i = 0; i < record.remarks.size(); ++i) record.remarks[i].Store(b + kRemarksAt + i * kRemarkSize);
-  for (const RealAt& real : kReals) PutReal48(b + real.offset, record.*real.field);
-  PutInteger(b + kMonthAt, record.perihelion_month);
-  PutInteger(b + kYearAt, record.perihelion_year);
-  return bytes;
+  return EncodeFields<kCometRecordSize>(record, [](const auto& r, auto visit) { ForEachField(r, visit); });
 }
 
 CometRecord DecodeCometRecord(const CometRecordBytes& bytes) {
-  const std::uint8_t* const b = bytes.data();
-  CometRecord record;
-  record.comet_name = CountedString<32>::Load(b + kNameAt);
-  record.provisional_designation = CountedString<12>::Load(b + kDesignationAt);
-  record.discovery_date = CountedString<10>::Load(b + kDiscoveryAt);
-  record.epoch_text = CountedString<10>::Load(b + kEpochAt);
-  for (std::size_t i = 0; i < record.remarks.size(); ++i)
-    record.remarks[i] = CountedString<40>::Load(b + kRemarksAt + i * kRemarkSize);
-  for (const RealAt& real : kReals) record.*real.field = GetReal48(b + real.offset);
-  record.perihelion_month = GetInteger(b + kMonthAt);
-  record.perihelion_year = GetInteger(b + kYearAt);
-  return record;
+  return DecodeFields<CometRecord>(bytes, [](auto& r, auto visit) { ForEachField(r, visit); });
 }
 
 std::string ElementsFilePath(std::string_view directory, std::string_view name) {

@@ -1,8 +1,7 @@
 #include "observations/observation_record.h"
 
-#include "platform/bytes.h"
 #include "platform/pascal_text.h"
-#include "platform/real48.h"
+#include "platform/record_fields.h"
 
 namespace {
 
@@ -32,59 +31,39 @@ constexpr std::size_t kRemarkSize = CountedString<50>::kStoredSize;
 static_assert(kFstAt + CountedString<4>::kStoredSize == kRemarksAt);
 static_assert(kRemarksAt + 4 * kRemarkSize == kObservationRecordSize);
 
+// Every field once, with its offset; Record is the record, const or not.
+template <typename Record, typename Visit>
+void ForEachField(Record& r, Visit visit) {
+  visit(kNameAt, r.comet_name);
+  visit(kDesignationAt, r.provisional_designation);
+  visit(kYearAt, r.obs_year);
+  visit(kMonthAt, r.obs_month);
+  visit(kDayAt, r.obs_day);
+  visit(kThousandthsAt, r.day_thousandths);
+  visit(kMethodAt, r.magnitude_method);
+  visit(kInstrumentAt, r.instrument_type);
+  visit(kCondensationAt, r.degree_of_condensation);
+  visit(kReferenceAt, r.magnitude_reference);
+  visit(kFocalRatioAt, r.focal_ratio);
+  visit(kComaAt, r.coma_diameter);
+  visit(kTailAt, r.tail_length);
+  visit(kObserverCodeAt, r.observer_code);
+  visit(kBrightnessAt, r.brightness);
+  visit(kApertureAt, r.aperture);
+  visit(kMagnificationAt, r.magnification);
+  visit(kPositionAngleAt, r.tail_position_angle);
+  visit(kFstAt, r.fst);
+  for (std::size_t i = 0; i < r.remarks.size(); ++i) visit(kRemarksAt + i * kRemarkSize, r.remarks[i]);
+}
+
 }  // namespace
 
 ObservationRecordBytes EncodeObservationRecord(const ObservationRecord& record) {
-  ObservationRecordBytes bytes{};
-  std::uint8_t* const b = bytes.data();
-  record.comet_name.Store(b + kNameAt);
-  record.provisional_designation.Store(b + kDesignationAt);
-  PutInteger(b + kYearAt, record.obs_year);
-  PutInteger(b + kMonthAt, record.obs_month);
-  PutInteger(b + kDayAt, record.obs_day);
-  PutReal48(b + kThousandthsAt, record.day_thousandths);
-  record.magnitude_method.Store(b + kMethodAt);
-  record.instrument_type.Store(b + kInstrumentAt);
-  record.degree_of_condensation.Store(b + kCondensationAt);
-  record.magnitude_reference.Store(b + kReferenceAt);
-  record.focal_ratio.Store(b + kFocalRatioAt);
-  record.coma_diameter.Store(b + kComaAt);
-  record.tail_length.Store(b + kTailAt);
-  record.observer_code.Store(b + kObserverCodeAt);
-  record.brightness.Store(b + kBrightnessAt);
-  record.aperture.Store(b + kApertureAt);
-  record.magnification.Store(b + kMagnificationAt);
-  record.tail_position_angle.Store(b + kPositionAngleAt);
-  record.fst.Store(b + kFstAt);
-  for (std::size_t i = 0; i < record.remarks.size(); ++i) record.remarks[i].Store(b + kRemarksAt + i * kRemarkSize);
-  return bytes;
+  return EncodeFields<kObservationRecordSize>(record, [](const auto& r, auto visit) { ForEachField(r, visit); });
 }
 
 ObservationRecord DecodeObservationRecord(const ObservationRecordBytes& bytes) {
-  const std::uint8_t* const b = bytes.data();
-  ObservationRecord record;
-  record.comet_name = CountedString<32>::Load(b + kNameAt);
-  record.provisional_designation = CountedString<12>::Load(b + kDesignationAt);
-  record.obs_year = GetInteger(b + kYearAt);
-  record.obs_month = GetInteger(b + kMonthAt);
-  record.obs_day = GetInteger(b + kDayAt);
-  record.day_thousandths = GetReal48(b + kThousandthsAt);
-  record.magnitude_method = CountedString<1>::Load(b + kMethodAt);
-  record.instrument_type = CountedString<1>::Load(b + kInstrumentAt);
-  record.degree_of_condensation = CountedString<2>::Load(b + kCondensationAt);
-  record.magnitude_reference = CountedString<2>::Load(b + kReferenceAt);
-  record.focal_ratio = CountedString<2>::Load(b + kFocalRatioAt);
-  record.coma_diameter = CountedString<5>::Load(b + kComaAt);
-  record.tail_length = CountedString<5>::Load(b + kTailAt);
-  record.observer_code = CountedString<5>::Load(b + kObserverCodeAt);
-  record.brightness = CountedString<6>::Load(b + kBrightnessAt);
-  record.aperture = CountedString<4>::Load(b + kApertureAt);
-  record.magnification = CountedString<4>::Load(b + kMagnificationAt);
-  record.tail_position_angle = CountedString<4>::Load(b + kPositionAngleAt);
-  record.fst = CountedString<4>::Load(b + kFstAt);
-  for (std::size_t i = 0; i < record.remarks.size(); ++i)
-    record.remarks[i] = CountedString<50>::Load(b + kRemarksAt + i * kRemarkSize);
-  return record;
+  return DecodeFields<ObservationRecord>(bytes, [](auto& r, auto visit) { ForEachField(r, visit); });
 }
 
 std::string ObservationsFilePath(std::string_view directory, std::string_view name) {

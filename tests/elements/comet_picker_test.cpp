@@ -22,7 +22,7 @@ class CometPickerTest : public DatabaseTest {
     std::vector<CometRecord> comets;
     for (int i = 0; i < count; ++i)
       comets.push_back(NamedComet("Comet " + std::to_string(i), "C/" + std::to_string(i)));
-    WriteComets(comets);
+    WriteRecords(comets);
   }
 };
 
@@ -72,20 +72,20 @@ TEST_F(CometPickerTest, PagesOfTwentyOneRecords) {
     for (int row = 1; row <= last_row; ++row) EXPECT_EQ(Line(row), Listed(c.first_shown + row - 1)) << label;
     if (c.end_of_file_row > 0) {
       EXPECT_EQ(Text(c.end_of_file_row, 1, 12), "End of File ") << label;
-      EXPECT_TRUE(HasColours(1, c.end_of_file_row, Colours.WarningText, Colours.ScreenBackground)) << label;
+      EXPECT_TRUE(HasColours(1, c.end_of_file_row, kLightRed, kMagenta)) << label;
     }
     EXPECT_EQ(Text(last_row + 1, 1, 3), c.end_of_file_row > 0 ? "End" : "   ") << label;
     EXPECT_EQ(SelectedComet, c.chosen) << label;
     EXPECT_EQ(ChosenCometPosition, c.chosen) << label;
     EXPECT_EQ(LastKey, 13);
-    EXPECT_TRUE(HasColours(1, c.chosen_row, Colours.PickerSelectedText, Colours.PickerSelectedBackground)) << label;
+    EXPECT_TRUE(HasColours(1, c.chosen_row, kLightCyan, kLightGray)) << label;
     EXPECT_EQ(Text(c.chosen_row, 1, 3), FormatInt(c.chosen, 3)) << label;
     EXPECT_TRUE(Shows(1, 23, kHint)) << label;
   }
 }
 
 TEST_F(CometPickerTest, PageOfAShortFile) {
-  WriteComets({NamedComet("Hale-Bopp", "C/1995 O1"), NamedComet("Halley", "1P"), NamedComet("Tempel 1", "9P")});
+  WriteRecords({NamedComet("Hale-Bopp", "C/1995 O1"), NamedComet("Halley", "1P"), NamedComet("Tempel 1", "9P")});
   {
     KeyScript keys;
     EXPECT_THROW(PickComet(), KeyScriptExhausted);
@@ -122,9 +122,9 @@ TEST_F(CometPickerTest, HighlightLeavesANumberInTheListColours) {
   KeyScript keys{Key::Up, Key::Esc};
   EXPECT_FALSE(PickComet());
   EXPECT_EQ(LastKey, 27);
-  EXPECT_TRUE(HasColours(1, 5, Colours.PickerText, Colours.PickerBackground));
-  EXPECT_TRUE(HasColours(1, 4, Colours.PickerSelectedText, Colours.PickerSelectedBackground));
-  EXPECT_TRUE(HasColours(5, 1, Colours.LabelText, Colours.ScreenBackground));
+  EXPECT_TRUE(HasColours(1, 5, kLightCyan, kMagenta));
+  EXPECT_TRUE(HasColours(1, 4, kLightCyan, kLightGray));
+  EXPECT_TRUE(HasColours(5, 1, kLightCyan, kMagenta));
   EXPECT_TRUE(ScreenDirty);
 }
 
@@ -163,7 +163,7 @@ TEST_F(CometPickerTest, AMissingFileIsReportedWhateverItsName) {
 // A damaged record's control bytes are shown, not obeyed: the line stays
 // where it is and the next line is not overwritten.
 TEST_F(CometPickerTest, ControlBytesOfAStoredNameAreShownAsCharacters) {
-  WriteComets({NamedComet("Ha\rl\nley\b\x07"), NamedComet("Encke")});
+  WriteRecords({NamedComet("Ha\rl\nley\b\x07"), NamedComet("Encke")});
   KeyScript keys{Key::Esc};
   PickComet();
   EXPECT_TRUE(Shows(1, 1, "  0 Ha\rl\nley\b\x07 "));

@@ -1,15 +1,13 @@
 // The ground of the Database screen tests: the program at its start-up
 // values with the Database menu's active file, and elements files made and
-// read back by comet name.
+// read back.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "elements/comet_record.h"
 #include "elements/state.h"
-#include "platform/record_file.h"
-#include "support/program_test.h"
+#include "support/record_file_test.h"
 
 inline CometRecord NamedComet(std::string_view name, std::string_view designation = "") {
   CometRecord comet;
@@ -23,41 +21,19 @@ inline CometRecord NamedComet(std::string_view name, std::string_view designatio
   return comet;
 }
 
-class DatabaseTest : public ProgramTest {
+struct CometFile {
+  using Record = CometRecord;
+  static constexpr std::size_t kRecordSize = kCometRecordSize;
+  static constexpr const char* kDefaultFile = "Komet.dat";
+  static CometRecord Read(RecordFile& file, std::int32_t n) { return ReadCometRecord(file, n); }
+  static void Write(RecordFile& file, std::int32_t n, const CometRecord& comet) { WriteCometRecord(file, n, comet); }
+  static CometRecord Named(std::string_view name) { return NamedComet(name); }
+};
+
+class DatabaseTest : public RecordFileTest<CometFile> {
  protected:
   DatabaseTest() {
     ActiveFileName = ElementsFileName;
     FreeDiskBytes = 100000;
-  }
-
-  std::string PathOf(const std::string& file) const { return dir.path() + file; }
-
-  void WriteComets(const std::vector<CometRecord>& comets, const std::string& file = "Komet.dat") const {
-    RecordFile out(kCometRecordSize);
-    ASSERT_TRUE(out.Create(PathOf(file)));
-    for (std::size_t i = 0; i < comets.size(); ++i) WriteCometRecord(out, static_cast<std::int32_t>(i), comets[i]);
-  }
-  void WriteComets(std::initializer_list<const char*> names, const std::string& file = "Komet.dat") const {
-    std::vector<CometRecord> comets;
-    for (const char* name : names) comets.push_back(NamedComet(name));
-    WriteComets(comets, file);
-  }
-
-  std::vector<CometRecord> StoredComets(const std::string& file = "Komet.dat") const {
-    RecordFile in(kCometRecordSize);
-    std::vector<CometRecord> comets;
-    if (!in.Open(PathOf(file))) return comets;
-    for (std::int32_t n = 0; n < in.Size(); ++n) comets.push_back(ReadCometRecord(in, n));
-    return comets;
-  }
-  // The stored names without the blanks they are padded with.
-  std::vector<std::string> StoredNames(const std::string& file = "Komet.dat") const {
-    std::vector<std::string> names;
-    for (const CometRecord& comet : StoredComets(file)) {
-      std::string name = comet.comet_name.str();
-      name.erase(name.find_last_not_of(' ') + 1);
-      names.push_back(name);
-    }
-    return names;
   }
 };

@@ -76,7 +76,7 @@ TEST_F(InputElementsTest, TheFormAndItsTextsAsStored) {
   EXPECT_EQ(FreeDiskBytes, 100000 - 204);
 
   // A missing file is begun with the comet, without a position question.
-  const std::vector<CometRecord> stored = StoredComets();
+  const std::vector<CometRecord> stored = StoredRecords();
   ASSERT_EQ(stored.size(), 1u);
   const CometRecord& halley = stored[0];
   EXPECT_EQ(halley.comet_name, PadCometName("Halley"));
@@ -140,8 +140,8 @@ TEST_F(InputElementsTest, DesignationsAreStoredAsTheyAreTyped) {
     texts[1] = c.typed;
     Type(keys, texts, {Key::Enter});
     InputElements();
-    ASSERT_EQ(StoredComets().size(), 1u);
-    EXPECT_EQ(StoredComets()[0].provisional_designation, c.stored) << c.typed;
+    ASSERT_EQ(StoredRecords().size(), 1u);
+    EXPECT_EQ(StoredRecords()[0].provisional_designation, c.stored) << c.typed;
   }
 }
 
@@ -156,7 +156,7 @@ TEST_F(InputElementsTest, TheCometIsInsertedAtTheChosenPosition) {
       {{Key::PgDn}, {"A", "B", "C", "Halley"}},
   };
   for (const Case& c : cases) {
-    WriteComets({"A", "B", "C"});
+    WriteRecords({"A", "B", "C"});
     KeyScript keys;
     Type(keys, HalleyTexts(), {Key::Enter});
     for (const KeyStep& key : c.position) keys.Add({key});
@@ -173,7 +173,7 @@ TEST_F(InputElementsTest, TheCometIsInsertedAtTheChosenPosition) {
 }
 
 TEST_F(InputElementsTest, NothingIsStoredWhenTheUserLeaves) {
-  WriteComets({"A"});
+  WriteRecords({"A"});
   const std::vector<std::uint8_t> before = ReadFileBytes(PathOf("Komet.dat"));
   {
     KeyScript keys{Key::Enter};  // an empty name
@@ -207,7 +207,7 @@ TEST_F(InputElementsTest, ANameThatCannotBeAFileIsRefusedBeforeTheForm) {
 }
 
 TEST_F(InputElementsTest, AWriteThatFailsMidwayKeepsTheFileAndSaysSo) {
-  WriteComets({"A", "B"});
+  WriteRecords({"A", "B"});
   const std::vector<std::uint8_t> before = ReadFileBytes(PathOf("Komet.dat"));
   FailingWrites failing(1);
   KeyScript keys;

@@ -27,15 +27,15 @@ CometRecord Halley() {
 using ReportTest = DatabaseTest;
 
 TEST_F(ReportTest, VerifyShowsEveryField) {
-  WriteComets({NamedComet("A"), Halley()});
+  WriteRecords({NamedComet("A"), Halley()});
   KeyScript keys{Key::Enter, Key::Enter};            // the last record, then RETURN
   Colours.PickerBackground = Colours.BoxBackground;  // so the two roles can be told apart
   VerifyInput();
   EXPECT_TRUE(keys.Finished());
-  EXPECT_EQ(ScreenCell(80, 24).Background(), Colours.ScreenBackground);
+  EXPECT_EQ(ScreenCell(80, 24).Background(), kMagenta);
   const std::string title = " R E P O R T  O F  T H E  S T O R E D  D A T A ";
   EXPECT_TRUE(Shows(20, 1, title));
-  EXPECT_TRUE(HasColours(20, 1, Colours.ValueText, Colours.BoxBackground));
+  EXPECT_TRUE(HasColours(20, 1, kYellow, kBlue));
   const char* rows[] = {
       "Name of the comet         : 1P/Halley                       ",
       "Provisional name          : 1P",
@@ -62,8 +62,8 @@ TEST_F(ReportTest, VerifyShowsEveryField) {
     const std::string row = rows[i];
     EXPECT_TRUE(Shows(1, 3 + i, row));
   }
-  EXPECT_TRUE(HasColours(1, 3, Colours.LabelText, Colours.ScreenBackground));
-  EXPECT_TRUE(HasColours(1, 4, Colours.ValueText, Colours.ScreenBackground));
+  EXPECT_TRUE(HasColours(1, 3, kLightCyan, kMagenta));
+  EXPECT_TRUE(HasColours(1, 4, kYellow, kMagenta));
   EXPECT_EQ(Text(25, 1, 21), "Please press [RETURN]");
 }
 
@@ -82,7 +82,7 @@ TEST_F(ReportTest, ReportScreen) {
   encke.magnitude_m0 = 11.5;
   encke.magnitude_n = 6;
   encke.remarks = {"", "short period", "", ""};
-  WriteComets({encke});
+  WriteRecords({encke});
   {
     KeyScript keys{Key::Enter};
     EXPECT_THROW(VerifyInput(), KeyScriptExhausted);
@@ -117,7 +117,7 @@ TEST_F(ReportTest, ReportScreen) {
 }
 
 TEST_F(ReportTest, ShortInformationScreen) {
-  WriteComets({Halley()});
+  WriteRecords({Halley()});
   FixedDate date({1996, 6, 1, 1});
   {
     KeyScript keys{Key::Enter};
@@ -167,7 +167,7 @@ TEST_F(ReportTest, ShortInformationAddsOnePeriodOnceThePerihelionYearIsPast) {
     CometRecord comet = Halley();
     comet.perihelion_year = c.perihelion_year;
     comet.period_years = c.period;
-    WriteComets({comet});
+    WriteRecords({comet});
     const std::vector<std::uint8_t> before = ReadFileBytes(PathOf("Komet.dat"));
     FixedDate date({c.this_year, 6, 1, 1});
     KeyScript keys{Key::Enter, Key::Enter};
@@ -181,8 +181,8 @@ TEST_F(ReportTest, ShortInformationAddsOnePeriodOnceThePerihelionYearIsPast) {
   EXPECT_TRUE(Shows(25, 2, title));
   // The designation stands over the end of the name.
   EXPECT_EQ(Text(6, 1, 44), "Comet : 1P/Halley              1P           ");
-  EXPECT_TRUE(HasColours(1, 6, Colours.LabelText, Colours.ScreenBackground));
-  EXPECT_TRUE(HasColours(9, 6, Colours.ValueText, Colours.ScreenBackground));
+  EXPECT_TRUE(HasColours(1, 6, kLightCyan, kMagenta));
+  EXPECT_TRUE(HasColours(9, 6, kYellow, kMagenta));
   EXPECT_EQ(Text(9, 1, 32), "Time of orbitation :       76.00");
   EXPECT_EQ(Text(15, 1, 23), "Remarks     : seen 1986");
   EXPECT_EQ(Text(18, 1, 23), "            : last line");
@@ -191,7 +191,7 @@ TEST_F(ReportTest, ShortInformationAddsOnePeriodOnceThePerihelionYearIsPast) {
 
 class CorrectionTest : public DatabaseTest {
  protected:
-  CorrectionTest() { WriteComets({Halley()}); }
+  CorrectionTest() { WriteRecords({Halley()}); }
   // The value of field n (1 to 20) as the screen shows it.
   static std::string Value(int field, int length) { return Text(field + 2, 29, length); }
 };
@@ -229,8 +229,8 @@ TEST_F(CorrectionTest, OpensWithTheStoredValuesAndNoStoresNothing) {
   EXPECT_EQ(Text(5, 1, 28), "Date of discovery         : ");
   const std::string hint = " Select  =  \x18  \x19         [ESC] =  Save / Exit      k = correction ";
   EXPECT_TRUE(Shows(1, 25, hint));
-  EXPECT_TRUE(HasColours(29, 4, Colours.ChoiceSelectedText, Colours.ChoiceSelectedBackground));
-  EXPECT_TRUE(HasColours(29, 3, Colours.ChoiceText, Colours.ChoiceBackground));
+  EXPECT_TRUE(HasColours(29, 4, kLightCyan, kLightGray));
+  EXPECT_TRUE(HasColours(29, 3, kLightCyan, kMagenta));
   EXPECT_EQ(ReadFileBytes(PathOf("Komet.dat")), before);
 }
 
@@ -275,18 +275,18 @@ TEST_F(CorrectionTest, YesStoresEveryNumberRoundedAsShown) {
   CometRecord precise = Halley();
   precise.perihelion_day = Real48Round(9.123456789);
   precise.period_years = Real48Round(76.004);
-  WriteComets({precise});
+  WriteRecords({precise});
   KeyScript keys{Key::Enter, "k", Key::Enter, Key::Esc, Key::Enter};  // an empty name, then Yes
   CorrectData();
-  const CometRecord stored = StoredComets().at(0);
+  const CometRecord stored = StoredRecords().at(0);
   EXPECT_EQ(stored.comet_name, std::string(32, ' '));
   EXPECT_EQ(stored.magnitude_m0, Real48Round(5.6));
   EXPECT_EQ(stored.perihelion_day, Real48Round(9.1234568));
   EXPECT_EQ(stored.period_years, 76);
   EXPECT_EQ(stored.perihelion_year, 1986);
   EXPECT_EQ(stored.remarks[3], "last line");  // unedited texts stay unpadded
-  EXPECT_EQ(StoredComets().size(), 1u);
-  EXPECT_EQ(ScreenCell(1, 1).Background(), Colours.BarBackground);
+  EXPECT_EQ(StoredRecords().size(), 1u);
+  EXPECT_EQ(ScreenCell(1, 1).Background(), kLightGray);
 }
 
 TEST_F(CorrectionTest, EditedFieldsFollowTheCorrectionRules) {

@@ -12,8 +12,8 @@ using Names = std::vector<std::string>;
 class SeekTest : public DatabaseTest {
  protected:
   SeekTest() {
-    WriteComets({NamedComet("Hale-Bopp", "C/1995 O1"), NamedComet("Halley", "1P"),
-                 NamedComet("Shoemaker-Levy 9", "D/1993 F2"), NamedComet("Tempel 1", "9P")});
+    WriteRecords({NamedComet("Hale-Bopp", "C/1995 O1"), NamedComet("Halley", "1P"),
+                  NamedComet("Shoemaker-Levy 9", "D/1993 F2"), NamedComet("Tempel 1", "9P")});
   }
   // Fills in the search form and starts the search.
   static void Search(KeyScript& keys, std::string_view name, std::string_view number) {
@@ -101,7 +101,7 @@ TEST_F(SeekTest, HitsAreStoredWithoutBlanksAndCopiedIntoANewFile) {
   Search(keys, "", "199");
   keys.Add({"y", "Found", Key::Enter, "y"});
   SeekComets();
-  const std::vector<CometRecord> found = StoredComets("Found.Dat");
+  const std::vector<CometRecord> found = StoredRecords("Found.Dat");
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].comet_name, "Hale-Bopp");
   EXPECT_EQ(found[0].provisional_designation, "C/1995O1");
@@ -125,7 +125,7 @@ TEST_F(SeekTest, AnExistingFileIsOverwrittenAppendedToOrLeftAlone) {
       {Key::Esc, {"Old"}},
   };
   for (const Case& c : cases) {
-    WriteComets({"Old"}, "FOUND.DAT");
+    WriteRecords({"Old"}, "FOUND.DAT");
     KeyScript keys;
     Search(keys, "Halley", "");
     keys.Add({"Y", "Found", Key::Enter, c.answer});

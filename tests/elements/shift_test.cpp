@@ -13,7 +13,7 @@ using Names = std::vector<std::string>;
 
 class ShiftTest : public DatabaseTest {
  protected:
-  ShiftTest() { WriteComets({"A", "B", "C", "D"}); }
+  ShiftTest() { WriteRecords({"A", "B", "C", "D"}); }
   // Picks record `source` of four (the picker starts on the last), then `then`.
   static void Choose(KeyScript& keys, int source, std::initializer_list<KeyStep> then) {
     for (int up = source; up < 3; ++up) keys.Add({Key::Up});
@@ -51,7 +51,7 @@ TEST_F(ShiftTest, MoveDeleteAndCopyGiveTheirOrders) {
       {kCopy, 1, 2, {"A", "B", "B", "C", "D"}, 200},
   };
   for (const Case& c : cases) {
-    WriteComets({"A", "B", "C", "D"});
+    WriteRecords({"A", "B", "C", "D"});
     sound.paused_ms = 0;
     KeyScript keys;
     Choose(keys, c.source, {});
@@ -160,7 +160,7 @@ TEST_F(ShiftTest, DeletionAsksFirstAndNeverTakesTheLastRecord) {
     EXPECT_TRUE(Shows(42, 12, "100 %"));
     EXPECT_EQ(FreeDiskBytes, 100000 + 204 + 408);
   }
-  WriteComets({"A"});
+  WriteRecords({"A"});
   sound.paused_ms = 0;
   KeyScript keys{Key::Enter};
   DeleteDatarecords();

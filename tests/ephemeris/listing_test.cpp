@@ -130,8 +130,8 @@ TEST_F(ListingTest, ListingScreen) {
   EXPECT_EQ(Text(3), "2024. 3. 5   0: 0   1. 2. 3     0.-30.-10  1.23     0.99   8.3     45*    -12.3 ");
   EXPECT_EQ(Text(4), "2024. 3. 6  21:30  12.34.56    -25.30. 5   12.35    2.50   12.3   100     5.3   ");
   EXPECT_EQ(Text(5), "2024. 3. 7   5: 7  23.59.59     5. 4. 3    0.50     1.00   -1.2     0     45.2  ");
-  EXPECT_TRUE(HasColours(1, 3, Colours.ValueText, Colours.ScreenBackground));
-  EXPECT_TRUE(HasColours(1, 1, Colours.ValueText, Colours.BoxBackground));
+  EXPECT_TRUE(HasColours(1, 3, kYellow, kMagenta));
+  EXPECT_TRUE(HasColours(1, 1, kYellow, kBlue));
 }
 
 TEST_F(ListingTest, ListingPage) {
@@ -237,7 +237,7 @@ TEST_F(ListingTest, PagesOfTwentyOneRows) {
     EXPECT_EQ(Text(3 + shown), below);
     EXPECT_EQ(ScreenCell(1, 3 + shown).Blinking(), c.end_note);
     if (c.end_note) {
-      EXPECT_EQ(ScreenCell(1, 3 + shown).Foreground(), Colours.WarningText & 15);
+      EXPECT_EQ(ScreenCell(1, 3 + shown).Foreground(), kLightRed);
     }
   }
 }
@@ -292,8 +292,8 @@ TEST_F(ListingTest, DialogScreen) {
   EXPECT_TRUE(Shows(12, 11, "File name : abc     "));
   EXPECT_TRUE(Shows(12, 12, "Directory : " + dir.path()));
   EXPECT_TRUE(Shows(10, 21, " Select  =  \x18 \x19  [ESC] =  Save / Exit      k = correction "));
-  EXPECT_TRUE(HasColours(24, 11, Colours.FieldSelectedText, Colours.SelectedBackground));
-  EXPECT_TRUE(HasColours(24, 12, Colours.ValueText, Colours.ScreenBackground));
+  EXPECT_TRUE(HasColours(24, 11, kYellow, kLightGray));
+  EXPECT_TRUE(HasColours(24, 12, kYellow, kMagenta));
   // Blanks are taken out of the name.
   KeyScript keys{"k", "ab c", Key::Enter, Key::Esc};
   SavePositionsText();

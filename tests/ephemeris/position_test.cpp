@@ -79,8 +79,17 @@ TEST(CometPosition, AgreesWithARigorousTwoBodyReference) {
   }
 }
 
-TEST(CometPosition, MagnitudeFromTheTwoDistances) {
-  // m = M0 + 5 log10 delta + 2.5 N log10 r, with log10 e taken as 0.434.
+TEST(LawMagnitude, FromTheTwoDistancesWithLog10eAs0434) {
+  // m = M0 + 5 log delta + 2.5 N log r; the figures differ from those of the
+  // exact log10 e in the fourth decimal.
+  struct Case {
+    double m0, n, delta, r, m;
+  };
+  for (const Case& c : {Case{6, 4, 2, 0.5, 4.4958706}, Case{5.5, 2.5, 1, 1, 5.5}, Case{10, 4, 0.1, 3, 9.7713677}})
+    EXPECT_NEAR(LawMagnitude(c.m0, c.n, c.delta, c.r), c.m, 1e-7) << c.delta << " " << c.r;
+}
+
+TEST(CometPosition, MagnitudeOfTheLawAtTheLightTimeDistance) {
   CometRecord comet;
   comet.equinox = 2000;
   comet.perihelion_year = 2000;
@@ -92,7 +101,7 @@ TEST(CometPosition, MagnitudeFromTheTwoDistances) {
   comet.magnitude_m0 = 6;
   comet.magnitude_n = 4;
   const CometPosition p = CometPositionAt(OrbitSetupFrom(comet), 0.01, 0, [](std::string_view) {});
-  EXPECT_NEAR(p.magnitude, 6 + 5 * 0.434 * std::log(p.earth_distance) + 10 * 0.434 * std::log(p.sun_distance), 1e-12);
+  EXPECT_DOUBLE_EQ(p.magnitude, LawMagnitude(6, 4, p.earth_distance, p.sun_distance));
   EXPECT_NE(p.earth_distance, p.geometric_distance);
 }
 

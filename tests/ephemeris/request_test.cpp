@@ -31,8 +31,8 @@ TEST_F(RequestTest, ScreenStartsWithTodayAndTheDefaults) {
   }
   EXPECT_TRUE(Shows(5, 14, "U = 0 UT                E = Evening Twilight "));
   EXPECT_TRUE(Shows(1, 22, " Select  =  \x18  \x19  [ESC] = Start      k = correction "));
-  EXPECT_TRUE(HasColours(38, 5, Colours.FieldSelectedText, Colours.SelectedBackground));
-  EXPECT_TRUE(HasColours(38, 6, Colours.ValueText, Colours.BoxBackground));
+  EXPECT_TRUE(HasColours(38, 5, kYellow, kLightGray));
+  EXPECT_TRUE(HasColours(38, 6, kYellow, kBlue));
   EXPECT_TRUE(CursorVisible());
 }
 
@@ -243,7 +243,7 @@ TEST_F(RequestTest, ReportOfTheChosenComet) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_TRUE(Shows(1, static_cast<int>(i) + 2, rows[i]));
   }
-  EXPECT_TRUE(HasColours(1, 3, Colours.LabelText, Colours.ScreenBackground));
+  EXPECT_TRUE(HasColours(1, 3, kLightCyan, kMagenta));
   EXPECT_EQ(CurrentComet.comet_name, HaleBopp().comet_name.view());
   EXPECT_NEAR(CurrentOrbit.t_peri, OrbitSetupFrom(HaleBopp()).t_peri, 1e-12);
 }
@@ -332,8 +332,8 @@ TEST_F(RequestTest, TakeOverAnswers) {
   }
   EXPECT_TRUE(Shows(1, 24, "Take over data ?"));
   EXPECT_TRUE(Shows(20, 24, "Yes        No "));
-  EXPECT_TRUE(HasColours(31, 24, Colours.PickerSelectedText, Colours.PickerSelectedBackground));
-  EXPECT_TRUE(HasColours(20, 24, Colours.PickerText, Colours.PickerBackground));
+  EXPECT_TRUE(HasColours(31, 24, kLightCyan, kLightGray));
+  EXPECT_TRUE(HasColours(20, 24, kLightCyan, kMagenta));
 }
 
 }  // namespace

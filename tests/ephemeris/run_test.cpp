@@ -32,8 +32,8 @@ TEST_F(RunTest, RunScreen) {
   EXPECT_EQ(Text(1), PadRight("Comet :      " + ephemeris_comet_title.str(), 69) + "2000.0     ");
   EXPECT_EQ(Text(3), PadRight("Date            R.A. (2000.0) Decli.       Earth            Sun          Mag", 80));
   EXPECT_EQ(Text(25), "[ESC] =  stop calculations         [Break] = stop calculations temporarily      ");
-  EXPECT_TRUE(HasColours(1, 1, Colours.ValueText, Colours.BoxBackground));
-  EXPECT_TRUE(HasColours(1, 5, Colours.ValueText, Colours.BlackBackground));
+  EXPECT_TRUE(HasColours(1, 1, kYellow, kBlue));
+  EXPECT_TRUE(HasColours(1, 5, kYellow, kBlack));
 
   // The third line: the date, RA and Dec in degrees (hours), minutes and
   // seconds, the geometric distance, the distance from the Sun, the magnitude.
@@ -276,7 +276,7 @@ TEST_F(RunTest, MemoryFullIfTheTableEverFilledUp) {
   RunEphemeris();
   EXPECT_EQ(PositionCount, 366);
   EXPECT_TRUE(Shows(20, 11, "    Memory full     "));
-  EXPECT_TRUE(HasColours(20, 11, Colours.AlarmText, Colours.AlarmBackground));
+  EXPECT_TRUE(HasColours(20, 11, kYellow, kRed));
   EXPECT_TRUE(Shows(20, 13, "Please press [RETURN]"));
 }
 

@@ -11,7 +11,7 @@ using Names = std::vector<std::string>;
 
 class FileOperationsTest : public ObservationsTest {
  protected:
-  FileOperationsTest() { WriteObservations({"A", "B", "C", "D", "E"}); }
+  FileOperationsTest() { WriteRecords({"A", "B", "C", "D", "E"}); }
   // Picks record `source` of five (the picker starts on the last).
   static void Choose(KeyScript& keys, int source) {
     for (int up = source; up < 4; ++up) keys.Add({Key::Up});
@@ -45,7 +45,7 @@ TEST_F(FileOperationsTest, MoveAndDeleteGiveTheirOrders) {
       {false, 4, 0, {"A", "B", "C", "D"}, 0},       {false, 0, 0, {"B", "C", "D", "E"}, 0},
   };
   for (const Case& c : cases) {
-    WriteObservations({"A", "B", "C", "D", "E"});
+    WriteRecords({"A", "B", "C", "D", "E"});
     sound.paused_ms = 0;
     FreeDiskBytes = 100000;
     KeyScript keys;
@@ -91,7 +91,7 @@ TEST_F(FileOperationsTest, DeletionAsksFirstAndNeverTakesTheLastRecord) {
     EXPECT_EQ(StoredNames(), (Names{"A", "B", "C", "D", "E"}));
     EXPECT_EQ(FreeDiskBytes, 100000);
   }
-  WriteObservations({"A"});
+  WriteRecords({"A"});
   KeyScript keys{Key::Enter, Key::Enter};
   DeleteObservationRecord();
   EXPECT_TRUE(keys.Finished());
@@ -123,8 +123,8 @@ TEST_F(FileOperationsTest, CreateBeginsANewFileWithThePlaceholder) {
                                  "",
                                  Placed({{16, "Activate this file (y/n) ? :"}}),
                              }));
-  EXPECT_TRUE(HasColours(11, 9, Colours.ValueText, Colours.ScreenBackground));
-  EXPECT_EQ(ScreenCell(1, 7).Background(), Colours.WorkAreaBackground);
+  EXPECT_TRUE(HasColours(11, 9, kYellow, kMagenta));
+  EXPECT_EQ(ScreenCell(1, 7).Background(), kCyan);
   const ObservationRecordBytes placeholder = EncodeObservationRecord(PlaceholderObservation());
   EXPECT_EQ(ReadFileBytes(PathOf("Season.Dat")), std::vector<std::uint8_t>(placeholder.begin(), placeholder.end()));
   EXPECT_EQ(ObservationsFileName, "Season");
@@ -144,7 +144,7 @@ TEST_F(FileOperationsTest, CreateOnAnExistingFileOverwritesOrKeepsIt) {
       {Key::Esc, false, false},
   };
   for (const Case& c : cases) {
-    WriteObservations({"Old", "Older"}, "OLD.DAT");
+    WriteRecords({"Old", "Older"}, "OLD.DAT");
     const std::vector<std::uint8_t> before = ReadFileBytes(PathOf("OLD.DAT"));
     FreeDiskBytes = 100000;
     KeyScript keys{"y", "old", Key::Enter, c.answer};
@@ -152,8 +152,8 @@ TEST_F(FileOperationsTest, CreateOnAnExistingFileOverwritesOrKeepsIt) {
     CreateObservationFile();
     EXPECT_TRUE(keys.Finished());
     if (c.placeholder) {
-      EXPECT_EQ(StoredObservations("OLD.DAT").size(), 1u);
-      EXPECT_EQ(StoredObservations("OLD.DAT")[0].obs_year, 1995);
+      EXPECT_EQ(StoredRecords("OLD.DAT").size(), 1u);
+      EXPECT_EQ(StoredRecords("OLD.DAT")[0].obs_year, 1995);
       EXPECT_EQ(FreeDiskBytes, 100000 - 250);
     } else {
       EXPECT_EQ(ReadFileBytes(PathOf("OLD.DAT")), before);
@@ -186,8 +186,8 @@ TEST_F(FileOperationsTest, CreateRefusesWhatItCannotWrite) {
 class SeekObservationsTest : public FileOperationsTest {
  protected:
   SeekObservationsTest() {
-    WriteObservations({NamedObservation("Hale-Bopp", "C/1995 O1"), NamedObservation("Halley", "1P"),
-                       NamedObservation("Hale-Bopp", "C/1995 O1"), NamedObservation("Tempel 1", "9P")});
+    WriteRecords({NamedObservation("Hale-Bopp", "C/1995 O1"), NamedObservation("Halley", "1P"),
+                  NamedObservation("Hale-Bopp", "C/1995 O1"), NamedObservation("Tempel 1", "9P")});
   }
   static void Search(KeyScript& keys, std::string_view name, std::string_view number) {
     if (!name.empty()) keys.Add({"k", KeyStep(name), Key::Enter});
@@ -244,7 +244,7 @@ TEST_F(SeekObservationsTest, TheFormAndTheHitsInTempDat) {
                                  "",
                                  Placed({{10, " Select  =  \x18  \x19"}, {29, " [ESC] =  Start      k = enter name"}}),
                              }));
-  EXPECT_EQ(StoredObservations("Temp.Dat")[0].provisional_designation, "1P");
+  EXPECT_EQ(StoredRecords("Temp.Dat")[0].provisional_designation, "1P");
 }
 
 TEST_F(SeekObservationsTest, HitsAreSavedWithoutBlanksIntoANewOrAnExistingFile) {
@@ -253,7 +253,7 @@ TEST_F(SeekObservationsTest, HitsAreSavedWithoutBlanksIntoANewOrAnExistingFile) 
     Search(keys, "", "1995");
     keys.Add({"y", "Found", Key::Enter, "y"});
     SeekObservations();
-    const std::vector<ObservationRecord> found = StoredObservations("Found.Dat");
+    const std::vector<ObservationRecord> found = StoredRecords("Found.Dat");
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].comet_name, "Hale-Bopp");
     EXPECT_EQ(found[0].provisional_designation, "C/1995O1");

@@ -122,9 +122,9 @@ TEST_F(InputObservationTest, TheFormAsLaidOut) {
                 "Pos. Angle  : ...",
                 "FST         : ...",
             }));
-  EXPECT_TRUE(HasColours(1, 3, Colours.LabelText, Colours.ScreenBackground));
-  EXPECT_TRUE(HasColours(33, 7, Colours.ValueText, Colours.ScreenBackground));
-  EXPECT_TRUE(HasColours(30, 20, Colours.ValueText, Colours.ScreenBackground));
+  EXPECT_TRUE(HasColours(1, 3, kLightCyan, kMagenta));
+  EXPECT_TRUE(HasColours(33, 7, kYellow, kMagenta));
+  EXPECT_TRUE(HasColours(30, 20, kYellow, kMagenta));
   EXPECT_TRUE(ScreenCell(30, 20).Blinking());
   EXPECT_FALSE(std::filesystem::exists(PathOf("Vds.dat")));
   EXPECT_EQ(FreeDiskBytes, 100000 - 316);
@@ -155,7 +155,7 @@ TEST_F(InputObservationTest, TheClockTimeBecomesTheUtDateAndThousandthsOfRecordZ
       {0.99, "1", "3", "1996", "22", "59", 2, 3, 1996, 26, "1996. 3. 2. 26"},
   };
   for (const Case& c : cases) {
-    WriteObservations({"Older", "Oldest"});
+    WriteRecords({"Older", "Oldest"});
     UtCorrection = c.correction;
     Entries entries = HaleBopp();
     entries[kDay] = {c.day};
@@ -253,8 +253,8 @@ TEST_F(InputObservationTest, EveryEntryIsAskedUntilItsRuleIsMet) {
     Type(keys, With(c.step, c.tries));
     InputObservation();
     const std::string label = std::to_string(c.step) + " " + c.tries.back();
-    ASSERT_EQ(StoredObservations().size(), 1u) << label;
-    EXPECT_EQ(field(StoredObservations()[0], c.step), c.stored) << label;
+    ASSERT_EQ(StoredRecords().size(), 1u) << label;
+    EXPECT_EQ(field(StoredRecords()[0], c.step), c.stored) << label;
     EXPECT_EQ(sound.beeps, c.beeps) << label;
     EXPECT_TRUE(keys.Finished()) << label;
   }
@@ -287,7 +287,7 @@ TEST_F(InputObservationTest, DateAndTimeAreAskedUntilTheyAreValid) {
 }
 
 TEST_F(InputObservationTest, NothingIsStoredWhenTheUserLeavesOrTheDiskIsFull) {
-  WriteObservations({"Old"});
+  WriteRecords({"Old"});
   const std::vector<std::uint8_t> before = ReadFileBytes(PathOf("Vds.dat"));
   {
     KeyScript keys;

@@ -15,15 +15,15 @@ class ObservationPickerTest : public ObservationsTest {
     std::vector<ObservationRecord> observations;
     for (int i = 0; i < count; ++i)
       observations.push_back(NamedObservation("Comet " + std::to_string(i), "", "seen " + std::to_string(i)));
-    WriteObservations(observations);
+    WriteRecords(observations);
   }
   static std::string Listed(int record) { return FormatInt(record, 3) + " Comet " + std::to_string(record); }
 };
 
 // The name from column 5 is cut at column 25, the remark fills 29 to 78.
 TEST_F(ObservationPickerTest, TheListShowsNumberNameAndFirstRemark) {
-  WriteObservations({NamedObservation("Comet with a name of 32 letters.", "C/1995 O1", "bright, with a long tail"),
-                     NamedObservation("Halley", "1P", std::string(50, 'r')), PlaceholderObservation()});
+  WriteRecords({NamedObservation("Comet with a name of 32 letters.", "C/1995 O1", "bright, with a long tail"),
+                NamedObservation("Halley", "1P", std::string(50, 'r')), PlaceholderObservation()});
   KeyScript keys{Key::Enter};
   ASSERT_TRUE(PickObservation());
   EXPECT_EQ(ScreenPicture(), Picture({
@@ -53,16 +53,16 @@ TEST_F(ObservationPickerTest, TheListShowsNumberNameAndFirstRemark) {
                              }));
   EXPECT_EQ(SelectedObservation, 2);
   EXPECT_EQ(ChosenObservationPosition, 2);
-  EXPECT_TRUE(HasColours(1, 3, Colours.PickerSelectedText, Colours.PickerSelectedBackground));
-  EXPECT_TRUE(HasColours(5, 1, Colours.LabelText, Colours.ScreenBackground));
+  EXPECT_TRUE(HasColours(1, 3, kLightCyan, kLightGray));
+  EXPECT_TRUE(HasColours(5, 1, kLightCyan, kMagenta));
   EXPECT_TRUE(ScreenDirty);
   // The stored name is not cut.
-  EXPECT_EQ(StoredObservations()[0].comet_name, "Comet with a name of 32 letters.");
+  EXPECT_EQ(StoredRecords()[0].comet_name, "Comet with a name of 32 letters.");
 }
 
 // A damaged record's control bytes stay on its own line.
 TEST_F(ObservationPickerTest, ControlBytesOfStoredTextsAreShownAsCharacters) {
-  WriteObservations({NamedObservation("Ha\rl\nley", "", "seen\b\x07"), NamedObservation("Encke", "", "")});
+  WriteRecords({NamedObservation("Ha\rl\nley", "", "seen\b\x07"), NamedObservation("Encke", "", "")});
   KeyScript keys{Key::Esc};
   PickObservation();
   EXPECT_TRUE(Shows(1, 1, "  0 Ha\rl\nley"));
@@ -111,7 +111,7 @@ TEST_F(ObservationPickerTest, TheConversionModeSaysWhichEndOfTheRangeOnRowTwenty
     KeyScript keys{Key::PgDn, Key::Enter};  // the prompt is drawn again with the page
     ASSERT_TRUE(PickObservation());
     EXPECT_EQ(Text(24), std::string(19, ' ') + prompt + std::string(33, ' '));
-    EXPECT_TRUE(HasColours(20, 24, Colours.WarningText, Colours.PickerBackground));
+    EXPECT_TRUE(HasColours(20, 24, kLightRed, kMagenta));
     EXPECT_TRUE(ScreenCell(20, 24).Blinking());
     EXPECT_TRUE(IcqPickMode);
   }

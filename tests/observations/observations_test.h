@@ -4,14 +4,11 @@
 #pragma once
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "observations/observation_record.h"
 #include "observations/state.h"
 #include "platform/pascal_text.h"
-#include "platform/record_file.h"
-#include "support/program_test.h"
+#include "support/record_file_test.h"
 
 inline ObservationRecord NamedObservation(std::string_view name, std::string_view designation = "",
                                           std::string_view remark = "") {
@@ -45,7 +42,18 @@ inline ObservationRecord HaleBoppObservation() {
   return o;
 }
 
-class ObservationsTest : public ProgramTest {
+struct ObservationFile {
+  using Record = ObservationRecord;
+  static constexpr std::size_t kRecordSize = kObservationRecordSize;
+  static constexpr const char* kDefaultFile = "Vds.dat";
+  static ObservationRecord Read(RecordFile& file, std::int32_t n) { return ReadObservationRecord(file, n); }
+  static void Write(RecordFile& file, std::int32_t n, const ObservationRecord& observation) {
+    WriteObservationRecord(file, n, observation);
+  }
+  static ObservationRecord Named(std::string_view name) { return NamedObservation(name); }
+};
+
+class ObservationsTest : public RecordFileTest<ObservationFile> {
  protected:
   ObservationsTest() {
     ActiveFileName = ObservationsFileName;
@@ -57,47 +65,5 @@ class ObservationsTest : public ProgramTest {
     ObserverCode = "LOV01";
   }
 
-  std::string PathOf(const std::string& file) const { return dir.path() + file; }
-
-  void WriteObservations(const std::vector<ObservationRecord>& observations,
-                         const std::string& file = "Vds.dat") const {
-    RecordFile out(kObservationRecordSize);
-    ASSERT_TRUE(out.Create(PathOf(file)));
-    for (std::size_t i = 0; i < observations.size(); ++i)
-      WriteObservationRecord(out, static_cast<std::int32_t>(i), observations[i]);
-  }
-  void WriteObservations(std::initializer_list<const char*> names, const std::string& file = "Vds.dat") const {
-    std::vector<ObservationRecord> observations;
-    for (const char* name : names) observations.push_back(NamedObservation(name));
-    WriteObservations(observations, file);
-  }
-
-  std::vector<ObservationRecord> StoredObservations(const std::string& file = "Vds.dat") const {
-    RecordFile in(kObservationRecordSize);
-    std::vector<ObservationRecord> observations;
-    if (!in.Open(PathOf(file))) return observations;
-    for (std::int32_t n = 0; n < in.Size(); ++n) observations.push_back(ReadObservationRecord(in, n));
-    return observations;
-  }
-  // The stored names without the blanks they are padded with.
-  std::vector<std::string> StoredNames(const std::string& file = "Vds.dat") const {
-    std::vector<std::string> names;
-    for (const ObservationRecord& observation : StoredObservations(file)) {
-      std::string name = observation.comet_name.str();
-      name.erase(name.find_last_not_of(' ') + 1);
-      names.push_back(name);
-    }
-    return names;
-  }
-
-  // A picture row: each text at its column, blanks between.
-  static std::string Placed(std::initializer_list<std::pair<int, std::string_view>> texts) {
-    std::string row;
-    for (const auto& [column, text] : texts) {
-      row.resize(static_cast<std::size_t>(column - 1), ' ');
-      row += text;
-    }
-    return row;
-  }
   static std::string Repeated(int count, char ch) { return std::string(static_cast<std::size_t>(count), ch); }
 };

@@ -26,7 +26,7 @@ const std::string kBe = "B = Binocular            E = Eye";
 
 class VerifyCorrectTest : public ObservationsTest {
  protected:
-  VerifyCorrectTest() { WriteObservations({NamedObservation("Newer"), HaleBopp()}); }
+  VerifyCorrectTest() { WriteRecords({NamedObservation("Newer"), HaleBopp()}); }
   // Picks Hale-Bopp, the last record, where the picker starts, and corrects
   // item `item` (1 to 20) with `entry`; then ESC and the answer.
   static void Correct(KeyScript& keys, int item, const std::vector<KeyStep>& entry, KeyStep answer = Key::Enter) {
@@ -36,7 +36,7 @@ class VerifyCorrectTest : public ObservationsTest {
     for (const KeyStep& key : entry) keys.Add({key});
     keys.Add({Key::Esc, answer});
   }
-  ObservationRecord Stored() const { return StoredObservations()[1]; }
+  ObservationRecord Stored() const { return StoredRecords()[1]; }
 };
 
 TEST_F(VerifyCorrectTest, VerifyShowsTheObservationOnTwoScreens) {
@@ -71,9 +71,9 @@ TEST_F(VerifyCorrectTest, VerifyShowsTheObservationOnTwoScreens) {
                                  "Pos. Angle  : 45",
                                  Placed({{1, "FST         : 123"}, {50, "Please press [RETURN]"}}),
                              }));
-  EXPECT_TRUE(HasColours(1, 3, Colours.LabelText, Colours.ScreenBackground));
-  EXPECT_TRUE(HasColours(15, 3, Colours.ValueText, Colours.ScreenBackground));
-  EXPECT_TRUE(HasColours(15, 4, Colours.ValueText, Colours.ScreenBackground));
+  EXPECT_TRUE(HasColours(1, 3, kLightCyan, kMagenta));
+  EXPECT_TRUE(HasColours(15, 3, kYellow, kMagenta));
+  EXPECT_TRUE(HasColours(15, 4, kYellow, kMagenta));
   {
     KeyScript keys{Key::Enter, Key::Esc, Key::Enter};  // only RETURN leaves the first screen
     EXPECT_THROW(VerifyObservation(), KeyScriptExhausted);
@@ -138,9 +138,9 @@ TEST_F(VerifyCorrectTest, TheCorrectionScreenAsLaidOut) {
                 "",
                 Placed({{1, " Select  =  \x18  \x19"}, {25, " [ESC] =  Save / Exit      k = correction"}}),
             }));
-  EXPECT_TRUE(HasColours(10, 1, Colours.ValueText, Colours.BoxBackground));
-  EXPECT_TRUE(HasColours(1, 3, Colours.LabelText, Colours.ScreenBackground));
-  EXPECT_TRUE(HasColours(17, 3, Colours.ChoiceSelectedText, Colours.ChoiceSelectedBackground));
+  EXPECT_TRUE(HasColours(10, 1, kYellow, kBlue));
+  EXPECT_TRUE(HasColours(1, 3, kLightCyan, kMagenta));
+  EXPECT_TRUE(HasColours(17, 3, kLightCyan, kLightGray));
 }
 
 TEST_F(VerifyCorrectTest, TheDateIsCorrectedPartByPartWithTheYearInTwoOrFourDigits) {
@@ -158,7 +158,7 @@ TEST_F(VerifyCorrectTest, TheDateIsCorrectedPartByPartWithTheYearInTwoOrFourDigi
       {{"5", Key::Enter, "196", Key::Enter, "9x", Key::Enter, "1996", Key::Enter}, 1996, 3},
   };
   for (const Case& c : cases) {
-    WriteObservations({NamedObservation("Newer"), HaleBopp()});
+    WriteRecords({NamedObservation("Newer"), HaleBopp()});
     sound.beeps = 0;
     std::vector<KeyStep> entry = {"32", Key::Enter, "28", Key::Enter, "13", Key::Enter, "2", Key::Enter};
     entry.insert(entry.end(), c.entry.begin(), c.entry.end());
@@ -231,7 +231,7 @@ TEST_F(VerifyCorrectTest, EveryCorrectedItemFollowsItsRule) {
     }
   };
   for (const Checked& c : cases) {
-    WriteObservations({NamedObservation("Newer"), HaleBopp()});
+    WriteRecords({NamedObservation("Newer"), HaleBopp()});
     sound.beeps = 0;
     KeyScript keys;
     Correct(keys, c.item, c.entry);

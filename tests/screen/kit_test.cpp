@@ -29,8 +29,8 @@ TEST_F(KitTest, AskTakeOverTogglesWithEitherArrowAndIgnoresEsc) {
     EXPECT_TRUE(keys.Finished());
   }
   EXPECT_EQ(Text(15, 2, 34), "Take over data ?    Yes        No ");
-  EXPECT_TRUE(HasColours(32, 15, Colours.ChoiceSelectedText, Colours.ChoiceSelectedBackground));  // " No " chosen last
-  EXPECT_TRUE(HasColours(22, 15, Colours.ChoiceText, Colours.ChoiceBackground));
+  EXPECT_TRUE(HasColours(32, 15, kLightCyan, kLightGray));  // " No " chosen last
+  EXPECT_TRUE(HasColours(22, 15, kLightCyan, kMagenta));
 }
 
 TEST_F(KitTest, WaitForReturnIgnoresEveryOtherKey) {
@@ -57,7 +57,7 @@ TEST_F(KitTest, ProgressShowsPercentAndBlocks) {
     EXPECT_EQ(ScreenCell(24, 13).ch, 218);
     EXPECT_EQ(ScreenCell(63, 15).ch, 217);
     EXPECT_EQ(ScreenCell(24, 14).ch, 179);
-    EXPECT_TRUE(HasColours(25, 14, Colours.ProgressBarColour, Colours.BoxBackground));
+    EXPECT_TRUE(HasColours(25, 14, kLightBlue, kBlue));
   }
 }
 
@@ -121,7 +121,7 @@ TEST_F(KitTest, DiskFullShowsItsPanelOnlyWhenNothingIsLeft) {
   EXPECT_TRUE(CheckDiskFull(12, 0));
   EXPECT_EQ(Text(13, 24, 16), "   Disk full !! ");
   EXPECT_EQ(Text(15, 24, 21), "Please press [RETURN]");
-  EXPECT_TRUE(HasColours(27, 13, Colours.ValueText, Colours.BoxBackground));
+  EXPECT_TRUE(HasColours(27, 13, kYellow, kBlue));
 }
 
 TEST_F(KitTest, NoEphemerisPanelUntilOneIsCalculated) {

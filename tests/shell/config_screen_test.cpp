@@ -122,7 +122,7 @@ TEST_F(ConfigScreenTest, NoRestoresTheNamesTheScreenStartedWith) {
   ConfigureScreen();
   EXPECT_EQ(ObservationsFileName, "Vds");
   EXPECT_EQ(Value(4, 8), "Other   ");
-  EXPECT_EQ(ScreenCell(54, 15).Background(), Colours.ChoiceBackground);  // blanks over the dots after the name
+  EXPECT_EQ(ScreenCell(54, 15).Background(), kMagenta);  // blanks over the dots after the name
 }
 
 TEST_F(ConfigScreenTest, DisplayModeTakesCOrMAndReturnKeepsTheSavedMode) {

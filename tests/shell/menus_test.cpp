@@ -15,22 +15,26 @@ class MenusTest : public ProgramTest {
 };
 
 TEST_F(MenusTest, TitleFrameAndMenuBarInBothSchemes) {
-  for (const char* mode : {"C", "M"}) {
-    ApplyScheme(mode);
+  struct Case {
+    const char* mode;
+    int value, box, title_background, title, menu_bar, bar, bar_text, key_hint;
+  };
+  for (const Case& c : {Case{"C", kYellow, kBlue, kRed, kLightGray, kBlue, kLightGray, kBlack, kRed},
+                        Case{"M", kRed, kBlack, kBlack, kRed, kRed, kBlack, kRed, kRed}}) {
+    ApplyScheme(c.mode);
     DrawTitleFrame();
     EXPECT_EQ(Text(2, 27, 28), "       O R B I V E X        ");
-    EXPECT_TRUE(HasColours(27, 2, Colours.ValueText, Colours.BoxBackground)) << mode;
-    EXPECT_EQ(ScreenCell(1, 2).Background(), Colours.TitleBackground) << mode;
+    EXPECT_TRUE(HasColours(27, 2, c.value, c.box)) << c.mode;
+    EXPECT_EQ(ScreenCell(1, 2).Background(), c.title_background) << c.mode;
     EXPECT_EQ(Text(4, 34, 12), "Version 3.10");
-    EXPECT_TRUE(HasColours(34, 4, Colours.TitleText, Colours.BoxBackground)) << mode;
+    EXPECT_TRUE(HasColours(34, 4, c.title, c.box)) << c.mode;
     EXPECT_EQ(Text(6), " Database      Observations          Ephemerides         Tools          E X I T ");
-    EXPECT_TRUE(HasColours(2, 6, Colours.MenuBarText, Colours.BarBackground)) << mode;
+    EXPECT_TRUE(HasColours(2, 6, c.menu_bar, c.bar)) << c.mode;
     EXPECT_EQ(Text(25), std::string(9, ' ') + "\x1B Select \x1A" + std::string(20, ' ') + "\x18 Options \x19" +
                             std::string(14, ' ') + " [RETURN] " + std::string(6, ' '));
-    EXPECT_TRUE(HasColours(10, 25, Colours.BarText, Colours.BarBackground)) << mode;
-    EXPECT_TRUE(HasColours(66, 25, Colours.KeyHintText, Colours.BarBackground)) << mode;
+    EXPECT_TRUE(HasColours(10, 25, c.bar_text, c.bar)) << c.mode;
+    EXPECT_TRUE(HasColours(66, 25, c.key_hint, c.bar)) << c.mode;
   }
-  EXPECT_TRUE(HasColours(27, 2, 4, 0));  // the monochrome values
 }
 
 TEST_F(MenusTest, TitleFrameWithTheToolsMenuOpen) {
@@ -74,10 +78,10 @@ TEST_F(MenusTest, PullDownShowsItsItemsAndMovesWithWrap) {
   for (int i = 0; const char* item : {" Input Elements ", " Verify Input ", " Short Information ", " Correct Data ",
                                       " Move Datarecords ", " Delete Datarecords ", " Seek Comets ", " Copy Elements "})
     EXPECT_EQ(Text(7 + ++i).substr(0, std::string(item).size()), item);
-  EXPECT_EQ(Text(7, 1, 20), std::string(20, ' '));  // the panel's first row stays empty
-  EXPECT_TRUE(HasColours(1, 15, Colours.SelectedText, Colours.SelectedBackground));  // the last item
-  EXPECT_TRUE(HasColours(1, 8, Colours.MenuItemText, Colours.MenuPanelBackground));
-  EXPECT_EQ(ScreenCell(21, 8).Background(), Colours.WorkAreaBackground);
+  EXPECT_EQ(Text(7, 1, 20), std::string(20, ' '));     // the panel's first row stays empty
+  EXPECT_TRUE(HasColours(1, 15, kBlack, kLightGray));  // the last item
+  EXPECT_TRUE(HasColours(1, 8, kWhite, kMagenta));
+  EXPECT_EQ(ScreenCell(21, 8).Background(), kCyan);
   EXPECT_EQ(MenuIndex, 2);
   EXPECT_EQ(RememberedHighlight[1], 8);
   EXPECT_EQ(ActiveFileName, "Komet");
@@ -106,7 +110,7 @@ TEST_F(MenusTest, CapitalLettersActAsCursorKeysAndEscDoesNothing) {
   EXPECT_EQ(ActiveFileName, "Vds");
   KeyScript again{"K"};
   RunPullDown(2);
-  EXPECT_TRUE(HasColours(15, 10, Colours.SelectedText, Colours.SelectedBackground));  // remembered: item 3
+  EXPECT_TRUE(HasColours(15, 10, kBlack, kLightGray));  // remembered: item 3
 }
 
 TEST_F(MenusTest, ExitMenuKeepsItsOnlyItemAndRemembersNothing) {

@@ -55,6 +55,27 @@ inline std::string Placed(std::initializer_list<std::pair<int, std::string_view>
   return line;
 }
 
+// The PC's sixteen text colours by name, for the colours a screen must show;
+// a test names them rather than the colour roles the code draws with.
+enum PcColour {
+  kBlack,
+  kBlue,
+  kGreen,
+  kCyan,
+  kRed,
+  kMagenta,
+  kBrown,
+  kLightGray,
+  kDarkGray,
+  kLightBlue,
+  kLightGreen,
+  kLightCyan,
+  kLightRed,
+  kLightMagenta,
+  kYellow,
+  kWhite
+};
+
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() {

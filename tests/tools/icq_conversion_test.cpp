@@ -18,7 +18,7 @@ class IcqConversionTest : public ObservationsTest {
                     NamedObservation("Encke", "2P")};
     observations[0].brightness = "-0.8  ";
     observations[2].obs_year = 2003;
-    WriteObservations(observations);
+    WriteRecords(observations);
   }
   // The name, then the first and the last record of three (the picker starts
   // on the last).
@@ -65,8 +65,8 @@ TEST_F(IcqConversionTest, TheNameScreen) {
                                  "",
                                  Placed({{24, "[RETURN] = Exit"}}),
                              }));
-  EXPECT_TRUE(HasColours(10, 9, Colours.ValueText, Colours.ScreenBackground));
-  EXPECT_TRUE(HasColours(24, 11, Colours.ProgressText, Colours.ProgressBarColour));
+  EXPECT_TRUE(HasColours(10, 9, kYellow, kMagenta));
+  EXPECT_TRUE(HasColours(24, 11, kYellow, kLightBlue));
   EXPECT_TRUE(ScreenDirty);
 }
 
@@ -75,7 +75,7 @@ TEST_F(IcqConversionTest, TheRangeIsWrittenUnderOneTemplateLinePerRun) {
     KeyScript keys{"comets", Key::Enter, Key::Up, Key::Up, Key::Enter, Key::Enter, Key::Esc};
     EXPECT_THROW(ConvertObservationsToIcq(), KeyScriptExhausted);  // at the last message
     EXPECT_TRUE(Shows(20, 24, "Convertation finished  [RETURN] = Exit "));
-    EXPECT_TRUE(HasColours(20, 24, Colours.WarningText, Colours.PickerBackground));
+    EXPECT_TRUE(HasColours(20, 24, kLightRed, kMagenta));
   }
   std::filesystem::remove(PathOf("comets.Icq"));
   FreeDiskBytes = 100000;
