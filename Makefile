@@ -14,8 +14,8 @@ RUN_LOG   := $(BUILD)/run-build.log
 CONFIGURE := cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX))
 DEMO_LINE := ORBIVEX runs in the demo data folder $(abspath $(DEMO))
 # The build's percentage, from the "[ 42%]" in front of its lines, on one line.
-PROGRESS  := BEGIN { printf "Building ORBIVEX (the first time takes a minute)... " } \
-	/^\[ *[0-9]+%\]/ { sub(/^\[ */, ""); sub(/%.*/, ""); printf "\rBuilding ORBIVEX (the first time takes a minute)... %3d%%", $$0; fflush() } \
+PROGRESS  := BEGIN { line = "Building ORBIVEX (the first time takes a minute)..."; printf "%s", line } \
+	/^\[ *[0-9]+%\]/ { sub(/^\[ */, ""); sub(/%.*/, ""); printf "\r%s %3d%%", line, $$0; fflush() } \
 	END { print "" }
 
 # A demo folder that older versions kept inside the build folder is moved
