@@ -18,6 +18,7 @@
 #include "planning_test.h"
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
+#include "platform/record_file.h"
 
 namespace {
 
