@@ -1,15 +1,9 @@
 #!/usr/bin/env bash
 # manuals.sh COMMANDS MANUALS BIN: for each command that the file COMMANDS
 # names, its page MANUALS/NAME.1 renders with groff without a warning, and
-# names every option that BIN/NAME --help lists. A program that does not
-# answer --help (the full-screen program that takes no arguments) is given
-# ten seconds and then only its page is checked.
+# names every option that BIN/NAME --help lists.
 set -euo pipefail
 commands=$1 manuals=$2 bin=$3
-# Where a program that does not answer --help may leave what it leaves.
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-cd "$scratch"
 command -v groff >/dev/null || { echo "FAIL: the check of the manual pages needs groff: sudo apt-get install groff-base" >&2; exit 1; }
 
 failed=0
@@ -22,7 +16,7 @@ while read -r command; do
   fi
   # groff's minus signs as the shell writes them.
   text=$(sed 's/\\-/-/g' "$page")
-  help=$(timeout 10 "$bin/$command" --help </dev/null 2>/dev/null) || continue
+  help=$("$bin/$command" --help) || { echo "FAIL: $command --help" >&2; failed=1; continue; }
   for option in $(grep -oE -- '--[a-z][a-z0-9-]*' <<<"$help" | sort -u); do
     if ! grep -qwF -- "$option" <<<"$text"; then
       echo "FAIL: $page does not describe $option of $command --help" >&2
