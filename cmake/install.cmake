@@ -8,7 +8,11 @@ foreach(command IN LISTS ORBIVEX_COMMANDS)
   install(TARGETS ${command})
   # The page carries the project's version. It is installed compressed, as
   # Debian keeps its manuals; man reads it so everywhere.
-  configure_file(${PROJECT_SOURCE_DIR}/docs/man/${command}.1 ${ORBIVEX_MANUALS}/${command}.1 @ONLY)
+  set(page ${PROJECT_SOURCE_DIR}/docs/man/${command}.1)
+  if(NOT EXISTS ${page})
+    message(FATAL_ERROR "${command} is installed without its manual page: write docs/man/${command}.1")
+  endif()
+  configure_file(${page} ${ORBIVEX_MANUALS}/${command}.1 @ONLY)
   file(ARCHIVE_CREATE OUTPUT ${ORBIVEX_MANUALS}/${command}.1.gz PATHS ${ORBIVEX_MANUALS}/${command}.1
        FORMAT raw COMPRESSION GZip COMPRESSION_LEVEL 9)
   install(FILES ${ORBIVEX_MANUALS}/${command}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
