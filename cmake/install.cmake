@@ -22,8 +22,8 @@ list(JOIN ORBIVEX_COMMANDS "\n" command_lines)
 file(WRITE ${CMAKE_BINARY_DIR}/commands.txt "${command_lines}\n")
 
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The README shows this picture by its relative path.
-install(FILES docs/lightcurve-demo.svg DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+# The README shows these pictures by their relative paths.
+install(FILES docs/lightcurve-demo.svg docs/chart-demo.svg DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 set(ORBIVEX_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/orbivex)
 install(FILES data/Objects.txt DESTINATION ${ORBIVEX_DATA_DESTINATION})
 
