@@ -450,7 +450,7 @@ std::string IcqLine(const ObservationRecord& record) {
 
 std::variant<ObservationRecord, std::string> ObservationFromIcqLine(std::string_view text) {
   if (Trimmed(text).empty()) return std::string("blank line");
-  if (HasControlBytes(text)) return std::string("a control byte in the line");
+  if (HasControlBytes(text)) return "a control byte in the line \"" + std::string(TrimmedRight(text)) + "\"";
   if (text.starts_with(kIcqTemplateLine.substr(0, 10))) return std::string("the template line of the columns");
   const std::string_view beyond = text.size() > kIcqLineLength ? text.substr(kIcqLineLength) : std::string_view();
   if (!Trimmed(beyond).empty() && text.size() < kExtendedLineLength)
