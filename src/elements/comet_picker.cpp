@@ -6,7 +6,8 @@
 #include "platform/record_file.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/record_list.h"
 #include "screen/state.h"
 
@@ -32,7 +33,7 @@ bool PickComet() {
   };
   const std::optional<std::int32_t> chosen = ChooseRecord(file, {write_line, {}});
   if (!chosen) return false;
-  ChosenCometPosition = *chosen;
+  SelectedComet = static_cast<std::int16_t>(*chosen);
   return true;
 }
 

@@ -2,10 +2,10 @@
 // lets the user choose one from the active elements file.
 #pragma once
 
-// True when a comet was chosen with RETURN: SelectedComet and
-// ChosenCometPosition name it and LastKey is RETURN. False when the user left
-// with ESC (LastKey is ESC) or the file could not be opened (LastKey is left
-// as it was). CurrentComet holds the last record shown, not the chosen one.
+// True when a comet was chosen with RETURN: SelectedComet names it and
+// LastKey is RETURN. False when the user left with ESC (LastKey is ESC) or
+// the file could not be opened (LastKey is left as it was). CurrentComet
+// holds the last record shown, not the chosen one.
 bool PickComet();
 
 class RecordFile;

@@ -9,8 +9,10 @@
 #include "platform/text_screen.h"
 #include "screen/colours.h"
 #include "screen/disk_space.h"
+#include "screen/file_notices.h"
 #include "screen/input.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/record_rewrite.h"
 #include "screen/state.h"
 
@@ -116,8 +118,7 @@ void InputElements() {
   TextColor(Colours.LabelText);
   if (!AskElements()) return;
 
-  AskTakeOver(1, 23);
-  if (MenuChoice != 1) return;
+  if (!AskTakeOver(1, 23)) return;
   RecordFile file(kCometRecordSize);
   // A missing database is begun with this comet.
   if (!file.Open(path)) {

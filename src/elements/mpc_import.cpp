@@ -11,10 +11,13 @@
 #include <system_error>
 
 #include "platform/dos.h"
+#include "platform/ending_signals.h"
 #include "platform/pascal_text.h"
 #include "platform/real48.h"
 #include "platform/record_file.h"
-#include "platform/terminal.h"
+#include "platform/replacement_file.h"
+#include "platform/run_time_error.h"
+#include "platform/text_file.h"
 
 namespace {
 

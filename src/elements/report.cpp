@@ -15,10 +15,11 @@
 #include "platform/text_screen.h"
 #include "screen/colours.h"
 #include "screen/field_form.h"
+#include "screen/file_notices.h"
 #include "screen/input.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/record_rewrite.h"
-#include "screen/state.h"
 
 namespace {
 
@@ -225,8 +226,7 @@ void CorrectionScreen::Run(RecordFile& file) {
   RunFieldForm(kValueColumn, kFirstRow, texts_, {Colours.ChoiceSelectedText, Colours.ChoiceSelectedBackground},
                {Colours.ChoiceText, Colours.ChoiceBackground}, [this](int field) { Edit(field); });
 
-  AskTakeOver(1, 23);
-  if (MenuChoice != 1) return;
+  if (!AskTakeOver(1, 23)) return;
   TakeOver();
   if (!ReplaceRecord(file, SelectedComet, EncodeCometRecord(CurrentComet))) return;
   OpenPanel(1, 1, 80, 25, Colours.BarBackground);

@@ -1,9 +1,9 @@
 #include "elements/state.h"
 
 CometRecord CurrentComet;
-std::int32_t ChosenCometPosition;
+std::int16_t SelectedComet;
 
 void ResetElementsState() {
   CurrentComet = CometRecord{};
-  ChosenCometPosition = 0;
+  SelectedComet = 0;
 }

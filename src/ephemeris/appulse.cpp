@@ -6,16 +6,21 @@
 #include "astro/moon.h"
 #include "elements/state.h"
 #include "ephemeris/request.h"
+#include "ephemeris/state.h"
 #include "ephemeris/stepper.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/pascal_text.h"
-#include "platform/record_file.h"
+#include "platform/replacement_file.h"
+#include "platform/text_file.h"
+#include "platform/text_replacement.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
 #include "screen/configuration.h"
 #include "screen/disk_space.h"
-#include "screen/kit.h"
+#include "screen/file_notices.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/state.h"
 
 namespace {
@@ -129,7 +134,7 @@ void FindAppulses() {
   const auto date_done = [&](int dates) {
     if (list_failed) return false;
     ShowCounters(dates, appulses);
-    if (KeyPressed()) LastKey = ReadKey();
+    ReadWaitingKey();
     return LastKey != kKeyEscape;
   };
   SearchAppulses(CurrentOrbit, CurrentRequest, ConfiguredSite(), objects.objects, AppulseDistance, WriteSearchMessage,

@@ -6,6 +6,7 @@
 #include "astro/frames.h"
 #include "platform/pascal_text.h"
 #include "platform/real48.h"
+#include "platform/text_file.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "astro/calendar.h"
 #include "ephemeris/position.h"
 #include "platform/counted_string.h"
-#include "platform/record_file.h"
+#include "platform/text_file.h"
 
 struct DeepSkyObject {
   CountedString<5> name;

@@ -11,15 +11,17 @@
 #include "platform/keyboard.h"
 #include "platform/pascal_text.h"
 #include "platform/printer.h"
-#include "platform/record_file.h"
-#include "platform/sound.h"
+#include "platform/text_replacement.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
 #include "screen/configuration.h"
 #include "screen/disk_space.h"
 #include "screen/field_form.h"
+#include "screen/file_notices.h"
 #include "screen/input.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/printer_check.h"
+#include "screen/prompts.h"
 #include "screen/result_file.h"
 #include "screen/state.h"
 
@@ -228,6 +230,15 @@ bool SaveDialog::Run() {
 }
 
 }  // namespace
+
+bool RequireEphemeris() {
+  if (EphemerisReady) return true;
+  OpenPanel(15, 15, 60, 17, Colours.BarBackground);
+  TextColor(Colours.BarText);
+  WriteAt(10, 1, "No ephemeride calculated  !  ");
+  WaitForReturn(10, 2);
+  return false;
+}
 
 void ApplyFirstRowMotionRule(std::span<EphemerisRow> rows) {
   if (rows.empty()) return;

@@ -21,6 +21,10 @@ void ApplyFirstRowMotionRule();
 std::vector<std::string> EphemerisTextHeading();
 std::string EphemerisTextLine(const EphemerisRow& row);
 
+// False, after saying so, when no ephemeris has been calculated in this run;
+// the three functions below then return.
+bool RequireEphemeris();
+
 // " Watch Calculations ": the table a page of 21 rows at a time.
 void ShowPositions();
 // " Save Positions (TXT) ": the file dialog, then the table as a text file

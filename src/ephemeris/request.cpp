@@ -19,8 +19,9 @@
 #include "platform/text_screen.h"
 #include "screen/colours.h"
 #include "screen/field_form.h"
-#include "screen/kit.h"
 #include "screen/number_input.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/state.h"
 
 namespace {
@@ -227,18 +228,18 @@ bool LoadCometForEphemeris() {
   RecordFile file(kCometRecordSize);
   if (!PickAndOpen(file)) return false;
   OpenPanel(1, 1, 80, 25, Colours.ScreenBackground);
-  CurrentComet = ReadCometRecord(file, ChosenCometPosition);
+  CurrentComet = ReadCometRecord(file, SelectedComet);
   WriteElementsReport(CurrentComet, {8, false, Colours.LabelText});
   file.Close();
   CurrentOrbit = OrbitSetupFrom(CurrentComet);
   return true;
 }
 
-void AskTakeOverElements() {
+bool AskTakeOverElements() {
   WriteAt(1, 24, "Take over data ?");
   WriteAt(20, 24, "Yes        No ");
-  ChooseYesOrNo(20, 24, {Colours.PickerSelectedText, Colours.PickerSelectedBackground},
-                {Colours.PickerText, Colours.PickerBackground});
+  return ChooseYesOrNo(20, 24, {Colours.PickerSelectedText, Colours.PickerSelectedBackground},
+                       {Colours.PickerText, Colours.PickerBackground});
 }
 
 void EphemerisRequestDialog() { RequestScreen().Run(); }

@@ -29,9 +29,8 @@ OrbitSetup OrbitSetupFrom(const CometRecord& comet);
 // file could not be read; the caller then returns to its menu.
 bool LoadCometForEphemeris();
 
-// "Take over data ?" under the elements report; MenuChoice becomes 1 (Yes)
-// or 2 (No).
-void AskTakeOverElements();
+// "Take over data ?" under the elements report; true for Yes.
+bool AskTakeOverElements();
 
 // The request screen, starting from today's date, one day, 0 h UT and 150
 // positions; ESC confirms it and fills CurrentRequest. LastKey is "0" on

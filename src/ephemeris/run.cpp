@@ -11,7 +11,8 @@
 #include "platform/pascal_text.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/state.h"
 
 namespace {
@@ -120,7 +121,7 @@ void RunEphemeris() {
       ShowMemoryFull();
       return;
     }
-    if (KeyPressed()) LastKey = ReadKey();
+    ReadWaitingKey();
   }
 
   if (LastKey == kKeyEscape && row_index < kClearedRows) {
@@ -132,8 +133,7 @@ void RunEphemeris() {
 void CalculateEphemeris() {
   ScreenDirty = true;
   if (!LoadCometForEphemeris()) return;
-  AskTakeOverElements();
-  if (MenuChoice != 1) return;
+  if (!AskTakeOverElements()) return;
   EphemerisRequestDialog();
   RunEphemeris();
 }

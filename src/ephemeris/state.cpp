@@ -8,6 +8,7 @@ std::array<EphemerisRow, kEphemerisTableRows> EphemerisTable;
 std::int16_t PositionCount;
 CountedString<32> ephemeris_comet_title;
 TwilightLimits Twilight;
+bool EphemerisReady;
 
 ObservingSite ConfiguredSite() { return ObservingSite{Latitude, Longitude, UtCorrection}; }
 
@@ -18,4 +19,5 @@ void ResetEphemerisState() {
   PositionCount = 0;
   ephemeris_comet_title = "";
   Twilight = TwilightLimits{};
+  EphemerisReady = false;
 }

@@ -71,16 +71,25 @@ struct EphemerisRow {
 
 inline constexpr int kEphemerisTableRows = 366;
 
+// The comet and the series of dates of the next run: written by the request
+// screens (ephemeris/request.h).
 extern OrbitSetup CurrentOrbit;
 extern EphemerisRequest CurrentRequest;
-// Rows 1..kEphemerisTableRows; reach them through TableRow.
+// Rows 1..kEphemerisTableRows; reach them through TableRow. Written by the
+// run; the listing completes the first row's motion (ApplyFirstRowMotionRule)
+// and the appulse search clears the rows whose memory it uses.
 extern std::array<EphemerisRow, kEphemerisTableRows> EphemerisTable;
-// Rows written by the last run.
+// Rows written by the last run, and the comet's title for its outputs;
+// written by the run.
 extern std::int16_t PositionCount;
 extern CountedString<32> ephemeris_comet_title;
 // The twilight limits of the last date that had both; a date without them
-// keeps these.
+// keeps these. Written by the run, and by the request for its first date.
 extern TwilightLimits Twilight;
+// An ephemeris has been calculated in this run, so the table can be shown,
+// saved and printed (RequireEphemeris). Set by the ephemeris run; cleared by
+// the appulse search, which uses the table's memory.
+extern bool EphemerisReady;
 
 inline EphemerisRow& TableRow(int row) { return EphemerisTable[static_cast<std::size_t>(row - 1)]; }
 

@@ -11,9 +11,11 @@
 #include "screen/colours.h"
 #include "screen/configuration.h"
 #include "screen/disk_space.h"
+#include "screen/file_notices.h"
 #include "screen/input.h"
-#include "screen/kit.h"
 #include "screen/number_input.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/record_rewrite.h"
 #include "screen/state.h"
 
@@ -199,6 +201,5 @@ void InputObservation() {
   ShowCursor();
   DrawForm();
   if (!AskObservation()) return;
-  AskTakeOver(1, 22);
-  if (MenuChoice == 1) StoreObservation(path);
+  if (AskTakeOver(1, 22)) StoreObservation(path);
 }

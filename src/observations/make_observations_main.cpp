@@ -9,7 +9,9 @@
 #include "observations/observation_record.h"
 #include "observations/observation_text.h"
 #include "platform/pascal_text.h"
-#include "platform/record_file.h"
+#include "platform/replacement_file.h"
+#include "platform/run_time_error.h"
+#include "platform/text_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

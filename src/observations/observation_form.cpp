@@ -10,7 +10,8 @@
 #include "screen/colours.h"
 #include "screen/configuration.h"
 #include "screen/input.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
 #include "platform/record_file.h"
+#include "platform/replacement_file.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include "platform/record_file.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/record_list.h"
 #include "screen/state.h"
 
@@ -28,17 +29,16 @@ void WriteLine(RecordFile& file, std::int32_t record) {
 }
 
 // While the ICQ conversion asks for a range, row 24 says which end of it.
-void WriteConversionStep() {
-  if (!IcqPickMode) return;
+void WriteConversionStep(IcqPickStep step) {
   GotoXY(1, 24);
   ClrEol();
   TextColor(Colours.WarningText + 128);
-  WriteAt(20, 24, IcqPickStep == 0 ? "1. Observation to convert   " : "Last Observation to convert ");
+  WriteAt(20, 24, step == IcqPickStep::kFirst ? "1. Observation to convert   " : "Last Observation to convert ");
 }
 
 }  // namespace
 
-bool PickObservation() {
+bool PickObservation(std::optional<IcqPickStep> icq_pick_step) {
   ScreenDirty = true;
   HideCursor();
   OpenPanel(1, 1, 80, 25, Colours.ScreenBackground);
@@ -49,13 +49,11 @@ bool PickObservation() {
     WaitForReturn(1, 15);
     return false;
   }
-  const std::optional<std::int32_t> chosen =
-      ChooseRecord(file, {[&file](std::int32_t record) { WriteLine(file, record); }, WriteConversionStep});
-  if (!chosen) {
-    IcqPickMode = false;
-    return false;
-  }
-  ChosenObservationPosition = *chosen;
+  RecordListLines lines{[&file](std::int32_t record) { WriteLine(file, record); }, {}};
+  if (icq_pick_step) lines.write_footer = [step = *icq_pick_step] { WriteConversionStep(step); };
+  const std::optional<std::int32_t> chosen = ChooseRecord(file, lines);
+  if (!chosen) return false;
+  SelectedObservation = static_cast<std::int16_t>(*chosen);
   return true;
 }
 

@@ -2,13 +2,18 @@
 // conversion let the user choose one record of the active observation file.
 #pragma once
 
+#include <optional>
+
 class RecordFile;
 
-// True when an observation was chosen with RETURN: SelectedObservation and
-// ChosenObservationPosition name it and LastKey is RETURN. False when the
-// user left with ESC (LastKey is ESC, and IcqPickMode is cleared) or the file
-// could not be opened (LastKey is left as it was).
-bool PickObservation();
+// Which end of the range to convert the ICQ conversion asks for; the picker
+// then says so on row 24.
+enum class IcqPickStep { kFirst, kLast };
+
+// True when an observation was chosen with RETURN: SelectedObservation names
+// it and LastKey is RETURN. False when the user left with ESC (LastKey is
+// ESC) or the file could not be opened (LastKey is left as it was).
+bool PickObservation(std::optional<IcqPickStep> icq_pick_step = std::nullopt);
 
 // PickObservation, then the active file opened in `file`; false when no
 // observation was chosen or the file cannot be opened, and the caller

@@ -5,6 +5,7 @@
 
 #include "platform/pascal_text.h"
 #include "platform/record_fields.h"
+#include "platform/record_file.h"
 
 namespace {
 

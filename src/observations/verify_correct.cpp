@@ -13,9 +13,11 @@
 #include "platform/text_screen.h"
 #include "screen/colours.h"
 #include "screen/field_form.h"
+#include "screen/file_notices.h"
 #include "screen/input.h"
-#include "screen/kit.h"
 #include "screen/number_input.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/record_rewrite.h"
 #include "screen/state.h"
 
@@ -317,8 +319,7 @@ void CorrectObservation() {
   ShowCursor();
   CorrectionScreen screen;
   if (!screen.Run()) return;
-  AskTakeOver(1, 23);
-  if (MenuChoice == 1) {
+  if (AskTakeOver(1, 23)) {
     screen.TakeOver();
     // Written beside the file, which takes its place in one step.
     if (!ReplaceRecord(file, SelectedObservation, EncodeObservationRecord(CurrentObservation))) return;

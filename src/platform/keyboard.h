@@ -10,6 +10,15 @@ inline constexpr std::uint8_t kKeyEscape = 27;
 inline constexpr std::uint8_t kKeyBackspace = 8;
 inline constexpr std::uint8_t kKeyTab = 9;
 
+// Scan codes that the key loops compare after the extended-key step; the
+// plain capital letters act like the cursor keys wherever they are tested.
+inline constexpr std::uint8_t kUp = 'H';
+inline constexpr std::uint8_t kDown = 'P';
+inline constexpr std::uint8_t kLeft = 'K';
+inline constexpr std::uint8_t kRight = 'M';
+inline constexpr std::uint8_t kPageUp = 'I';
+inline constexpr std::uint8_t kPageDown = 'Q';
+
 // Waits for the next byte, without echo; the screen is brought up to date first.
 std::uint8_t ReadKey();
 // True when a byte is waiting; never waits.

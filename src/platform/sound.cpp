@@ -2,28 +2,26 @@
 
 #include <chrono>
 #include <thread>
-
-#include "platform/terminal.h"
+#include <utility>
 
 namespace {
 SoundDevice* installed = nullptr;
 }
 
-void InstallSoundDevice(SoundDevice* device) { installed = device; }
+SoundDevice* InstallSoundDevice(SoundDevice* device) { return std::exchange(installed, device); }
 
 void SoundBell() {
-  if (installed != nullptr) {
-    installed->Bell();
-  } else {
-    TerminalBell();
-  }
+  if (installed != nullptr) installed->Bell();
 }
 
 void Delay(int milliseconds) {
   if (installed != nullptr) {
     installed->Pause(milliseconds);
-    return;
+  } else {
+    Sleep(milliseconds);
   }
-  PresentScreen();
+}
+
+void Sleep(int milliseconds) {
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

@@ -14,7 +14,8 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/record_file.h"
+#include "platform/ending_signals.h"
+#include "platform/sound.h"
 #include "platform/text_screen.h"
 
 namespace {
@@ -36,12 +37,16 @@ constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLO
 
 bool TooSmall() { return LINES < kScreenRows || COLS < kScreenColumns; }
 
-void EndOnSignal(int signal_number) {
-  RemoveOpenScratchFiles();
-  StopTerminal();
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-}
+class TerminalSpeaker : public SoundDevice {
+ public:
+  void Bell() override { beep(); }
+  void Pause(int milliseconds) override {
+    PresentScreen();
+    Sleep(milliseconds);
+  }
+};
+TerminalSpeaker speaker;
+SoundDevice* previous_speaker = nullptr;
 
 void SetUpColours() {
   if (!has_colors()) return;
@@ -186,26 +191,14 @@ void StartTerminal() {
   SetUpColours();
   active = true;
   presented_once = false;
-  CatchEndingSignals();
-}
-
-namespace {
-
-bool ending_signals_caught = false;
-
-}  // namespace
-
-void KeepOwnEndingSignals() { ending_signals_caught = true; }
-
-void CatchEndingSignals() {
-  if (ending_signals_caught) return;
-  ending_signals_caught = true;
-  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal_number, EndOnSignal);
+  previous_speaker = InstallSoundDevice(&speaker);
+  OnEndingSignal(StopTerminal);
 }
 
 void StopTerminal() {
   if (!active) return;
   active = false;
+  InstallSoundDevice(previous_speaker);
   curs_set(1);
   endwin();
 }
@@ -267,8 +260,4 @@ TerminalKey ReadTerminalKey(bool wait) {
     if (key.count > 0) return key;
     if (!wait) return key;
   }
-}
-
-void TerminalBell() {
-  if (active) beep();
 }

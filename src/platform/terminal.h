@@ -1,6 +1,6 @@
 // The one module that talks to the terminal (ncurses): it presents the text
-// screen model, reads keys, rings the bell, and gives the terminal back in
-// its old state at every exit.
+// screen model, reads keys, is the speaker (platform/sound.h) while it runs,
+// and gives the terminal back in its old state at every exit.
 #pragma once
 
 #include <cstdint>
@@ -10,16 +10,9 @@ struct TerminalKey {
   int count;  // 0 when no key was waiting
 };
 
-// Takes the terminal over; signals that end the program restore it first.
+// Takes the terminal over; signals that end the program restore it first
+// (platform/ending_signals.h).
 void StartTerminal();
-// SIGTERM, SIGHUP and SIGINT end the program as they would, but first remove
-// the scratch files that are open and give the terminal back. Safe to call
-// more than once.
-void CatchEndingSignals();
-// For a program that stops cleanly on those signals by itself (the importer,
-// whose scratch file goes with its own clean-up): CatchEndingSignals then
-// leaves its handlers in place.
-void KeepOwnEndingSignals();
 // Gives the terminal back; safe to call more than once.
 void StopTerminal();
 bool TerminalActive();
@@ -31,7 +24,6 @@ void PresentScreen();
 // the PC keyboard could not type are skipped. Without `wait` it may return
 // no key.
 TerminalKey ReadTerminalKey(bool wait);
-void TerminalBell();
 
 // Starts the terminal for its lifetime and restores it on the way out,
 // exceptions included.

@@ -7,34 +7,36 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/whole_transfer.h"
+
 namespace {
 
 std::vector<int> KeyBytes(Key key) {
   switch (key) {
     case Key::Up:
-      return {0, 'H'};
+      return {0, kUp};
     case Key::Down:
-      return {0, 'P'};
+      return {0, kDown};
     case Key::Left:
-      return {0, 'K'};
+      return {0, kLeft};
     case Key::Right:
-      return {0, 'M'};
+      return {0, kRight};
     case Key::PgUp:
-      return {0, 'I'};
+      return {0, kPageUp};
     case Key::PgDn:
-      return {0, 'Q'};
+      return {0, kPageDown};
     case Key::Home:
       return {0, 'G'};
     case Key::End:
       return {0, 'O'};
     case Key::Enter:
-      return {13};
+      return {kKeyReturn};
     case Key::Esc:
-      return {27};
+      return {kKeyEscape};
     case Key::Backspace:
-      return {8};
+      return {kKeyBackspace};
     case Key::Tab:
-      return {9};
+      return {kKeyTab};
     case Key::F1:
       return {0, 59};
     case Key::F10:
@@ -87,8 +89,8 @@ bool KeyScript::Pressed() {
   return true;
 }
 
-SoundRecorder::SoundRecorder() { InstallSoundDevice(this); }
-SoundRecorder::~SoundRecorder() { InstallSoundDevice(nullptr); }
+SoundRecorder::SoundRecorder() : previous_(InstallSoundDevice(this)) {}
+SoundRecorder::~SoundRecorder() { InstallSoundDevice(previous_); }
 
 FixedDate::FixedDate(DosDate fixed) : date(fixed) { InstallDateSource(this); }
 FixedDate::~FixedDate() { InstallDateSource(nullptr); }

@@ -13,8 +13,8 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
-#include "platform/record_file.h"
 #include "platform/sound.h"
+#include "platform/whole_transfer.h"
 
 enum class Key { Up, Down, Left, Right, PgUp, PgDn, Home, End, Enter, Esc, Backspace, Tab, F1, F10 };
 
@@ -58,10 +58,15 @@ class SoundRecorder : public SoundDevice {
  public:
   SoundRecorder();
   ~SoundRecorder() override;
+  SoundRecorder(const SoundRecorder&) = delete;
+  SoundRecorder& operator=(const SoundRecorder&) = delete;
   void Bell() override { ++beeps; }
   void Pause(int milliseconds) override { paused_ms += milliseconds; }
   int beeps = 0;
   long paused_ms = 0;
+
+ private:
+  SoundDevice* previous_;
 };
 
 class FixedDate : public DateSource {

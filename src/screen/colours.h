@@ -43,6 +43,7 @@ struct ColorScheme {
   std::uint8_t WarningText;
 };
 
+// The scheme in force; written by ApplyScheme alone.
 extern ColorScheme Colours;
 
 // "M" gives the monochrome values; every other mode the colour values, so a

@@ -5,7 +5,6 @@ CountedString<8> ObservationsFileName;
 CountedString<8> DeepSkyFileName;
 double UtCorrection;
 double SavedUtCorrection;
-double UtCorrectionMinutes;
 CountedString<1> DisplayMode;
 CountedString<1> SavedDisplayMode;
 double Latitude;
@@ -37,7 +36,6 @@ void UseConfiguration(const ConfigRecord& record) {
   ObservationsFileName = record.observations_file_name;
   DeepSkyFileName = record.deepsky_file_name;
   UtCorrection = SavedUtCorrection = Within(kUtCorrectionRange, record.ut_correction, defaults.ut_correction);
-  UtCorrectionMinutes = 0;
   DisplayMode = SavedDisplayMode = record.display_mode;
   Latitude = SavedLatitude = Within(kLatitudeRange, record.latitude, defaults.latitude);
   Longitude = SavedLongitude = Within(kLongitudeRange, record.longitude, defaults.longitude);

@@ -31,14 +31,14 @@ inline constexpr ClosedRange kLongitudeRange{-180, 180};
 inline constexpr ClosedRange kAppulseDistanceRange{0, 20};
 
 // The values in force, and the copies the configuration screen restores when
-// its changes are not taken over.
+// its changes are not taken over. UseConfiguration and the configuration
+// screen write them; besides, the seek functions and " Create New File " make
+// the file they wrote the active elements or observation file.
 extern CountedString<8> ElementsFileName;
 extern CountedString<8> ObservationsFileName;
 extern CountedString<8> DeepSkyFileName;
 extern double UtCorrection;
 extern double SavedUtCorrection;
-// The minutes part of the UT correction that the observation input uses.
-extern double UtCorrectionMinutes;
 extern CountedString<1> DisplayMode;
 extern CountedString<1> SavedDisplayMode;
 extern double Latitude;
@@ -53,7 +53,8 @@ extern double SavedAppulseDistance;
 // can show it in its field.
 void UseConfiguration(const ConfigRecord& record);
 
-// The observer identity; empty when none was read.
+// The observer identity; empty when none was read. Written by the shell's
+// start-up (LoadObserverIdentity) alone.
 extern CountedString<20> ObserverFirstName;
 extern CountedString<20> ObserverLastName;
 extern CountedString<25> ObserverAddressLine1;

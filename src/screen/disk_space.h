@@ -1,10 +1,20 @@
 // The estimate of free bytes on the data drive: what every writing operation
 // takes off it before it writes, and what every deleting one gives back. The
 // figures are the program's own and have always been fixed per operation,
-// whatever the real size of what is written.
+// whatever the real size of what is written. The estimate itself,
+// FreeDiskBytes, is written here alone.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+// At start-up: the free bytes of the drive of `directory` (-1 when it cannot
+// be examined), and the disk-full panel at row 12 when there are none.
+void MeasureFreeDiskBytes(std::string_view directory);
+// Shows "   Disk full !! " in its panel at `row` when the estimate
+// `free_bytes` is no longer positive; true then, and the caller abandons its
+// operation.
+bool CheckDiskFull(int row, std::int32_t free_bytes);
 
 struct DiskEstimate {
   std::int32_t bytes;

@@ -2,7 +2,8 @@
 
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/state.h"
 
 void RunFieldForm(int column, int first_row, std::span<std::string> texts, FieldColours highlight, FieldColours plain,

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "screen/kit.h"
+#include "screen/panel.h"
 
 // The field texts stand one per row from `first_row` at `column`. The current
 // one is shown in `highlight`, the others in `plain`; Up and Down move between

@@ -6,13 +6,12 @@
 #include "platform/keyboard.h"
 #include "platform/pascal_text.h"
 #include "platform/record_file.h"
+#include "platform/replacement_file.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/state.h"
-
-bool FileExistsFlag;
-bool NameUsableFlag;
 
 namespace {
 
@@ -114,18 +113,13 @@ std::string EditField(int col, int row, int width) {
   return buffer.text();
 }
 
-bool FileExists(std::string_view name) {
+FileTest FileExists(std::string_view name) {
   RecordFile file(128);
-  if (file.Open(name)) {
-    FileExistsFlag = true;
-    return true;
-  }
-  FileExistsFlag = false;
+  if (file.Open(name)) return FileTest::kExists;
   // A name that is there but cannot be opened is not usable either; creating
   // over it would empty somebody's file. Whether a new file could be made is
   // asked of the folder, without making one at the name.
-  NameUsableFlag = !FileNameExists(name) && CanReplaceFile(name);
-  return false;
+  return !FileNameExists(name) && CanReplaceFile(name) ? FileTest::kNameUsable : FileTest::kNameUnusable;
 }
 
 std::int32_t PickRecordPosition(const RecordFile& file) { return PickFromZeroTo(file.Size()); }

@@ -4,7 +4,7 @@
 
 #include "platform/pascal_text.h"
 #include "screen/input.h"
-#include "screen/kit.h"
+#include "screen/prompts.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include "platform/record_file.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/state.h"
 
 namespace {
@@ -152,7 +153,6 @@ std::optional<std::int32_t> RecordList::Run() {
       default:
         break;
     }
-    SelectedComet = static_cast<std::int16_t>(current_);
     if (LastKey == kKeyReturn) return current_;
   }
 }

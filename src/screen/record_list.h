@@ -18,6 +18,6 @@ struct RecordListLines {
 };
 
 // The record chosen with RETURN, or nothing when the user left with ESC
-// (LastKey is then ESC). SelectedComet follows the highlight after every key.
+// (LastKey is then ESC).
 // An empty file offers nothing to choose: RETURN only sounds the bell.
 std::optional<std::int32_t> ChooseRecord(const RecordFile& file, const RecordListLines& lines);

@@ -6,11 +6,16 @@
 
 #include "platform/keyboard.h"
 #include "platform/record_file.h"
+#include "platform/replacement_file.h"
+#include "platform/run_time_error.h"
 #include "platform/sound.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
+#include "screen/file_notices.h"
 #include "screen/input.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/progress.h"
+#include "screen/prompts.h"
 #include "screen/state.h"
 
 namespace {

@@ -6,11 +6,14 @@
 
 #include "platform/pascal_text.h"
 #include "platform/record_file.h"
+#include "platform/replacement_file.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
+#include "screen/disk_space.h"
 #include "screen/field_form.h"
 #include "screen/input.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/result_file.h"
 #include "screen/state.h"
 

@@ -1,11 +1,15 @@
 #include "screen/result_file.h"
 
 #include "platform/record_file.h"
+#include "platform/replacement_file.h"
 #include "platform/sound.h"
+#include "platform/text_replacement.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
+#include "screen/file_notices.h"
 #include "screen/input.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/record_rewrite.h"
 #include "screen/state.h"
 
@@ -19,7 +23,9 @@ void OpenResultFileDialog() {
 }
 
 ResultFileAction ChooseResultFile(std::string_view path) {
-  if (!FileExists(path)) return NameUsableFlag ? ResultFileAction::kCreate : ResultFileAction::kUnusable;
+  const FileTest test = FileExists(path);
+  if (test != FileTest::kExists)
+    return test == FileTest::kNameUsable ? ResultFileAction::kCreate : ResultFileAction::kUnusable;
   // A file that is there but cannot be replaced is refused before the
   // question, as a name that cannot be used is.
   if (!CanReplaceFile(path)) return ResultFileAction::kUnusable;

@@ -5,6 +5,7 @@
 #include "platform/bytes.h"
 #include "platform/real48.h"
 #include "platform/record_file.h"
+#include "platform/replacement_file.h"
 #include "screen/record_rewrite.h"
 #include "screen/state.h"
 

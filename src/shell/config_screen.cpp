@@ -12,11 +12,12 @@
 #include "screen/configuration.h"
 #include "screen/disk_space.h"
 #include "screen/field_form.h"
+#include "screen/file_notices.h"
 #include "screen/input.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/state.h"
 #include "shell/config.h"
-#include "shell/program.h"
 
 namespace {
 
@@ -120,8 +121,7 @@ void ConfigurationScreen::Run() {
                {Colours.FieldSelectedText, Colours.SelectedBackground}, {Colours.ValueText, Colours.FieldBackground},
                [this](int index) { Edit(index + 1); });
 
-  AskTakeOver(2, 15);
-  if (MenuChoice == 1) {
+  if (AskTakeOver(2, 15)) {
     TakeOver();
   } else {
     Restore();
@@ -233,7 +233,8 @@ void ConfigurationScreen::TakeOver() {
   ApplyScheme(DisplayMode);
   TextBackground(0);
   ClrScr();
-  DrawTitleFrame();
+  // The pull-down redraws the title frame in the new colours.
+  ScreenDirty = true;
 }
 
 void ConfigurationScreen::Restore() {

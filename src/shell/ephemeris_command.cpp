@@ -10,7 +10,7 @@
 #include "ephemeris/stepper.h"
 #include "platform/cp437.h"
 #include "platform/pascal_text.h"
-#include "platform/record_file.h"
+#include "platform/run_time_error.h"
 #include "shell/command_line.h"
 
 namespace {

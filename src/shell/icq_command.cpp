@@ -13,6 +13,7 @@
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
 #include "platform/record_file.h"
+#include "platform/text_file.h"
 #include "screen/state.h"
 #include "shell/command_line.h"
 #include "shell/config.h"

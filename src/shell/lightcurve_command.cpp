@@ -13,6 +13,8 @@
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
 #include "platform/record_file.h"
+#include "platform/run_time_error.h"
+#include "platform/text_replacement.h"
 #include "shell/command_line.h"
 
 namespace {

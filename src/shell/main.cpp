@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/record_file.h"
+#include "platform/run_time_error.h"
 #include "platform/terminal.h"
 #include "shell/program.h"
 

@@ -8,6 +8,8 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/record_file.h"
+#include "platform/replacement_file.h"
+#include "platform/run_time_error.h"
 #include "shell/command_line.h"
 #include "shell/config.h"
 

@@ -3,26 +3,20 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "platform/record_file.h"
+#include "platform/scratch_files.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
-#include "screen/kit.h"
+#include "screen/disk_space.h"
+#include "screen/panel.h"
 #include "screen/state.h"
 #include "shell/config.h"
 #include "shell/menus.h"
 #include "shell/state.h"
+#include "shell/title_frame.h"
 
 namespace {
 
 constexpr int kMenuTitleColumns[kMenuCount + 1] = {0, 1, 15, 37, 52, 72};
-
-constexpr std::string_view kMenuBar = " Database      Observations          Ephemerides         Tools          E X I T";
-
-void DrawMenuBar() {
-  OpenPanel(1, 6, 80, 6, Colours.BarBackground);
-  TextColor(Colours.MenuBarText);
-  Write(kMenuBar);
-}
 
 }  // namespace
 
@@ -32,15 +26,13 @@ void StartUp() {
   // The display mode is not known yet; without colours a full disk would be
   // reported black on black.
   ApplyScheme("C");
-  FreeDiskBytes = QueryFreeDiskBytes(CurrentDirectory());
-  CheckDiskFull(12, FreeDiskBytes);
+  MeasureFreeDiskBytes(CurrentDirectory());
   StartDirectory = CurrentDirectory();
   DataDirectory = StartDirectory;
   if (DataDirectory.empty() || DataDirectory.back() != '/') DataDirectory += '/';
   RemoveStaleScratchFiles(DataDirectory);
   FileFilter = "*.txt";
   OutputDirectory = DataDirectory;
-  EphemerisReady = false;
   ScreenDirty = false;
   LoadObserverIdentity();
   LoadConfiguration();
@@ -48,26 +40,6 @@ void StartUp() {
   Window(1, 1, kScreenColumns, kScreenRows);
   ClrScr();
   DrawTitleFrame();
-}
-
-void DrawTitleFrame() {
-  OpenPanel(1, 1, 80, 5, Colours.TitleBackground);
-  SetColours(Colours.ValueText, Colours.BoxBackground);
-  WriteAt(27, 2, "       O R B I V E X        ");
-  TextColor(Colours.TitleText);
-  WriteAt(34, 4, "Version 3.10");
-  DrawMenuBar();
-  DrawOptionsLine();
-}
-
-void DrawOptionsLine() {
-  OpenPanel(1, 25, 80, 25, Colours.BarBackground);
-  TextColor(Colours.BarText);
-  WriteAt(10, 1, std::string(1, kArrowLeft) + " Select " + kArrowRight);
-  WriteAt(40, 1, std::string(1, kArrowUp) + " Options " + kArrowDown);
-  TextColor(Colours.KeyHintText);
-  WriteAt(65, 1, " [RETURN] ");
-  TextColor(Colours.MenuBarText);
 }
 
 void MenuBarLoop() {

@@ -1,11 +1,9 @@
-// The program's main sequence: start-up, the title frame, the menu bar with
-// its pull-downs, and the end through EXIT.
+// The program's main sequence: start-up, the menu bar with its pull-downs,
+// and the end through EXIT.
 #pragma once
 
 // Start-up in its order, up to the title frame; the menus are not yet shown.
 void StartUp();
-void DrawTitleFrame();
-void DrawOptionsLine();
 // Runs the pull-downs until EXIT is chosen.
 void MenuBarLoop();
 // Erases the search scratch file and leaves a clear screen.

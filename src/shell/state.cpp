@@ -9,6 +9,7 @@
 #include "screen/state.h"
 
 std::int16_t MenuIndex;
+std::int16_t MenuChoice;
 std::array<std::int16_t, kMenuCount + 1> RememberedHighlight;
 
 void ResetProgramState() {
@@ -20,5 +21,6 @@ void ResetProgramState() {
   ResetTextScreen();
   ApplyScheme("C");
   MenuIndex = 1;
+  MenuChoice = 0;
   RememberedHighlight.fill(1);
 }

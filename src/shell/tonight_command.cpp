@@ -11,7 +11,7 @@
 #include "ephemeris/request.h"
 #include "platform/cp437.h"
 #include "platform/pascal_text.h"
-#include "platform/record_file.h"
+#include "platform/run_time_error.h"
 #include "shell/command_line.h"
 
 namespace {

@@ -8,11 +8,14 @@
 #include "elements/state.h"
 #include "platform/keyboard.h"
 #include "platform/record_file.h"
+#include "platform/text_replacement.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
 #include "screen/configuration.h"
 #include "screen/disk_space.h"
-#include "screen/kit.h"
+#include "screen/file_notices.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/result_file.h"
 #include "screen/state.h"
 #include "tools/element_export.h"
@@ -44,7 +47,7 @@ void ExportPickedComets(TextReplacement& out, ExportLayout layout) {
     RecordFile elements(kCometRecordSize);
     if (!PickAndOpen(elements)) return;
     ClrScr();
-    layout(ReadCometRecord(elements, ChosenCometPosition), out);
+    layout(ReadCometRecord(elements, SelectedComet), out);
     elements.Close();
     WriteAt(1, 23, "Exit = [ESC]      Continue = [RETURN]");
     ReadCommandKey();

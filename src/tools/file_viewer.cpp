@@ -7,12 +7,13 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/pascal_text.h"
-#include "platform/record_file.h"
 #include "platform/sound.h"
+#include "platform/text_file.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
 #include "screen/input.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/state.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "screen/colours.h"
 #include "screen/configuration.h"
 #include "screen/disk_space.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
 #include "screen/result_file.h"
 #include "screen/state.h"
 #include "tools/icq.h"
@@ -23,11 +23,9 @@ namespace {
 constexpr int kErrorPause = 500;
 
 // The picker asks for one end of the range; nothing when the user left.
-std::optional<std::int32_t> PickEnd(std::int16_t step) {
-  IcqPickMode = true;
-  IcqPickStep = step;
-  if (!PickObservation()) return std::nullopt;
-  return ChosenObservationPosition;
+std::optional<std::int32_t> PickEnd(IcqPickStep step) {
+  if (!PickObservation(step)) return std::nullopt;
+  return SelectedObservation;
 }
 
 // The range, first to last; nothing when the user left.
@@ -35,10 +33,10 @@ struct Range {
   std::int32_t first, last;
 };
 std::optional<Range> PickRange() {
-  const std::optional<std::int32_t> first = PickEnd(0);
+  const std::optional<std::int32_t> first = PickEnd(IcqPickStep::kFirst);
   if (!first) return std::nullopt;
   for (;;) {
-    const std::optional<std::int32_t> last = PickEnd(1);
+    const std::optional<std::int32_t> last = PickEnd(IcqPickStep::kLast);
     if (!last) return std::nullopt;
     if (*last >= *first) return Range{*first, *last};
   }
@@ -91,6 +89,4 @@ void ConvertObservationsToIcq() {
   WriteAt(15, 4, std::string(8, ' '));
   const std::optional<ResultFile> target = AskResultFile({15, 4, ".Icq", 15, 6, kErrorPause, true});
   if (target) ConvertChosenRange(*target);
-  // Whichever way the conversion ended, the picker is itself again.
-  IcqPickMode = false;
 }

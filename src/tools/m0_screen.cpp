@@ -3,8 +3,9 @@
 #include "platform/pascal_text.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
-#include "screen/kit.h"
 #include "screen/number_input.h"
+#include "screen/panel.h"
+#include "screen/prompts.h"
 #include "screen/state.h"
 #include "tools/m0.h"
 

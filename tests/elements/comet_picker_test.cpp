@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "database_test.h"
+#include "elements/state.h"
 #include "platform/pascal_text.h"
 #include "screen/colours.h"
 
@@ -76,7 +77,6 @@ TEST_F(CometPickerTest, PagesOfTwentyOneRecords) {
     }
     EXPECT_EQ(Text(last_row + 1, 1, 3), c.end_of_file_row > 0 ? "End" : "   ") << label;
     EXPECT_EQ(SelectedComet, c.chosen) << label;
-    EXPECT_EQ(ChosenCometPosition, c.chosen) << label;
     EXPECT_EQ(LastKey, 13);
     EXPECT_TRUE(HasColours(1, c.chosen_row, kLightCyan, kLightGray)) << label;
     EXPECT_EQ(Text(c.chosen_row, 1, 3), FormatInt(c.chosen, 3)) << label;

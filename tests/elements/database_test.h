@@ -7,6 +7,7 @@
 
 #include "elements/comet_record.h"
 #include "elements/state.h"
+#include "platform/record_file.h"
 #include "support/record_file_test.h"
 
 inline CometRecord NamedComet(std::string_view name, std::string_view designation = "") {

@@ -14,6 +14,7 @@
 
 #include "platform/real48.h"
 #include "platform/test_doubles.h"
+#include "platform/whole_transfer.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 
 #include "database_test.h"
 #include "elements/database.h"
-#include "screen/kit.h"
+#include "platform/record_file.h"
+#include "screen/panel.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ephemeris/run.h"
+#include "ephemeris/state.h"
 #include "ephemeris_test.h"
 #include "platform/dos.h"
 #include "platform/pascal_text.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/real48.h"
-#include "platform/record_file.h"
 #include "platform/test_doubles.h"
+#include "platform/text_file.h"
 
 namespace {
 

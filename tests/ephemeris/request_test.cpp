@@ -316,19 +316,18 @@ TEST_F(RequestTest, NoCometWhenThePickerIsLeftOrTheFileIsMissing) {
 TEST_F(RequestTest, TakeOverAnswers) {
   struct Case {
     std::vector<KeyStep> keys;
-    int answer;
+    bool yes;
   };
   const std::vector<Case> cases = {
-      {{Key::Enter}, 1},
-      {{Key::Right, Key::Enter}, 2},
-      {{Key::Right, Key::Right, Key::Enter}, 1},
-      {{Key::Left, Key::Esc, Key::Enter}, 2},
+      {{Key::Enter}, true},
+      {{Key::Right, Key::Enter}, false},
+      {{Key::Right, Key::Right, Key::Enter}, true},
+      {{Key::Left, Key::Esc, Key::Enter}, false},
   };
   for (const Case& c : cases) {
     KeyScript keys;
     for (const KeyStep& step : c.keys) keys.Add({step});
-    AskTakeOverElements();
-    EXPECT_EQ(MenuChoice, c.answer);
+    EXPECT_EQ(AskTakeOverElements(), c.yes);
   }
   EXPECT_TRUE(Shows(1, 24, "Take over data ?"));
   EXPECT_TRUE(Shows(20, 24, "Yes        No "));

@@ -10,6 +10,7 @@
 
 #include "astro/calendar.h"
 #include "ephemeris/position.h"
+#include "ephemeris/state.h"
 #include "ephemeris/stepper.h"
 #include "ephemeris_test.h"
 #include "platform/pascal_text.h"

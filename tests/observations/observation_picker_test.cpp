@@ -52,7 +52,6 @@ TEST_F(ObservationPickerTest, TheListShowsNumberNameAndFirstRemark) {
                                  kHint,
                              }));
   EXPECT_EQ(SelectedObservation, 2);
-  EXPECT_EQ(ChosenObservationPosition, 2);
   EXPECT_TRUE(HasColours(1, 3, kLightCyan, kLightGray));
   EXPECT_TRUE(HasColours(5, 1, kLightCyan, kMagenta));
   EXPECT_TRUE(ScreenDirty);
@@ -104,21 +103,17 @@ TEST_F(ObservationPickerTest, PagesOfTwentyOneRecords) {
 
 TEST_F(ObservationPickerTest, TheConversionModeSaysWhichEndOfTheRangeOnRowTwentyFour) {
   WriteNumberedObservations(25);
-  for (const auto& [step, prompt] :
-       {std::pair{0, "1. Observation to convert   "}, std::pair{1, "Last Observation to convert "}}) {
-    IcqPickMode = true;
-    IcqPickStep = static_cast<std::int16_t>(step);
+  for (const auto& [step, prompt] : {std::pair{IcqPickStep::kFirst, "1. Observation to convert   "},
+                                     std::pair{IcqPickStep::kLast, "Last Observation to convert "}}) {
     KeyScript keys{Key::PgDn, Key::Enter};  // the prompt is drawn again with the page
-    ASSERT_TRUE(PickObservation());
+    ASSERT_TRUE(PickObservation(step));
     EXPECT_EQ(Text(24), std::string(19, ' ') + prompt + std::string(33, ' '));
     EXPECT_TRUE(HasColours(20, 24, kLightRed, kMagenta));
     EXPECT_TRUE(ScreenCell(20, 24).Blinking());
-    EXPECT_TRUE(IcqPickMode);
   }
   KeyScript keys{Key::Esc};
-  EXPECT_FALSE(PickObservation());
+  EXPECT_FALSE(PickObservation(IcqPickStep::kFirst));
   EXPECT_EQ(LastKey, 27);
-  EXPECT_FALSE(IcqPickMode);
   // Out of the conversion, row 24 stays empty.
   KeyScript again{Key::Enter};
   ASSERT_TRUE(PickObservation());

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/record_file.h"
 #include "platform/test_doubles.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/record_file.h"
+#include "platform/text_file.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "observations/observation_record.h"
 #include "observations/state.h"
 #include "platform/pascal_text.h"
+#include "platform/record_file.h"
 #include "support/record_file_test.h"
 
 inline ObservationRecord NamedObservation(std::string_view name, std::string_view designation = "",

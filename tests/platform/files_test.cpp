@@ -5,7 +5,11 @@
 
 #include "platform/dos.h"
 #include "platform/record_file.h"
+#include "platform/replacement_file.h"
+#include "platform/run_time_error.h"
 #include "platform/test_doubles.h"
+#include "platform/text_file.h"
+#include "platform/text_replacement.h"
 
 namespace {
 

@@ -8,7 +8,11 @@
 #include <set>
 
 #include "platform/record_file.h"
+#include "platform/replacement_file.h"
+#include "platform/run_time_error.h"
+#include "platform/scratch_files.h"
 #include "platform/test_doubles.h"
+#include "platform/text_replacement.h"
 
 namespace {
 

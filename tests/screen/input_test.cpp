@@ -4,7 +4,6 @@
 
 #include "platform/pascal_text.h"
 #include "platform/record_file.h"
-#include "screen/kit.h"
 #include "screen/record_rewrite.h"
 #include "support/program_test.h"
 
@@ -46,21 +45,16 @@ TEST_F(InputTest, EditFieldShowsDotsAndWritesTheBufferOverThem) {
 
 TEST_F(InputTest, FileExistsTellsTheThreeOutcomesAndLeavesNoFile) {
   WriteFileBytes(dir.path() + "OLD.TXT", {'x'});
-  EXPECT_TRUE(FileExists(dir.path() + "old.txt"));
-  EXPECT_TRUE(FileExistsFlag);
+  EXPECT_EQ(FileExists(dir.path() + "old.txt"), FileTest::kExists);
 
-  EXPECT_FALSE(FileExists(dir.path() + "new.txt"));
-  EXPECT_FALSE(FileExistsFlag);
-  EXPECT_TRUE(NameUsableFlag);
+  EXPECT_EQ(FileExists(dir.path() + "new.txt"), FileTest::kNameUsable);
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "new.txt"));
 
-  EXPECT_FALSE(FileExists(dir.path() + "nodir/new.txt"));
-  EXPECT_FALSE(NameUsableFlag);
+  EXPECT_EQ(FileExists(dir.path() + "nodir/new.txt"), FileTest::kNameUnusable);
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "nodir"));
 
   std::filesystem::create_directory(dir.path() + "sub.txt");  // there, but not a file
-  EXPECT_FALSE(FileExists(dir.path() + "sub.txt"));
-  EXPECT_FALSE(NameUsableFlag);
+  EXPECT_EQ(FileExists(dir.path() + "sub.txt"), FileTest::kNameUnusable);
 }
 
 TEST_F(InputTest, PositionPickerCountsBetweenZeroAndTheRecordCount) {

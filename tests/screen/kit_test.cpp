@@ -1,9 +1,12 @@
-#include "screen/kit.h"
-
 #include <limits>
 
+#include "platform/keyboard.h"
 #include "screen/colours.h"
 #include "screen/disk_space.h"
+#include "screen/panel.h"
+#include "screen/printer_check.h"
+#include "screen/progress.h"
+#include "screen/prompts.h"
 #include "support/program_test.h"
 
 namespace {
@@ -13,19 +16,18 @@ using KitTest = ProgramTest;
 TEST_F(KitTest, AskTakeOverTogglesWithEitherArrowAndIgnoresEsc) {
   struct Case {
     std::initializer_list<KeyStep> keys;
-    int answer;
+    bool yes;
   };
   const Case cases[] = {
-      {{Key::Enter}, 1},
-      {{Key::Right, Key::Right, Key::Enter}, 1},
-      {{Key::Left, Key::Enter}, 2},
-      {{Key::Esc, Key::Right, Key::Esc, Key::Enter}, 2},
-      {{"M", Key::Enter}, 2},
+      {{Key::Enter}, true},
+      {{Key::Right, Key::Right, Key::Enter}, true},
+      {{Key::Left, Key::Enter}, false},
+      {{Key::Esc, Key::Right, Key::Esc, Key::Enter}, false},
+      {{"M", Key::Enter}, false},
   };
   for (const auto& c : cases) {
     KeyScript keys(c.keys);
-    AskTakeOver(2, 15);
-    EXPECT_EQ(MenuChoice, c.answer);
+    EXPECT_EQ(AskTakeOver(2, 15), c.yes);
     EXPECT_TRUE(keys.Finished());
   }
   EXPECT_EQ(Text(15, 2, 34), "Take over data ?    Yes        No ");
@@ -122,14 +124,6 @@ TEST_F(KitTest, DiskFullShowsItsPanelOnlyWhenNothingIsLeft) {
   EXPECT_EQ(Text(13, 24, 16), "   Disk full !! ");
   EXPECT_EQ(Text(15, 24, 21), "Please press [RETURN]");
   EXPECT_TRUE(HasColours(27, 13, kYellow, kBlue));
-}
-
-TEST_F(KitTest, NoEphemerisPanelUntilOneIsCalculated) {
-  KeyScript keys{Key::Enter};
-  EXPECT_FALSE(RequireEphemeris());
-  EXPECT_EQ(Text(15, 24, 29), "No ephemeride calculated  !  ");
-  EphemerisReady = true;
-  EXPECT_TRUE(RequireEphemeris());
 }
 
 TEST_F(KitTest, PrinterStateIsReportedFromOneAttempt) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "screen/colours.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
 #include "support/program_test.h"
 
 namespace {

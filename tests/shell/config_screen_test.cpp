@@ -6,6 +6,7 @@
 #include "platform/real48.h"
 #include "screen/colours.h"
 #include "shell/config.h"
+#include "shell/menus.h"
 #include "support/program_test.h"
 
 namespace {
@@ -29,7 +30,6 @@ TEST_F(ConfigScreenTest, ShowsTheDefaultsAndNoChangesNothing) {
   EXPECT_EQ(Text(19, 14, 33), "Distance of Appulses           : ");
   const std::string hints = std::string(" Select  =  \x18 \x19") + "  [ESC] =  Save / Exit      k = correction ";
   EXPECT_TRUE(Shows(10, 24, hints));
-  EXPECT_EQ(MenuChoice, 2);
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "Orbivex.cfg"));
 }
 
@@ -138,6 +138,9 @@ TEST_F(ConfigScreenTest, MonochromeTakesEffectThroughYesAndRedrawsTheTitle) {
   ConfigureScreen();
   EXPECT_EQ(SavedDisplayMode, "M");
   EXPECT_EQ(Colours.ValueText, 4);
+  // The Tools menu opens again, and draws the title frame first.
+  KeyScript menu{Key::Left};
+  RunPullDown(4);
   EXPECT_EQ(Text(2, 27, 28), "       O R B I V E X        ");
   EXPECT_TRUE(HasColours(27, 2, 4, 0));
   EXPECT_EQ(Written()[34], 'M');

@@ -20,6 +20,7 @@
 #include "planning_test.h"
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
+#include "platform/record_file.h"
 #include "shell/icq_command.h"
 #include "tools/icq.h"
 

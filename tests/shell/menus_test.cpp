@@ -3,8 +3,10 @@
 #include <filesystem>
 
 #include "screen/colours.h"
-#include "screen/kit.h"
+#include "screen/panel.h"
 #include "shell/program.h"
+#include "shell/state.h"
+#include "shell/title_frame.h"
 #include "support/program_test.h"
 
 namespace {

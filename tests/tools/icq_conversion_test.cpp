@@ -87,7 +87,6 @@ TEST_F(IcqConversionTest, TheRangeIsWrittenUnderOneTemplateLinePerRun) {
     EXPECT_EQ(Stored("comets.Icq"), Lines(0, 2));
     EXPECT_EQ(ActiveFileName, "Vds");
     EXPECT_EQ(FreeDiskBytes, 100000 - 2 * 80);
-    EXPECT_FALSE(IcqPickMode);
   }
   {
     KeyScript keys;  // appended: a second template line
@@ -143,7 +142,6 @@ TEST_F(IcqConversionTest, LeavingBeforeTheRangeLeavesEveryFileAsItWas) {
       ConvertObservationsToIcq();
       EXPECT_TRUE(keys.Finished());
       EXPECT_EQ(Stored("Old.Icq"), "old");
-      EXPECT_FALSE(IcqPickMode);
     }
   }
   KeyScript keys{"new", Key::Enter, Key::Esc};
@@ -164,7 +162,6 @@ TEST_F(IcqConversionTest, AMissingObservationFileWritesNothing) {
   EXPECT_TRUE(keys.Finished());
   EXPECT_TRUE(Shows(1, 1, "File VDS.Dat not found"));
   EXPECT_FALSE(std::filesystem::exists(PathOf("none.Icq")));
-  EXPECT_FALSE(IcqPickMode);
 }
 
 TEST_F(IcqConversionTest, AnUnusableNameIsAskedAgainAndTheEstimateIsTakenTwice) {
