@@ -201,6 +201,7 @@ void NameFromElements(ObservationRecord& o, const ElementNames& names) {
 
 // "column 26", "columns 42-43, 49-54": where two lines of one length differ.
 std::string DifferingColumns(std::string_view a, std::string_view b) {
+  // Built by appending, which g++ 12 -O3 does not take for an overlapping copy.
   std::string columns;
   bool several = false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -208,8 +209,12 @@ std::string DifferingColumns(std::string_view a, std::string_view b) {
     std::size_t last = i;
     while (last + 1 < a.size() && a[last + 1] != b[last + 1]) ++last;
     several = several || !columns.empty() || last > i;
-    columns +=
-        (columns.empty() ? "" : ", ") + std::to_string(i + 1) + (last == i ? "" : "-" + std::to_string(last + 1));
+    if (!columns.empty()) columns += ", ";
+    columns += std::to_string(i + 1);
+    if (last > i) {
+      columns += '-';
+      columns += std::to_string(last + 1);
+    }
     i = last;
   }
   return (several ? "columns " : "column ") + columns;
@@ -326,6 +331,10 @@ int RunIcqCommand(const std::vector<std::string>& arguments, std::istream& /*in*
     CommandMessage(kSyntax, err) << "--comet, --from, --to and --template choose what is given out, not what "
                                     "--import reads\n"
                                  << kUsage;
+    return 2;
+  }
+  if (!options.import && options.elements) {
+    CommandMessage(kSyntax, err) << "--file names the elements file whose names --import gives the comets\n" << kUsage;
     return 2;
   }
   if (options.from && options.to && IsoDate(*options.from) > IsoDate(*options.to)) {

@@ -271,9 +271,15 @@ std::string ReferenceColumns(std::string_view magnitude_reference) {
 
 // "ICQ 26[ ] 55[ ] 64[ ] 69-75[ICQ 22*]" for the kept columns of `line`.
 std::string KeptColumnsRemark(std::string_view line) {
+  // Built by appending, which g++ 12 -O3 does not take for an overlapping copy.
   std::string remark(kKeptStart);
-  for (const KeptColumns& kept : kKept)
-    remark += " " + std::string(kept.name) + "[" + std::string(At(line, kept.at)) + "]";
+  for (const KeptColumns& kept : kKept) {
+    remark += ' ';
+    remark += kept.name;
+    remark += '[';
+    remark += At(line, kept.at);
+    remark += ']';
+  }
   return remark;
 }
 
@@ -370,7 +376,10 @@ std::optional<std::string> BrightnessOf(std::string_view line) {
   const std::string_view number = Trimmed(field);
   if (number.empty() && !fainter && !uncertain) return std::string(6, ' ');
   if (!IsMagnitude(number)) return std::nullopt;
-  return PadRight((fainter ? "[" : "") + std::string(number) + (uncertain ? ":" : ""), 6);
+  std::string brightness = fainter ? "[" : "";
+  brightness += number;
+  if (uncertain) brightness += ':';
+  return PadRight(brightness, 6);
 }
 
 // The columns of a field of the record, and what the field holds.

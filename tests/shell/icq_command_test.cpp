@@ -160,6 +160,7 @@ TEST_F(IcqCommand, RefusalsAndFailuresWriteNothing) {
       {{"--import", "One.icq", "--observations", "Vds2024.dat"},
        2,
        "--observations: \"Vds2024.dat\" is no observations"},
+      {{"--file", "Komet"}, 2, "--file names the elements file whose names --import gives the comets"},
       {{"--from", "2024-02-30"}, 2, "--from: \"2024-02-30\" is not a date of the form YYYY-MM-DD"},
       {{"--from", "2024-03-02", "--to", "2024-03-01"}, 2, "--from 2024-03-02 is after --to 2024-03-01"},
       {{"--comet", " "}, 2, "--comet: the text to look for is empty"},

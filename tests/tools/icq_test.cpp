@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <variant>
@@ -260,10 +261,10 @@ TEST(IcqLine, TheKeptColumnsComeBackWhileTheLastRemarkKeepsTheirForm) {
   ObservationRecord r = Observation();
   const std::string plain = IcqLine(r);
   std::string kept = plain;
-  kept.replace(25, 1, "&");
-  kept.replace(54, 1, "s");
-  kept.replace(63, 1, "m");
-  kept.replace(68, 7, "ICQ 22*");
+  kept[25] = '&';
+  kept[54] = 's';
+  kept[63] = 'm';
+  std::copy_n("ICQ 22*", 7, kept.begin() + 68);
   r.remarks[3] = "ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22*]";
   EXPECT_EQ(IcqLine(r), kept);
   r.remarks[3] = PadRight("ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22*]", 50);  // as the correction pads it
