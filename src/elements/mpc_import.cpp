@@ -3,21 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <csignal>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
-#include <ostream>
-#include <system_error>
 
-#include "platform/dos.h"
-#include "platform/ending_signals.h"
 #include "platform/pascal_text.h"
 #include "platform/real48.h"
-#include "platform/record_file.h"
-#include "platform/replacement_file.h"
-#include "platform/run_time_error.h"
-#include "platform/text_file.h"
 
 namespace {
 
@@ -59,31 +49,6 @@ constexpr Columns kReference{160, 180};
 
 constexpr std::size_t kDesignationCapacity = 12;
 constexpr double kEquinox = 2000;
-
-constexpr char kUsage[] = "Usage: orbivex-import FILE [NAME]   (orbivex-import --help explains it)\n";
-
-constexpr char kHelp[] =
-    "Usage: orbivex-import FILE [NAME]\n"
-    "\n"
-    "Appends the comets of FILE, a list of comet orbits in the one-line format of\n"
-    "the Minor Planet Center (CometEls.txt), to the ORBIVEX elements file NAME.dat\n"
-    "in the current directory. NAME has 1 to 8 letters, digits, _ or -, and is\n"
-    "Komet when it is not given. The elements file is created when it does not\n"
-    "exist; the records already in it are kept as they are.\n"
-    "\n"
-    "A line is imported whole or not at all. A line that cannot be read, and a\n"
-    "comet whose elements lie outside what ORBIVEX accepts (q of 11 AU or more,\n"
-    "e of 1.2 or more, an angle of 0, a perihelion before 1801 or after 2399),\n"
-    "is skipped and reported on standard error with its line number and why.\n"
-    "The angles are taken for equinox 2000; the absolute magnitude becomes M0 and\n"
-    "the slope parameter N; the period follows from q and e.\n"
-    "\n"
-    "The elements file is replaced in one step: an import that fails or is\n"
-    "interrupted leaves it as it was.\n"
-    "\n"
-    "Exit status: 0 when comets were imported; 1 when FILE could not be read,\n"
-    "held no comet that could be imported, or the elements file could not be\n"
-    "written; 2 for a wrong command line.\n";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -188,47 +153,6 @@ double PeriodYears(double q, double e) {
   return period > kMaxPeriodYears ? 0 : Real48Round(period);
 }
 
-bool IsElementsFileName(std::string_view name) {
-  return !name.empty() && name.size() <= 8 && std::all_of(name.begin(), name.end(), [](char c) {
-    return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '-';
-  });
-}
-
-// Bytes of the list or of the command line as a terminal may safely show
-// them: a control byte, a byte outside ASCII and the backslash itself are
-// written as escapes, so a damaged list cannot send the terminal commands.
-std::string Escaped(std::string_view text) {
-  static constexpr char kHexDigits[] = "0123456789abcdef";
-  std::string shown;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == '\\') {
-      shown += "\\\\";
-    } else if (byte >= 0x20 && byte < 0x7f) {
-      shown += c;
-    } else {
-      shown += "\\x";
-      shown += kHexDigits[byte >> 4];
-      shown += kHexDigits[byte & 0xf];
-    }
-  }
-  return shown;
-}
-
-void Report(std::ostream& err, std::string_view message) { err << Escaped(message) << "\n"; }
-
-volatile std::sig_atomic_t stop_signal = 0;
-
-void NoteStopSignal(int signal_number) { stop_signal = signal_number; }
-
-// Thrown between two records once a stop signal has come; unwinding erases
-// the scratch file of the new version.
-struct ImportStopped {};
-
-void StopIfSignalled() {
-  if (stop_signal != 0) throw ImportStopped{};
-}
-
 }  // namespace
 
 std::variant<CometRecord, std::string> CometFromMpcLine(std::string_view line) {
@@ -275,109 +199,3 @@ std::variant<CometRecord, std::string> CometFromMpcLine(std::string_view line) {
   if (no_magnitude) record.remarks[2] = "No magnitude parameters: M0, N set to 0";
   return record;
 }
-
-int ImportMpcComets(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-    out << kHelp;
-    return 0;
-  }
-  if (arguments.empty() || arguments.size() > 2 || arguments[0].starts_with('-')) {
-    err << kUsage;
-    return 2;
-  }
-  const std::string& source = arguments[0];
-  const std::string name = arguments.size() == 2 ? arguments[1] : "Komet";
-  if (!IsElementsFileName(name)) {
-    Report(err, "orbivex-import: NAME must have 1 to 8 letters, digits, _ or -, and no extension: " + name);
-    return 2;
-  }
-  const std::string target = ElementsFilePath("", name);
-  // The name as it stands in the directory, whatever the case asked for.
-  const std::string shown = ResolveFileName(target);
-  bool existed = false;
-  const auto untouched = [&] { return shown + (existed ? " is left as it was" : " is not created"); };
-  try {
-    TextFile list;
-    if (!list.OpenRead(source)) {
-      Report(err, "orbivex-import: cannot read " + source);
-      return 1;
-    }
-    RecordFile old_file(kCometRecordSize);
-    existed = old_file.Open(target);
-    std::error_code size_error;
-    const std::uintmax_t old_bytes = existed ? std::filesystem::file_size(old_file.path(), size_error) : 0;
-    if (size_error) throw RunTimeError(100, old_file.path());
-    const std::uintmax_t old_records = (old_bytes + kCometRecordSize - 1) / kCometRecordSize;
-
-    std::vector<CometRecord> records;
-    long skipped = 0;
-    long line_number = 0;
-    std::string line;
-    while (list.ReadLine(line)) {
-      StopIfSignalled();
-      ++line_number;
-      std::variant<CometRecord, std::string> comet = CometFromMpcLine(line);
-      if (std::holds_alternative<CometRecord>(comet) &&
-          old_records + records.size() >= static_cast<std::uintmax_t>(kMaxCometRecords))
-        comet = "no room: an elements file holds " + std::to_string(kMaxCometRecords) + " records at most";
-      if (const CometRecord* record = std::get_if<CometRecord>(&comet)) {
-        records.push_back(*record);
-      } else {
-        ++skipped;
-        Report(err, "line " + std::to_string(line_number) + ": " + std::get<std::string>(comet));
-      }
-    }
-    list.Close();
-    if (records.empty()) {
-      Report(err, "orbivex-import: no comet imported from " + source + " (" + std::to_string(skipped) +
-                      " lines skipped); " + untouched());
-      return 1;
-    }
-
-    // The new version is written beside the old file and takes its place
-    // only when complete; a write that fails names the file the user knows.
-    try {
-      ReplacementFile replacement(existed ? old_file.path() : target, kCometRecordSize);
-      std::int32_t next = existed ? replacement.CopyOldRecords(old_file) : 0;
-      for (const CometRecord& record : records) {
-        StopIfSignalled();
-        WriteCometRecord(replacement.file(), next++, record);
-      }
-      StopIfSignalled();
-      old_file.Close();
-      replacement.Commit();
-    } catch (const RunTimeError& error) {
-      if (stop_signal != 0) throw;
-      Report(err, "Runtime error " + std::to_string(error.code) + ": " + shown);
-      return 1;
-    }
-    if (const std::uintmax_t partial = old_bytes % kCometRecordSize; partial != 0)
-      Report(err, "orbivex-import: " + shown + " ended in a partial record of " + std::to_string(partial) +
-                      " bytes; it is kept as record " + std::to_string(old_records - 1) +
-                      ", filled with zero bytes, and the comets follow it");
-    out << records.size() << " comets imported into " << shown << ", " << skipped << " lines skipped\n";
-    return 0;
-  } catch (const RunTimeError& error) {
-    // A read or write that a stop signal broke off is the stop, not a fault
-    // of the disk.
-    if (stop_signal == 0) {
-      Report(err, error.what());
-      return 1;
-    }
-  } catch (const ImportStopped&) {
-    // Reported below, as a broken-off read or write is.
-  }
-  Report(err, "orbivex-import: stopped; " + untouched());
-  return 1;
-}
-
-void StopImportOnSignals() {
-  KeepOwnEndingSignals();
-  // Without SA_RESTART, so that a read waiting on a pipe breaks off as well.
-  struct sigaction stop {};
-  stop.sa_handler = NoteStopSignal;
-  sigemptyset(&stop.sa_mask);
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal_number, &stop, nullptr);
-}
-
-int ImportStopSignal() { return stop_signal; }

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "elements/name_search.h"
 #include "observations/observation_text.h"
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
@@ -10,19 +11,13 @@
 
 namespace {
 
-std::string Folded(std::string_view text) {
-  std::string folded = WithoutBlanks(text);
-  for (char& c : folded) c = UpCase(c);
-  return folded;
-}
-
 // What makes an observation the one it is, as one text.
 std::string Identity(const ObservationRecord& o) {
   constexpr char kSeparator = '\0';
-  return Folded(o.provisional_designation) + kSeparator + std::to_string(o.obs_year) + "-" +
+  return SearchForm(o.provisional_designation) + kSeparator + std::to_string(o.obs_year) + "-" +
          std::to_string(o.obs_month) + "-" + std::to_string(o.obs_day) + "." +
-         std::to_string(DayHundredths(o.day_thousandths)) + kSeparator + Folded(o.observer_code) + kSeparator +
-         Folded(o.magnitude_method) + kSeparator + WithoutBlanks(o.brightness);
+         std::to_string(DayHundredths(o.day_thousandths)) + kSeparator + SearchForm(o.observer_code) + kSeparator +
+         SearchForm(o.magnitude_method) + kSeparator + WithoutBlanks(o.brightness);
 }
 
 std::vector<ObservationRecord> ReadAll(RecordFile& file) {
@@ -63,15 +58,17 @@ MergedObservations MergeObservations(const std::vector<ObservationRecord>& file,
 }
 
 ObservationImport ImportObservations(std::string_view path, const std::vector<ObservationRecord>& arriving) {
-  ObservationImport result{ObservationImport::Outcome::kWritten};
+  ObservationImport result;
   RecordFile old_file(kObservationRecordSize);
   result.existed = FileNameExists(path);
   std::vector<ObservationRecord> file;
   if (result.existed) {
     try {
-      if (!old_file.Open(path)) throw RunTimeError(2, std::string(path));
-      file = ReadAll(old_file);
-    } catch (const RunTimeError&) {
+      if (old_file.Open(path)) file = ReadAll(old_file);
+    } catch (const RunTimeError& error) {
+      result.failure = error;
+    }
+    if (!old_file.IsOpen() || result.failure) {
       result.outcome = ObservationImport::Outcome::kCannotRead;
       return result;
     }
@@ -97,8 +94,9 @@ ObservationImport ImportObservations(std::string_view path, const std::vector<Ob
       old_file.Close();
     }
     replacement.Commit();
-  } catch (const RunTimeError&) {
+  } catch (const RunTimeError& error) {
     result.outcome = ObservationImport::Outcome::kCannotWrite;
+    result.failure = error;
   }
   return result;
 }

@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "observations/observation_record.h"
+#include "platform/run_time_error.h"
 
 // Whether two records hold the same observation: the same designation, the
 // same UT date to the hundredth of a day, the same observer code, magnitude
@@ -37,10 +39,13 @@ struct ObservationImport {
     kCannotRead,   // the file stands there but cannot be read
     kCannotWrite,  // the new version could not be made or put in place
   };
-  Outcome outcome;
+  Outcome outcome = Outcome::kWritten;
   bool existed = false;
   std::size_t added = 0, already = 0;
   std::size_t records = 0;  // what the file holds, or would hold
+  // Why a file that was opened could not be read, or why it could not be
+  // written.
+  std::optional<RunTimeError> failure;
 };
 
 // The arriving observations merged into the observation file at `path`,

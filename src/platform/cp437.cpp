@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/pascal_text.h"
+
 namespace {
 
 // The glyphs the PC shows for every byte, the control range included.
@@ -39,37 +41,53 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
   return std::nullopt;
 }
 
+namespace {
+
+// The character whose UTF-8 form starts at text[at], and the bytes it takes;
+// nothing for a byte that starts no valid form.
+struct Utf8Character {
+  char32_t ch;
+  std::size_t length;
+};
+
+std::optional<Utf8Character> DecodeUtf8(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<std::uint8_t>(text[at]);
+  // Bytes that follow the lead byte, and the smallest character that needs
+  // them, so that an over-long form is refused like any other bad sequence.
+  std::size_t following;
+  char32_t ch, smallest;
+  if (lead < 0x80) {
+    following = 0, ch = lead, smallest = 0;
+  } else if ((lead & 0xE0) == 0xC0) {
+    following = 1, ch = lead & 0x1F, smallest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    following = 2, ch = lead & 0x0F, smallest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    following = 3, ch = lead & 0x07, smallest = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() - at - 1 < following) return std::nullopt;
+  for (std::size_t k = 1; k <= following; ++k) {
+    const auto next = static_cast<std::uint8_t>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    ch = (ch << 6) | (next & 0x3F);
+  }
+  if (ch < smallest || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
+  return Utf8Character{ch, following + 1};
+}
+
+}  // namespace
+
 std::optional<std::string> Utf8ToCp437(std::string_view text) {
   std::string out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<std::uint8_t>(text[i]);
-    // Bytes that follow the lead byte, and the smallest character that needs
-    // them, so that an over-long form is refused like any other bad sequence.
-    std::size_t following;
-    char32_t ch, smallest;
-    if (lead < 0x80) {
-      following = 0, ch = lead, smallest = 0;
-    } else if ((lead & 0xE0) == 0xC0) {
-      following = 1, ch = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      following = 2, ch = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      following = 3, ch = lead & 0x07, smallest = 0x10000;
-    } else {
-      return std::nullopt;
-    }
-    if (text.size() - i - 1 < following) return std::nullopt;
-    for (std::size_t k = 1; k <= following; ++k) {
-      const auto next = static_cast<std::uint8_t>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      ch = (ch << 6) | (next & 0x3F);
-    }
-    if (ch < smallest || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
-    const std::optional<std::uint8_t> byte = UnicodeToCp437(ch);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::optional<Utf8Character> read = DecodeUtf8(text, i);
+    if (!read) return std::nullopt;
+    const std::optional<std::uint8_t> byte = UnicodeToCp437(read->ch);
     if (!byte) return std::nullopt;
     out += static_cast<char>(*byte);
-    i += following + 1;
+    i += read->length;
   }
   return out;
 }
@@ -90,4 +108,30 @@ std::string Cp437ToUtf8(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string Utf8Trimmed(std::string_view text) { return Cp437ToUtf8(Trimmed(text)); }
+
+std::string TerminalSafe(std::string_view bytes) {
+  static constexpr char kHexDigits[] = "0123456789abcdef";
+  std::string shown;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::optional<Utf8Character> read = DecodeUtf8(bytes, i);
+    const bool control = !read || read->ch < 0x20 || (read->ch >= 0x7F && read->ch < 0xA0);
+    const std::size_t length = read ? read->length : 1;
+    if (bytes[i] == '\\') {
+      shown += "\\\\";
+    } else if (!control) {
+      shown.append(bytes.substr(i, length));
+    } else {
+      for (const char c : bytes.substr(i, length)) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        shown += "\\x";
+        shown += kHexDigits[byte >> 4];
+        shown += kHexDigits[byte & 0xF];
+      }
+    }
+    i += length;
+  }
+  return shown;
 }

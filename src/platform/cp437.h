@@ -16,3 +16,12 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
 // UTF-8 or holds a character that code page 437 lacks; and back.
 std::optional<std::string> Utf8ToCp437(std::string_view text);
 std::string Cp437ToUtf8(std::string_view text);
+// A stored text without the blanks that pad it, in UTF-8.
+std::string Utf8Trimmed(std::string_view text);
+
+// Bytes from outside (a command line, a file) as a terminal may safely show
+// them in a message: a control byte (C0, DEL, and the C1 controls in their
+// UTF-8 form), a byte that is no part of valid UTF-8 and the backslash
+// itself are written as \xNN and \\, so that nothing typed or read can send
+// the terminal a command; valid UTF-8 stays as it is.
+std::string TerminalSafe(std::string_view bytes);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -177,11 +178,21 @@ TerminalKey MapCharacter(wint_t ch) {
 
 void StartTerminal() {
   if (active) return;
+  // Keys read from a file or /dev/null would come as an endless end of
+  // file, which no hangup follows when the program has no controlling
+  // terminal (setsid): the key loop would spin.
+  if (::isatty(STDIN_FILENO) == 0) throw TerminalUnavailable("standard input is not a terminal");
+  if (::isatty(STDOUT_FILENO) == 0) throw TerminalUnavailable("standard output is not a terminal");
   // Only the character type follows the user's locale; numbers keep the point.
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   set_escdelay(25);
-  initscr();
+  // newterm, unlike initscr, gives the failure back instead of ending the program.
+  if (newterm(nullptr, stdout, stdin) == nullptr) {
+    const char* name = std::getenv("TERM");
+    throw TerminalUnavailable("the terminal \"" + TerminalSafe(name == nullptr ? "" : name) +
+                              "\" cannot be opened: TERM names no terminal that this system knows");
+  }
   raw();
   noecho();
   nonl();

@@ -4,14 +4,23 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 
 struct TerminalKey {
   std::uint8_t bytes[2];
   int count;  // 0 when no key was waiting
 };
 
+// Why the terminal cannot be taken over: standard input or output is no
+// terminal, or the terminal's description cannot be found.
+struct TerminalUnavailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // Takes the terminal over; signals that end the program restore it first
-// (platform/ending_signals.h).
+// (platform/ending_signals.h). Throws TerminalUnavailable, with nothing
+// changed, when there is none to take: a program that waited for keys from
+// elsewhere would wait for ever.
 void StartTerminal();
 // Gives the terminal back; safe to call more than once.
 void StopTerminal();

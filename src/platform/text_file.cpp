@@ -27,6 +27,19 @@ bool TextFile::OpenRead(std::string_view path) {
   return true;
 }
 
+bool TextFile::OpenStandardInput() {
+  Close();
+  path_ = "standard input";
+  // A copy of the descriptor, so that closing the file leaves standard input open.
+  const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return false;
+  if ((file_ = ::fdopen(fd, "rb")) == nullptr) {
+    ::close(fd);
+    return false;
+  }
+  return true;
+}
+
 void TextFile::Close() {
   if (file_ == nullptr) return;
   std::fclose(file_);

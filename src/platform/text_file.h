@@ -15,6 +15,9 @@ class TextFile {
 
   // A regular file only; anything else at the name is refused at once.
   bool OpenRead(std::string_view path);
+  // Standard input, whatever it is (a pipe, a terminal, a file); read errors
+  // name it "standard input".
+  bool OpenStandardInput();
   void Close();
 
   // The next line without its end (CR LF, LF or a lone CR); false at the

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/text_screen.h"
+#include "platform/version.h"
 #include "screen/colours.h"
 #include "screen/panel.h"
 
@@ -18,7 +19,7 @@ void DrawTitleFrame() {
   SetColours(Colours.ValueText, Colours.BoxBackground);
   WriteAt(27, 2, "       O R B I V E X        ");
   TextColor(Colours.TitleText);
-  WriteAt(34, 4, "Version 3.10");
+  WriteAt(34, 4, "Version " + std::string(kProgramVersion));
   DrawMenuBar();
   DrawOptionsLine();
 }

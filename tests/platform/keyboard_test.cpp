@@ -45,6 +45,24 @@ TEST(Cp437, MapsTheProgramsCharactersBothWays) {
   EXPECT_EQ(UnicodeToCp437(U'€'), std::nullopt);
 }
 
+TEST(Cp437, OutsideBytesReachTheTerminalOnlyAsValidTextWithoutControls) {
+  struct Case {
+    std::string bytes, shown;
+  };
+  const Case cases[] = {
+      {"M\xc3\xbcller \xe2\x86\x92 \xf0\x9f\x8c\x9f\xc2\xa0", "M\xc3\xbcller \xe2\x86\x92 \xf0\x9f\x8c\x9f\xc2\xa0"},
+      {"\x1b]0;title\x07\t\x7f", "\\x1b]0;title\\x07\\x09\\x7f"},
+      {"C:\\dates", "C:\\\\dates"},
+      // The C1 controls in their UTF-8 form, and bytes that are no UTF-8:
+      // lone, cut short, over-long, a surrogate.
+      {"\xc2\x9b"
+       "31m\xc2\x85",
+       "\\xc2\\x9b31m\\xc2\\x85"},
+      {"\x9b\xe2\x82 \xc0\xaf \xed\xa0\x80", "\\x9b\\xe2\\x82 \\xc0\\xaf \\xed\\xa0\\x80"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TerminalSafe(c.bytes), c.shown) << c.shown;
+}
+
 TEST(Printer, CollectsOnePrintoutIntoOneJob) {
   CapturingPrinter printer;
   EXPECT_TRUE(PrinterWrite(" "));

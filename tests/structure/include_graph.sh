@@ -3,12 +3,13 @@
 # may include itself through others, and a folder includes only from its own
 # layer or the layers below it: astro < platform < screen < the subsystems
 # (elements, observations, ephemeris, tools, chart, which must not include each
-# other in a circle either) < shell.
+# other in a circle either) < the full-screen shell and the analysis of the
+# observations < the command-line companions.
 set -uo pipefail
 src=${1:?usage: include_graph.sh SRC_DIR}
 cd "$src" || exit 2
 
-declare -A layer=([astro]=0 [platform]=1 [screen]=2 [elements]=3 [observations]=3 [ephemeris]=3 [tools]=3 [chart]=3 [shell]=4)
+declare -A layer=([astro]=0 [platform]=1 [screen]=2 [elements]=3 [observations]=3 [ephemeris]=3 [tools]=3 [chart]=3 [shell]=4 [analysis]=4 [commands]=5)
 
 # "from to" for every include of a file of src/ by a file of src/: modules
 # are paths without their extension.

@@ -1,0 +1,82 @@
+#include "analysis/light_curve.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "astro/calendar.h"
+#include "astro/calendar_text.h"
+#include "elements/name_search.h"
+#include "platform/cp437.h"
+#include "platform/pascal_text.h"
+
+namespace {
+
+struct Brightness {
+  double magnitude;
+  bool upper_limit, uncertain;
+};
+
+std::optional<Brightness> ReadBrightness(std::string_view stored) {
+  const BrightnessParts parts = SplitBrightness(stored);
+  const std::optional<double> magnitude = ParseReal(parts.number);
+  if (!magnitude || *magnitude < kEstimateRange.low || *magnitude > kEstimateRange.high) return std::nullopt;
+  return Brightness{*magnitude, parts.fainter, parts.uncertain};
+}
+
+// The instant of an observation (MJD, UT); nothing for a date the calendar
+// does not have, a year of more than four digits, or a time of day outside
+// 0..999 thousandths.
+std::optional<double> ObservedAt(const ObservationRecord& o) {
+  if (o.obs_year < 1 || o.obs_year > 9999 || !IsCalendarDate(o.obs_day, o.obs_month, o.obs_year) ||
+      !(o.day_thousandths >= 0 && o.day_thousandths < 1000))
+    return std::nullopt;
+  return MjdFromDate(o.obs_day, o.obs_month, o.obs_year, o.day_thousandths * 0.024);
+}
+
+}  // namespace
+
+bool ObservationChoice::Holds(const ObservationRecord& o) const {
+  if (!record_number) return NameOrDesignationHolds(o.comet_name, o.provisional_designation, text);
+  return (!name.empty() && SearchForm(o.comet_name) == name) ||
+         (!designation.empty() && SearchForm(o.provisional_designation) == designation);
+}
+
+ObservationChoice ObservationsOfComet(std::string_view comet_text, const CometRecord& comet) {
+  const std::string name = Utf8Trimmed(comet.comet_name), designation = Utf8Trimmed(comet.provisional_designation);
+  const bool record_number = comet_text.starts_with('#');
+  std::string shown = "\"";
+  shown += Cp437ToUtf8(comet_text);
+  shown += '"';
+  if (record_number && !(name.empty() && designation.empty()))
+    shown =
+        name + (name.empty() || designation.empty() ? "" : " ") + (designation.empty() ? "" : "(" + designation + ")");
+  return {SearchForm(comet_text), record_number, SearchForm(comet.comet_name),
+          SearchForm(comet.provisional_designation), shown};
+}
+
+std::vector<LightCurvePoint> LightCurvePoints(const std::vector<ObservationRecord>& records,
+                                              const ObservationChoice& choice, const OrbitSetup& orbit,
+                                              TextSink message, const LeftOutNote& left_out) {
+  std::vector<LightCurvePoint> points;
+  for (std::size_t n = 0; n < records.size(); ++n) {
+    const ObservationRecord& o = records[n];
+    if (!choice.Holds(o)) continue;
+    const std::optional<double> mjd = ObservedAt(o);
+    if (!mjd) {
+      left_out(n, std::to_string(o.obs_year) + "-" + std::to_string(o.obs_month) + "-" + std::to_string(o.obs_day) +
+                      " at " + FormatReal(o.day_thousandths, 0, 0) + " thousandths of the day is no date and time");
+      continue;
+    }
+    const std::optional<Brightness> brightness = ReadBrightness(o.brightness);
+    if (!brightness) {
+      left_out(n, IsoDateAndTime(*mjd) + " UT: the brightness \"" + Utf8Trimmed(o.brightness) + "\" is no magnitude");
+      continue;
+    }
+    const CometPosition p = CometPositionAt(orbit, CenturiesFromMjd(*mjd), CenturiesFromEquinox(2000), message);
+    points.push_back({*mjd, std::string(Trimmed(o.brightness)), brightness->magnitude, brightness->upper_limit,
+                      brightness->uncertain, p, brightness->magnitude - EarthDistanceTerm(p.earth_distance)});
+  }
+  std::stable_sort(points.begin(), points.end(),
+                   [](const LightCurvePoint& a, const LightCurvePoint& b) { return a.mjd < b.mjd; });
+  return points;
+}

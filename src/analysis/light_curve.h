@@ -1,0 +1,58 @@
+// The light curve of one comet from the observer's own magnitude estimates:
+// which observations are the comet's, and for each the distances r from the
+// Sun and delta from the Earth at its instant, computed as the program's
+// ephemeris computes a position, and the magnitude reduced to delta = 1 AU.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "astro/text_sink.h"
+#include "elements/comet_record.h"
+#include "ephemeris/position.h"
+#include "ephemeris/state.h"
+#include "observations/observation_record.h"
+#include "screen/configuration.h"
+
+// A magnitude estimate outside this is a typing error, not a comet.
+inline constexpr ClosedRange kEstimateRange{-30, 40};
+
+// One observation of the light curve.
+struct LightCurvePoint {
+  double mjd;              // UT
+  std::string brightness;  // as stored, without the blanks around it
+  double magnitude;
+  bool upper_limit;        // "[": not seen, fainter than
+  bool uncertain;          // ":"
+  CometPosition position;  // magnitude: that of the law of the elements
+  double reduced;          // m - 5 log delta
+};
+
+// Which observations are the comet's: those whose name or designation holds
+// the text the user gave for it; for a record number ("#3"), those that
+// carry the record's own name or designation, so that "1P" takes in no
+// "C/2021 P1".
+struct ObservationChoice {
+  std::string text;  // a SearchForm
+  bool record_number;
+  std::string name, designation;  // the record's, as SearchForms
+  std::string shown;              // the choice in words, in UTF-8
+
+  bool Holds(const ObservationRecord& o) const;
+};
+ObservationChoice ObservationsOfComet(std::string_view comet_text, const CometRecord& comet);
+
+// Told of an observation of the comet that cannot be a point of the curve:
+// its record number and why, in UTF-8.
+using LeftOutNote = std::function<void(std::size_t record, const std::string& why)>;
+
+// The points of the comet's observations among `records` (an observation
+// file's, by record number), oldest first. A record without a possible date
+// or without a magnitude is left out and `left_out` told; the solvers' rare
+// warnings go to `message`.
+std::vector<LightCurvePoint> LightCurvePoints(const std::vector<ObservationRecord>& records,
+                                              const ObservationChoice& choice, const OrbitSetup& orbit,
+                                              TextSink message, const LeftOutNote& left_out);

@@ -1,0 +1,16 @@
+// Dates and instants written for the world outside the program, in the
+// order of ISO 8601: "2025-03-09", "2025-03-09 17:52".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "astro/calendar.h"
+
+// `n` with zeros in front up to `width` digits: "05".
+std::string ZeroPadded(std::int64_t n, std::size_t width);
+// "2025-03-09".
+std::string IsoDate(const CalendarDate& date);
+// "2025-03-09 17:52" for an MJD, to the nearest minute.
+std::string IsoDateAndTime(double mjd);

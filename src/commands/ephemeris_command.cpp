@@ -1,0 +1,202 @@
+#include "commands/ephemeris_command.h"
+
+#include <array>
+#include <ostream>
+
+#include "astro/calendar_text.h"
+#include "commands/comet_operand.h"
+#include "commands/option_values.h"
+#include "commands/planning.h"
+#include "ephemeris/listing.h"
+#include "ephemeris/request.h"
+#include "ephemeris/run.h"
+#include "ephemeris/state.h"
+#include "ephemeris/stepper.h"
+#include "platform/cp437.h"
+#include "platform/pascal_text.h"
+#include "platform/plain_text.h"
+
+namespace {
+
+constexpr char kUsage[] = "Usage: orbivex-ephemeris [OPTION]... COMET   (orbivex-ephemeris --help explains it)\n";
+
+constexpr std::string_view kHelpStart =
+    "Usage: orbivex-ephemeris [OPTION]... COMET\n"
+    "\n"
+    "Prints the ephemeris of one comet of the ORBIVEX elements file, computed as\n"
+    "\" Calculate Ephemerides \" computes it: R.A. and declination for 2000.0, the\n"
+    "distances from the Earth and the Sun, the magnitude, the Moon's phase and\n"
+    "whether it is up, the comet's altitude at the site, its motion and the\n"
+    "position angle of the motion. The table is that of \" Save Positions (TXT) \";\n"
+    "--csv gives every value in full instead.\n"
+    "\n"
+    "COMET is a text that the name or the designation of a record holds (the first\n"
+    "such record; letter case and blanks do not matter), or #N for record number N,\n"
+    "counted from 0 as in the comet picker (quote it, '#3': the shell takes a word\n"
+    "that begins with # for a comment).\n"
+    "\n"
+    "      --from YYYY-MM-DD     the date of the first position (default: today)\n"
+    "      --step DAYS           days between positions, 1 to 999, fractions\n"
+    "                            allowed (default 1)\n"
+    "      --count N             the number of positions, 1 to 365 (default 30)\n"
+    "      --time WHEN           the time of calculation: U for 0 h UT, E or M for\n"
+    "                            the evening or morning limit of astronomical\n"
+    "                            twilight, HH:MM for a time in UT (default U)\n";
+
+constexpr std::string_view kHelpEnd =
+    "\n"
+    "In modes E and M the positions keep the time of day of the first date's\n"
+    "limit, as in ORBIVEX, while the table's Time column shows each date's own\n"
+    "limit. A first date without astronomical night gives 0 h UT, and is said.\n"
+    "\n"
+    "With --csv the columns are\n"
+    "  date,time_ut_hours,ra_hours,dec_degrees,earth_distance_au,sun_distance_au,\n"
+    "  magnitude,elongation_degrees,moon_percent,moon_up,altitude_degrees,\n"
+    "  motion_arcsec_per_hour,position_angle_degrees\n"
+    "date and time_ut_hours are the instant (UT) of the position; R.A. and\n"
+    "declination are for the equinox 2000.0; the elongation is the angle Sun -\n"
+    "Earth - comet; moon_up is 1 when the Moon is above the horizon; the altitude\n"
+    "is for the time of calculation on the row's date; the first row's motion is\n"
+    "taken from the next two rows, as in the program's table.\n"
+    "\n"
+    "Examples:\n"
+    "  orbivex-ephemeris Hale-Bopp\n"
+    "  orbivex-ephemeris --from 2024-10-01 --step 2 --count 15 --time E \"C/2023 A3\"\n"
+    "  orbivex-ephemeris --csv --count 365 --time 21:30 '#0' > first-comet.csv\n"
+    "\n"
+    "Exit status: 0 when the ephemeris was printed, 1 when the elements file could\n"
+    "not be read or holds no such comet, 2 for a wrong command line.\n";
+
+constexpr auto kOptions =
+    WithPlanningOptions<4>({{{"--from", true}, {"--step", true}, {"--count", true}, {"--time", true}}});
+constexpr CommandSyntax kSyntax{"orbivex-ephemeris", kUsage, kOptions, 1};
+
+// The request screen's ranges; its step field holds three characters.
+constexpr ClosedRange kStepRange{1, 999};
+constexpr std::int32_t kMaxPositions = 365;
+
+struct Options {
+  PlanningChoices planning;
+  RequestedSeries series{0, 0, 0, 1, 30, 'U', 0, 0};
+  bool from_given = false;
+  std::optional<std::string> comet;  // code page 437
+};
+
+bool TakeTime(std::string_view value, Options& options, std::ostream& err) {
+  if (value.size() == 1) {
+    const char letter = UpCase(value[0]);
+    if (letter == 'U' || letter == 'E' || letter == 'M') {
+      options.series.time_mode_letter = letter;
+      return true;
+    }
+  }
+  const std::size_t colon = value.find(':');
+  if (colon == std::string_view::npos) {
+    CommandMessage(kSyntax, err) << "--time: \"" << TerminalSafe(value) << "\" is none of U, E, M and HH:MM\n";
+    return false;
+  }
+  const std::optional<std::int32_t> hours = WholeValue(kSyntax, "--time hours", value.substr(0, colon), 0, 23, err);
+  if (!hours) return false;
+  const std::optional<std::int32_t> minutes =
+      WholeValue(kSyntax, "--time minutes", value.substr(colon + 1), 0, 59, err);
+  if (!minutes) return false;
+  options.series.time_mode_letter = 'T';
+  options.series.hours = *hours;
+  options.series.minutes = *minutes;
+  return true;
+}
+
+bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
+  RequestedSeries& series = options.series;
+  if (option.empty()) {
+    options.comet = CometOperand(kSyntax, value, err);
+    return options.comet.has_value();
+  }
+  if (option == "--from") {
+    const std::optional<CalendarDate> from = DateValue(kSyntax, option, value, err);
+    if (!from) return false;
+    series.day = from->day;
+    series.month = from->month;
+    series.year = from->year;
+    options.from_given = true;
+    return true;
+  }
+  if (option == "--step") {
+    const std::optional<double> step = RealValue(kSyntax, option, value, kStepRange, err);
+    if (step) series.step = *step;
+    return step.has_value();
+  }
+  if (option == "--count") {
+    const std::optional<std::int32_t> count = WholeValue(kSyntax, option, value, 1, kMaxPositions, err);
+    if (count) series.iterations = static_cast<std::int16_t>(*count);
+    return count.has_value();
+  }
+  return TakeTime(value, options, err);
+}
+
+void WriteTable(const std::vector<EphemerisRow>& rows, std::ostream& out) {
+  for (const std::string& line : EphemerisTextHeading()) out << Cp437ToUtf8(line) << "\n";
+  for (const EphemerisRow& row : rows) out << Cp437ToUtf8(EphemerisTextLine(row)) << "\n";
+}
+
+void WriteCsv(const std::vector<EphemerisPoint>& points, const std::vector<EphemerisRow>& rows, std::ostream& out) {
+  out << "date,time_ut_hours,ra_hours,dec_degrees,earth_distance_au,sun_distance_au,magnitude,elongation_degrees,"
+         "moon_percent,moon_up,altitude_degrees,motion_arcsec_per_hour,position_angle_degrees\n";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const CalendarDate& date = points[i].date;
+    const CometPosition& p = points[i].position;
+    const EphemerisRow& row = rows[i];
+    out << IsoDate(date) << ',' << CsvNumber(date.hour, 6) << ',' << CsvNumber(p.ra, 8) << ',' << CsvNumber(p.dec, 7)
+        << ',' << CsvNumber(p.earth_distance, 9) << ',' << CsvNumber(p.sun_distance, 9) << ','
+        << CsvNumber(p.magnitude, 4) << ',' << CsvNumber(p.elongation, 6) << ',' << CsvNumber(row.moon_percent, 4)
+        << ',' << int{row.moon_up} << ',' << CsvNumber(row.altitude, 6) << ',' << CsvNumber(row.apparent_motion, 4)
+        << ',' << CsvNumber(row.position_angle, 4) << '\n';
+  }
+}
+
+}  // namespace
+
+int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  Options options;
+  if (const std::optional<int> done =
+          ReadPlanningCommandLine(kSyntax, arguments, options, TakeOption, kHelpStart, kHelpEnd, out, err))
+    return *done;
+  if (!options.comet) {
+    CommandMessage(kSyntax, err) << "which comet? COMET is missing\n" << kUsage;
+    return 2;
+  }
+  RequestedSeries& series = options.series;
+  if (!options.from_given) {
+    const CalendarDate today = Today();
+    series.day = today.day;
+    series.month = today.month;
+    series.year = today.year;
+  }
+
+  const std::optional<PlanningData> data = LoadPlanningData(kSyntax, options.planning, err);
+  if (!data) return 1;
+  const FoundComet found = FindComet(kSyntax, data->comets, *options.comet, err);
+  if (!found.record) return found.status;
+  const CometRecord& comet = data->comets[*found.record];
+
+  // The limits a program holds before it has found any.
+  TwilightLimits twilight;
+  const EphemerisRequest request = MakeEphemerisRequest(series, data->site, twilight);
+  const auto message = ComputationMessages(kSyntax, err);
+  EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(comet), request, data->site, twilight);
+  std::vector<EphemerisPoint> points;
+  std::vector<EphemerisRow> rows;
+  for (int k = 1; k <= request.iterations; ++k) {
+    points.push_back(ComputePoint(stepper, message));
+    rows.push_back(CompleteRow(stepper, points.back(), message));
+  }
+  ApplyFirstRowMotionRule(rows);
+
+  if (options.planning.csv) {
+    WriteCsv(points, rows, out);
+  } else {
+    ephemeris_comet_title = EphemerisCometTitle(comet.comet_name, comet.provisional_designation);
+    WriteTable(rows, out);
+  }
+  return 0;
+}

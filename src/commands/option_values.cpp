@@ -1,0 +1,91 @@
+#include "commands/option_values.h"
+
+#include <charconv>
+#include <ostream>
+
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/pascal_text.h"
+
+namespace {
+
+std::string NumberText(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+bool IsDigits(std::string_view text) {
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return !text.empty();
+}
+
+}  // namespace
+
+std::optional<double> RealValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                ClosedRange range, std::ostream& err) {
+  const std::optional<double> number = ParseReal(value);
+  if (!number) {
+    CommandMessage(syntax, err) << option << ": \"" << TerminalSafe(value) << "\" is not a number\n";
+  } else if (*number < range.low || *number > range.high) {
+    CommandMessage(syntax, err) << option << ": " << TerminalSafe(value) << " is out of range ("
+                                << NumberText(range.low) << " to " << NumberText(range.high) << ")\n";
+  } else {
+    return number;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> WholeValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                       std::int32_t low, std::int32_t high, std::ostream& err) {
+  const std::optional<std::int32_t> number = ParseInt(value);
+  if (!number) {
+    CommandMessage(syntax, err) << option << ": \"" << TerminalSafe(value) << "\" is not a whole number\n";
+  } else if (*number < low || *number > high) {
+    CommandMessage(syntax, err) << option << ": " << TerminalSafe(value) << " is out of range (" << low << " to "
+                                << high << ")\n";
+  } else {
+    return number;
+  }
+  return std::nullopt;
+}
+
+std::optional<CalendarDate> DateValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                      std::ostream& err) {
+  // The form first, so that no part is read as a number it does not hold.
+  if (value.size() == 10 && value[4] == '-' && value[7] == '-' && IsDigits(value.substr(0, 4)) &&
+      IsDigits(value.substr(5, 2)) && IsDigits(value.substr(8, 2))) {
+    const auto part = [&](std::size_t at, std::size_t length) {
+      return static_cast<std::int16_t>(*ParseInt(value.substr(at, length)));
+    };
+    const CalendarDate date{part(8, 2), part(5, 2), part(0, 4), 0};
+    if (IsCalendarDate(date.day, date.month, date.year)) return date;
+  }
+  CommandMessage(syntax, err) << option << ": \"" << TerminalSafe(value) << "\" is not a date of the form YYYY-MM-DD\n";
+  return std::nullopt;
+}
+
+std::optional<std::string> DataFileNameValue(const CommandSyntax& syntax, std::string_view option,
+                                             std::string_view value, std::string_view what, std::ostream& err) {
+  const std::optional<std::string> name = Utf8ToCp437(value);
+  // The configuration holds every data file's name in the same eight places.
+  constexpr std::size_t kCapacity = decltype(ElementsFileName)::kCapacity;
+  if (!name || name->empty() || name->size() > kCapacity || name->find('/') != std::string::npos) {
+    CommandMessage(syntax, err) << option << ": \"" << TerminalSafe(value) << "\" is no " << what << " name (1 to "
+                                << kCapacity << " characters, without extension)\n";
+    return std::nullopt;
+  }
+  return name;
+}
+
+CalendarDate Today() {
+  const DosDate today = SystemDate();
+  return CalendarDate{today.day, today.month, today.year, 0};
+}
+
+CalendarDate DateAfter(const CalendarDate& date, int days) {
+  CalendarDate after = DateFromMjd(MjdFromDate(date.day, date.month, date.year, 0) + days);
+  after.hour = 0;
+  return after;
+}

@@ -1,0 +1,70 @@
+#include "commands/planning.h"
+
+#include <ostream>
+
+#include "commands/data_files.h"
+#include "commands/option_values.h"
+#include "ephemeris/state.h"
+#include "platform/record_file.h"
+#include "screen/state.h"
+#include "shell/config.h"
+
+const std::string_view kPlanningOptionsHelp =
+    "      --lat DEG             the site's latitude, 0 to 90 (north)\n"
+    "      --lon DEG             the site's longitude, -180 to 180, positive to the\n"
+    "                            WEST (Berlin is -13.4)\n"
+    "      --ut-correction H     hours from local time to UT, -12 to 12\n"
+    "                            (UT = local time + H: Berlin in winter is -1)\n"
+    "      --file NAME           the elements file NAME.dat (1 to 8 characters,\n"
+    "                            no extension)\n"
+    "      --csv                 comma-separated values with a header line\n"
+    "  -h, --help                show this help and exit\n"
+    "      --version             show the version and exit\n"
+    "\n"
+    "The site and the elements file are those of Orbivex.cfg in the current\n"
+    "directory, as ORBIVEX itself uses them (without that file: latitude 50,\n"
+    "longitude 10, UT correction 0 and Komet.dat); the options above take their\n"
+    "place for this command only. Nothing is written.\n";
+
+std::optional<bool> TakePlanningOption(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                       PlanningChoices& choices, std::ostream& err) {
+  const auto take_real = [&](std::optional<double>& choice, ClosedRange range) {
+    choice = RealValue(syntax, option, value, range, err);
+    return choice.has_value();
+  };
+  if (option == kLatitudeOption.name) return take_real(choices.latitude, kLatitudeRange);
+  if (option == kLongitudeOption.name) return take_real(choices.longitude, kLongitudeRange);
+  if (option == kUtCorrectionOption.name) return take_real(choices.ut_correction, kUtCorrectionRange);
+  if (option == kCsvOption.name) return choices.csv = true;
+  if (option != kFileOption.name) return std::nullopt;
+  choices.file = DataFileNameValue(syntax, option, value, "elements file", err);
+  return choices.file.has_value();
+}
+
+std::optional<int> ReadPlanningCommandLine(const CommandSyntax& syntax, const std::vector<std::string>& arguments,
+                                           PlanningChoices& choices, const CommandLineHandler& take_own,
+                                           std::string_view help_start, std::string_view help_end, std::ostream& out,
+                                           std::ostream& err) {
+  const auto take = [&](std::string_view option, std::string_view value) {
+    if (const std::optional<bool> taken = TakePlanningOption(syntax, option, value, choices, err)) return *taken;
+    return take_own(option, value);
+  };
+  const std::string help = std::string(help_start) + std::string(kPlanningOptionsHelp) + std::string(help_end);
+  return ReadCommandLineOrAnswer(syntax, arguments, take, help, out, err);
+}
+
+std::optional<PlanningData> LoadPlanningData(const CommandSyntax& syntax, const PlanningChoices& choices,
+                                             std::ostream& err) {
+  // The commands name every file relative to the directory they run in.
+  DataDirectory.clear();
+  LoadConfiguration();
+  if (choices.latitude) Latitude = *choices.latitude;
+  if (choices.longitude) Longitude = *choices.longitude;
+  if (choices.ut_correction) UtCorrection = *choices.ut_correction;
+  if (choices.file) ElementsFileName = *choices.file;
+
+  RecordFile file(kCometRecordSize);
+  if (!OpenCommandFile(syntax, file, ElementsFilePath(DataDirectory, ElementsFileName), "elements file", err))
+    return std::nullopt;
+  return PlanningData{ReadEveryRecord(file, DecodeCometRecord), ConfiguredSite()};
+}

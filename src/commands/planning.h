@@ -1,0 +1,83 @@
+// What the planning commands (orbivex-ephemeris, orbivex-tonight, and the
+// light curve for its files) share: the options of the site and of the
+// elements file, their reading, and the elements file and the site read from
+// the current directory as the program itself reads them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "astro/horizon.h"
+#include "commands/command_line.h"
+#include "elements/comet_record.h"
+
+// The options both planning commands take, and their lines of --help.
+inline constexpr CommandOption kLatitudeOption{"--lat", true};
+inline constexpr CommandOption kLongitudeOption{"--lon", true};
+inline constexpr CommandOption kUtCorrectionOption{"--ut-correction", true};
+inline constexpr CommandOption kFileOption{"--file", true};
+inline constexpr CommandOption kCsvOption{"--csv", false};
+inline constexpr std::array<CommandOption, 5> kPlanningOptions = {kLatitudeOption, kLongitudeOption,
+                                                                  kUtCorrectionOption, kFileOption, kCsvOption};
+extern const std::string_view kPlanningOptionsHelp;
+
+// A planning command's own options followed by the shared ones.
+template <std::size_t N>
+constexpr std::array<CommandOption, N + kPlanningOptions.size()> WithPlanningOptions(
+    const std::array<CommandOption, N>& own) {
+  std::array<CommandOption, N + kPlanningOptions.size()> options{};
+  for (std::size_t i = 0; i < N; ++i) options[i] = own[i];
+  for (std::size_t i = 0; i < kPlanningOptions.size(); ++i) options[N + i] = kPlanningOptions[i];
+  return options;
+}
+
+struct PlanningChoices {
+  std::optional<double> latitude, longitude, ut_correction;
+  std::optional<std::string> file;  // code page 437, without extension
+  bool csv = false;
+};
+
+// Takes one of the shared options into `choices`: true when taken, false
+// when refused (said on `err`), nothing when `option` is none of them.
+std::optional<bool> TakePlanningOption(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                       PlanningChoices& choices, std::ostream& err);
+
+// The command line of a planning command: the shared options into
+// `choices`, every other option and the operands to `take_own`; --help
+// shows `help_start`, the shared options' lines and `help_end`. The exit
+// status when the command ends there.
+std::optional<int> ReadPlanningCommandLine(const CommandSyntax& syntax, const std::vector<std::string>& arguments,
+                                           PlanningChoices& choices, const CommandLineHandler& take_own,
+                                           std::string_view help_start, std::string_view help_end, std::ostream& out,
+                                           std::ostream& err);
+// The same for a command whose options gather in `options`, its shared
+// choices in `options.planning`, and whose own are taken by `take_own`.
+template <typename Options>
+std::optional<int> ReadPlanningCommandLine(
+    const CommandSyntax& syntax, const std::vector<std::string>& arguments, Options& options,
+    bool (*take_own)(std::string_view option, std::string_view value, Options& options, std::ostream& err),
+    std::string_view help_start, std::string_view help_end, std::ostream& out, std::ostream& err) {
+  const auto take = [&](std::string_view option, std::string_view value) {
+    return take_own(option, value, options, err);
+  };
+  return ReadPlanningCommandLine(syntax, arguments, options.planning, take, help_start, help_end, out, err);
+}
+
+struct PlanningData {
+  std::vector<CometRecord> comets;
+  ObservingSite site;
+};
+
+// "Orbivex.cfg" of the current directory read as the program reads it (its
+// defaults when there is none), the choices of the command line put over it,
+// and every record of the elements file in force. The configuration values
+// in force are those of the site, so that what shows the site shows these.
+// Nothing when the elements file cannot be read, after saying so on `err`.
+// Throws RunTimeError when a file fails after it was opened.
+std::optional<PlanningData> LoadPlanningData(const CommandSyntax& syntax, const PlanningChoices& choices,
+                                             std::ostream& err);

@@ -1,0 +1,181 @@
+#include "commands/ephemeris_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "elements/state.h"
+#include "ephemeris/listing.h"
+#include "ephemeris/request.h"
+#include "ephemeris/run.h"
+#include "ephemeris/state.h"
+#include "planning_test.h"
+#include "platform/cp437.h"
+#include "screen/configuration.h"
+
+namespace {
+
+class EphemerisCommand : public PlanningTest {
+ protected:
+  // The comet of the reference's ephemeris rows.
+  CometRecord Comet() const {
+    for (const CommandReference& r : reference)
+      if (r.kind == "ephemeris") return r.comet;
+    ADD_FAILURE() << "no ephemeris rows in the reference";
+    return {};
+  }
+
+  static CometRecord Decoy(const char* name, const char* designation) {
+    CometRecord decoy;
+    decoy.comet_name = PadCometName(name);
+    decoy.provisional_designation = PadDesignation(designation);
+    decoy.equinox = 2000;
+    decoy.perihelion_year = 2030;
+    decoy.perihelion_month = 1;
+    decoy.perihelion_day = 1;
+    decoy.perihelion_distance = 1;
+    decoy.eccentricity = 0.5;
+    decoy.arg_perihelion = decoy.ascending_node = decoy.inclination = 10;
+    return decoy;
+  }
+};
+
+TEST_F(EphemerisCommand, CsvAgreesWithTheTwoBodyReference) {
+  // The elements file and the site come from Orbivex.cfg, or from the
+  // options over a configuration that says otherwise.
+  const ObservingSite berlin = reference.front().site;
+  WriteElementsFile(dir.path() + "Tests.dat", {Decoy("Tsuchinshan-Decoy", "C/2099 A3"), Comet()});
+  WriteConfiguration(dir.path() + "Orbivex.cfg", "Tests", berlin);
+  const Outcome zero_hours = RunCommand(
+      RunEphemerisCommand, {"--from", "2024-09-20", "--step=5", "--count", "8", "--csv", "tsuchinshan-atlas"});
+  WriteConfiguration(dir.path() + "Orbivex.cfg", "Komet", {10, 100, 5});
+  const Outcome evenings = RunCommand(
+      RunEphemerisCommand, {"--lat", "52.52", "--lon", "-13.4", "--ut-correction", "-1", "--file", "Tests", "--from",
+                            "2024-10-01", "--step", "7", "--count", "3", "--time", "21:30", "--csv", "#1"});
+
+  const std::string header =
+      "date,time_ut_hours,ra_hours,dec_degrees,earth_distance_au,sun_distance_au,magnitude,elongation_degrees,"
+      "moon_percent,moon_up,altitude_degrees,motion_arcsec_per_hour,position_angle_degrees";
+  int matched = 0;
+  for (const Outcome& run : {zero_hours, evenings}) {
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], header);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      SCOPED_TRACE(lines[i]);
+      const std::vector<std::string> f = SplitCsv(lines[i]);
+      ASSERT_EQ(f.size(), 13u);
+      const auto number = [&](std::size_t at) { return std::stod(f[at]); };
+      // The row's instant: its date, its hour.
+      const CommandReference* r = nullptr;
+      for (const CommandReference& candidate : reference)
+        if (candidate.kind == "ephemeris" && candidate.date == f[0] &&
+            std::fabs(candidate.mjd - std::floor(candidate.mjd) - number(1) / 24) < 1e-6)
+          r = &candidate;
+      ASSERT_NE(r, nullptr) << "a row the reference does not have";
+      ++matched;
+      EXPECT_LT(std::fabs(RaArcseconds(number(2) * 15, r->ra_degrees, r->dec_degrees)), 10);
+      EXPECT_LT(std::fabs(number(3) - r->dec_degrees) * 3600, 10);
+      EXPECT_NEAR(number(4), r->earth_distance, 1e-5);
+      EXPECT_NEAR(number(5), r->sun_distance, 1e-5);
+      EXPECT_NEAR(number(6), r->magnitude, 0.01);
+      EXPECT_NEAR(number(7), r->elongation, 0.05);
+      EXPECT_TRUE(f[9] == "0" || f[9] == "1");
+      // Taken from the position of 2000.0: the precession since then.
+      EXPECT_NEAR(number(10), r->altitude, 0.4);
+      // Full precision.
+      EXPECT_GE(f[2].size() - f[2].find('.'), 7u);
+      EXPECT_GE(f[3].size() - f[3].find('.'), 7u);
+    }
+  }
+  int rows = 0;
+  for (const CommandReference& r : reference) rows += r.kind == "ephemeris";
+  EXPECT_EQ(matched, rows);
+}
+
+TEST_F(EphemerisCommand, TheTableIsTheProgramsTextFile) {
+  // The same comet, site and request through the program's run and its
+  // text file, in a mode whose time of calculation is the evening limit.
+  const CometRecord comet = Comet();
+  WriteElementsFile(dir.path() + "Komet.dat", {comet});
+  const Outcome command = RunCommand(RunEphemerisCommand, {"--lat", "52.52", "--lon", "-13.4", "--from", "2024-10-03",
+                                                           "--step", "2", "--count", "5", "--time", "e", "A3"});
+  ASSERT_EQ(command.status, 0) << command.err;
+
+  Latitude = 52.52;
+  Longitude = -13.4;
+  CurrentComet = comet;
+  CurrentOrbit = OrbitSetupFrom(comet);
+  CurrentRequest = MakeEphemerisRequest({3, 10, 2024, 2, 5, 'E', 0, 0}, ConfiguredSite(), Twilight);
+  {
+    KeyScript no_keys;
+    RunEphemeris();
+  }
+  ApplyFirstRowMotionRule();
+  std::string file;
+  for (const std::string& line : EphemerisTextHeading()) file += Cp437ToUtf8(line) + "\n";
+  for (int row = 1; row <= PositionCount; ++row) file += Cp437ToUtf8(EphemerisTextLine(TableRow(row))) + "\n";
+  EXPECT_EQ(command.out, file);
+  EXPECT_EQ(Lines(command.out).size(), 7u + 5u);
+  EXPECT_NE(command.out.find("Tsuchinshan-ATLAS"), std::string::npos);
+  EXPECT_NE(command.out.find("Latitude :   52.52   Longitude : -13.40"), std::string::npos) << command.out;
+}
+
+TEST_F(EphemerisCommand, FindsTheFirstCometThatHoldsTheText) {
+  // ü and Ü are 0x81 and 0x9A in code page 437.
+  WriteElementsFile(dir.path() + "Komet.dat", {Decoy("Hale-Bopp", "C/1995 O1"), Decoy("M\x81ller", "C/1995O1"),
+                                               Decoy("Hale-Bopp", "C/2099 B1"), Decoy("Encke", "2P")});
+  struct Case {
+    const char* comet;
+    const char* found;  // the designation in the title, or what the error says
+    int status;
+  };
+  const Case cases[] = {
+      {"hale-BOPP", "C/1995 O1", 0},
+      {"1995o1", "C/1995 O1", 0},
+      {"MÜLLER", "C/1995O1", 0},
+      {"c/2099 b", "C/2099 B1", 0},
+      {"#3", "2P", 0},
+      {"#4", "there is no record 4 in Komet.dat, which holds 4", 1},
+      {"Halley", "no comet in Komet.dat has \"Halley\"", 1},
+      {"#x", "is no record number", 2},
+      {" ", "the text to look for is empty", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.comet);
+    const Outcome run = RunCommand(RunEphemerisCommand, {"--count", "1", c.comet});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.status == 0)
+      EXPECT_NE(Lines(run.out).at(0).find(c.found), std::string::npos) << run.out;
+    else
+      EXPECT_NE(run.err.find(c.found), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(EphemerisCommand, WithoutDarknessOnTheFirstDateTheTimeIsSaid) {
+  WriteElementsFile(dir.path() + "Komet.dat", {Comet()});
+  const Outcome run = RunCommand(RunEphemerisCommand,
+                                 {"--lat", "60", "--from", "2024-06-21", "--count", "2", "--time", "M", "--csv", "A3"});
+  EXPECT_EQ(run.status, 0);
+  // The lowest point of that night, 0:42 UT at 10 W, is already on the 22nd.
+  EXPECT_NE(run.err.find("No astronomical night from 2024. 6.22: the time is the Sun's lowest point"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(Lines(run.out).at(1).starts_with("2024-06-22,0.7")) << run.out;
+}
+
+TEST_F(EphemerisCommand, HelpNamesEveryOptionAndTheColumns) {
+  const Outcome run = RunCommand(RunEphemerisCommand, {"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out.starts_with("Usage: orbivex-ephemeris [OPTION]... COMET\n"));
+  for (const char* text :
+       {"--from", "--step", "--count", "--time", "--lat", "--lon", "--ut-correction", "--file", "--csv", "--help",
+        "default 30", "Examples:", "Exit status", "elongation_degrees,moon_percent,moon_up,altitude_degrees,"})
+    EXPECT_NE(run.out.find(text), std::string::npos) << text;
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// A file the user named that cannot be written is said in words: what
+// failed, on which file, and that the old one is left as it was; never a
+// run-time error number nor the name of the scratch file beside it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "command_run.h"
+#include "commands/import_command.h"
+#include "commands/make_observations_command.h"
+#include "commands/observer_command.h"
+#include "elements/mpc_lines.h"
+#include "platform/dos.h"
+#include "platform/test_doubles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+  Command command;
+  std::vector<std::string> arguments;
+  std::string file;  // the one it writes
+  bool existed;
+  std::string command_name;
+};
+
+std::vector<Case> Cases() {
+  return {
+      {RunObserverCommand, {"--code", "ABC01"}, "Beo.USR", true, "orbivex-observer"},
+      {RunObserverCommand, {"--code", "ABC01"}, "Beo.USR", false, "orbivex-observer"},
+      {RunImportCommand, {"list.txt"}, "Komet.dat", true, "orbivex-import"},
+      {RunImportCommand, {"list.txt", "New"}, "New.dat", false, "orbivex-import"},
+      {RunMakeObservationsCommand, {"observations.txt", "Vds"}, "Vds.dat", false, "orbivex-make-observations"},
+  };
+}
+
+// The files each command reads, and the one it writes when `c.existed`.
+void Prepare(const std::string& folder, const Case& c) {
+  std::ofstream(folder + "list.txt") << kHalley << "\n";
+  std::ofstream(folder + "observations.txt")
+      << "Hale-Bopp | C/1995 O1 | 1997-03-09 | 04:30 | S | -0.3 | AA | 5.0 | B | | 7 | 15.0 | 7 | 10.0 | 340 | "
+         "DEM01 | Example\n";
+  if (c.existed) WriteFileBytes(folder + c.file, std::vector<std::uint8_t>(c.file == "Beo.USR" ? 113 : 302, 0x41));
+}
+
+void ExpectFailureSaid(const Case& c, const std::string& folder, const Outcome& run, const std::string& why,
+                       const std::vector<std::uint8_t>& old) {
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, c.command_name + ": cannot write " + c.file + ": " + why + "; " + c.file +
+                         (c.existed ? " is left as it was\n" : " is not created\n"));
+  if (c.existed) {
+    EXPECT_EQ(ReadFileBytes(folder + c.file), old);
+  } else {
+    EXPECT_FALSE(FileNameExists(folder + c.file));
+  }
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+}
+
+TEST(FileFailures, AWriteThatFailsSaysTheDiskAndKeepsTheFile) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.command_name + " " + c.file);
+    ScratchDirectory dir;
+    Prepare(dir.path(), c);
+    const std::vector<std::uint8_t> old = c.existed ? ReadFileBytes(dir.path() + c.file) : std::vector<std::uint8_t>{};
+    FailingWrites failing(0);
+    ExpectFailureSaid(c, dir.path(), RunCommand(c.command, c.arguments), "the disk is full or failed", old);
+  }
+}
+
+TEST(FileFailures, AWriteProtectedFolderIsSaid) {
+  if (::geteuid() == 0) GTEST_SKIP() << "write protection does not hold the superuser back";
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.command_name + " " + c.file);
+    ScratchDirectory dir;
+    Prepare(dir.path(), c);
+    const std::vector<std::uint8_t> old = c.existed ? ReadFileBytes(dir.path() + c.file) : std::vector<std::uint8_t>{};
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const Outcome run = RunCommand(c.command, c.arguments);
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    ExpectFailureSaid(c, dir.path(), run, "the folder is write-protected", old);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include "commands/tonight_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "planning_test.h"
+#include "platform/pascal_text.h"
+
+namespace {
+
+class TonightCommand : public PlanningTest {
+ protected:
+  TonightCommand() {
+    std::vector<CometRecord> comets;
+    for (const CommandReference& r : reference) {
+      if (r.kind == "evening") {
+        comets.push_back(r.comet);
+        evening[r.comet.provisional_designation.str()] = &r;
+      } else if (r.kind == "morning") {
+        morning[r.comet.provisional_designation.str()] = &r;
+        night = r.date;
+        site = r.site;
+      }
+    }
+    WriteElementsFile(dir.path() + "Komet.dat", comets);
+    WriteConfiguration(dir.path() + "Orbivex.cfg", "Komet", site);
+  }
+
+  // The designations the reference says are to be listed, brightest first.
+  std::vector<std::string> Expected(double limit, double min_altitude) const {
+    std::vector<const CommandReference*> listed;
+    for (const auto& [designation, e] : evening) {
+      const CommandReference* m = morning.at(designation);
+      const bool has_law = e->comet.magnitude_m0 != 0 || e->comet.magnitude_n != 0;
+      const auto worth_it = [&](const CommandReference* r) {
+        return r->magnitude <= limit && r->altitude >= min_altitude;
+      };
+      if (has_law && (worth_it(e) || worth_it(m))) listed.push_back(e);
+    }
+    std::sort(listed.begin(), listed.end(), [](auto a, auto b) { return a->magnitude < b->magnitude; });
+    std::vector<std::string> designations;
+    for (const CommandReference* r : listed) designations.push_back(r->comet.provisional_designation.str());
+    return designations;
+  }
+
+  std::map<std::string, const CommandReference*> evening, morning;  // by padded designation
+  std::string night;
+  ObservingSite site{};
+};
+
+TEST_F(TonightCommand, ListsExactlyTheCometsBrightAndHighEnough) {
+  struct Case {
+    std::vector<std::string> options;
+    double limit, min_altitude;
+  };
+  const Case cases[] = {
+      {{}, 12, 10},
+      {{"--limit", "9.5", "--min-altitude=30"}, 9.5, 30},
+      {{"--limit", "40", "--min-altitude", "-90"}, 40, -90},
+  };
+  FixedDate today(DosDate{2024, 10, 20, 0});
+  ASSERT_EQ(night, "2024-10-20");
+  // Comets on either side of both limits, and one without magnitude law.
+  ASSERT_EQ(Expected(12, 10).size(), 5u);
+  ASSERT_EQ(Expected(40, -90).size(), evening.size() - 1);
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.options;
+    arguments.push_back("--csv");
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    const Outcome run = RunCommand(RunTonightCommand, arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0],
+              "name,designation,magnitude,ra_hours,dec_degrees,elongation_degrees,altitude_evening_degrees,"
+              "altitude_morning_degrees,moon_percent");
+    std::vector<std::string> listed;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      SCOPED_TRACE(lines[i]);
+      const std::vector<std::string> f = SplitCsv(lines[i]);
+      ASSERT_EQ(f.size(), 9u);
+      const std::string designation = PadDesignation(f[1]);
+      listed.push_back(designation);
+      ASSERT_EQ(evening.count(designation), 1u);
+      const CommandReference& e = *evening.at(designation);
+      EXPECT_EQ(f[0], std::string(e.comet.comet_name.view().substr(0, f[0].size())));
+      const auto number = [&](std::size_t at) { return std::stod(f[at]); };
+      // log10 e taken as 0.434 costs 0.07 % of the distance terms, 0.01 for Halley.
+      EXPECT_NEAR(number(2), e.magnitude, 0.02);
+      // The limits are found to a minute of time, the altitude from the
+      // position of 2000.0.
+      EXPECT_LT(std::fabs(RaArcseconds(number(3) * 15, e.ra_degrees, e.dec_degrees)), 30);
+      EXPECT_LT(std::fabs(number(4) - e.dec_degrees) * 3600, 30);
+      EXPECT_NEAR(number(5), e.elongation, 0.05);
+      EXPECT_NEAR(number(6), e.altitude, 0.75);
+      EXPECT_NEAR(number(7), morning.at(designation)->altitude, 0.75);
+      EXPECT_GE(number(8), 0);
+      EXPECT_LE(number(8), 100);
+    }
+    EXPECT_EQ(listed, Expected(c.limit, c.min_altitude));
+  }
+}
+
+TEST_F(TonightCommand, TableSaysTheNightTheLimitsAndWhatWasLeftOut) {
+  const Outcome table = RunCommand(RunTonightCommand, {"--date", night});
+  const Outcome csv = RunCommand(RunTonightCommand, {"--date", night, "--csv"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  const std::vector<std::string> lines = Lines(table.out);
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "Night of 2024-10-20 at latitude 52.52, longitude -13.40 (positive to the west)");
+  EXPECT_TRUE(lines[1].starts_with("Evening limit 2024-10-20 17:5")) << lines[1];
+  EXPECT_NE(lines[1].find("morning limit 2024-10-21 03:4"), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[2], "Komet.dat: magnitude 12.0 or brighter, at least 10.0 deg high at one of the limits");
+  EXPECT_EQ(lines[3], "Magnitude, R.A., Decl. (2000.0), elongation and Moon at the evening limit");
+  EXPECT_NE(table.out.find("(1 comet without magnitude parameters left out)\n"), std::string::npos);
+  // The same comets in the same order as the CSV, under a header whose
+  // columns the rows fill.
+  const std::size_t header = 6;
+  EXPECT_EQ(lines[header - 1], "");
+  EXPECT_EQ(lines[header], "Name                   Designation  Mag.  R.A.     Decl. Elong. Alt.E Alt.M Moon");
+  const std::vector<std::string> csv_lines = Lines(csv.out);
+  ASSERT_EQ(lines.size() - header, csv_lines.size());
+  for (std::size_t i = 1; i < csv_lines.size(); ++i) {
+    const std::string& row = lines[header + i];
+    EXPECT_EQ(row.size(), lines[header].size()) << row;
+    EXPECT_EQ(row.substr(0, 23), PadRight(SplitCsv(csv_lines[i])[0], 23));
+    EXPECT_EQ(row.substr(23, 12), PadRight(SplitCsv(csv_lines[i])[1], 12));
+    EXPECT_EQ(row.back(), '%');
+  }
+  EXPECT_EQ(lines[header + 1].substr(35, 22), "  5.0  16 33.3  +02 31") << lines[header + 1];
+}
+
+TEST_F(TonightCommand, ANightWithoutDarknessUsesTheSunsLowestPoint) {
+  const Outcome table = RunCommand(RunTonightCommand, {"--date", "2024-06-21", "--lat", "60", "--min-altitude", "-90"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_TRUE(
+      table.out.starts_with("No astronomical darkness in the night of 2024-06-21 at latitude 60.00, "
+                            "longitude -13.40 (positive to the west)\n"
+                            "The Sun's lowest point, 2024-06-21 "))
+      << table.out;
+  EXPECT_NE(table.out.find("elongation and Moon at the Sun's lowest point\n"), std::string::npos);
+
+  const Outcome csv = RunCommand(
+      RunTonightCommand, {"--date", "2024-06-21", "--lat", "60", "--limit", "40", "--min-altitude", "-90", "--csv"});
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_NE(csv.err.find("No astronomical darkness in the night of 2024-06-21"), std::string::npos) << csv.err;
+  const std::vector<std::string> lines = Lines(csv.out);
+  ASSERT_EQ(lines.size(), 1 + Expected(40, -90).size());
+  EXPECT_TRUE(lines[0].starts_with("name,designation,"));
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> f = SplitCsv(lines[i]);
+    EXPECT_EQ(f[6], f[7]) << "one instant for both limits: " << lines[i];
+  }
+}
+
+TEST_F(TonightCommand, HelpNamesEveryOptionAndTheInstant) {
+  const Outcome run = RunCommand(RunTonightCommand, {"-h"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out.starts_with("Usage: orbivex-tonight [OPTION]...\n"));
+  for (const char* text : {"--date", "--limit", "--min-altitude", "--lat", "--lon", "--ut-correction", "--file",
+                           "--csv", "--help", "default 12", "default 10", "at the evening limit", "Examples:",
+                           "Exit status", "altitude_evening_degrees,altitude_morning_degrees,moon_percent"})
+    EXPECT_NE(run.out.find(text), std::string::npos) << text;
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The SVG writer: one element or tag a line, texts and attribute values
+// escaped for XML, every element left open closed; the file written beside
+// its name in one transfer, or the old one left as it was.
+#include "platform/svg_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/test_doubles.h"
+#include "platform/whole_transfer.h"
+
+namespace {
+
+TEST(SvgWriter, OneElementOrTagALineWithTextsEscapedAndWhatIsOpenClosed) {
+  SvgWriter svg({{"width", "100"}, {"height", "50"}});
+  svg.Add(SvgTitle("Tom & Jerry <\"A'B\">"));
+  svg.Open("g", {{"class", "stars"}});
+  svg.Add(SvgElement("circle", {{"cx", SvgNumber(10)}, {"cy", SvgNumber(12.345)}, {"r", "2"}},
+                     SvgTitle("HIP 1 \u2022 7.5")));
+  svg.Add(SvgElement("text", {{"font-family", "A \"B\""}}, SvgText("a < b") + SvgElement("tspan", {})));
+  svg.Close();
+  svg.Open("g", {});
+  svg.Add(SvgElement("rect", {}));
+  EXPECT_EQ(svg.Document(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"100\" height=\"50\">\r\n"
+            "<title>Tom &amp; Jerry &lt;&quot;A&apos;B&quot;&gt;</title>\r\n"
+            "<g class=\"stars\">\r\n"
+            "<circle cx=\"10.0\" cy=\"12.3\" r=\"2\"><title>HIP 1 \u2022 7.5</title></circle>\r\n"
+            "<text font-family=\"A &quot;B&quot;\">a &lt; b<tspan/></text>\r\n"
+            "</g>\r\n"
+            "<g>\r\n"
+            "<rect/>\r\n"
+            "</g>\r\n"
+            "</svg>\r\n");
+}
+
+// Lets every write through and counts them.
+class CountingWrites : public WriteGate {
+ public:
+  CountingWrites() { InstallWriteGate(this); }
+  ~CountingWrites() override { InstallWriteGate(nullptr); }
+  bool Allow(const std::string&) override {
+    ++writes;
+    return true;
+  }
+  int writes = 0;
+};
+
+TEST(SvgWriter, TheFileIsWrittenBesideItsNameInOneTransferOrLeftAsItWas) {
+  ScratchDirectory dir;
+  SvgWriter svg({});
+  for (int i = 0; i < 2000; ++i) svg.Add(SvgElement("circle", {{"r", SvgNumber(i)}}));
+  const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
+  WriteFileBytes(dir.path() + "chart.svg", old);
+  {
+    FailingWrites failing(0);
+    EXPECT_EQ(svg.WriteTo(dir.path() + "chart.svg"), SvgFileOutcome::kWriteFailed);
+  }
+  EXPECT_EQ(ReadFileBytes(dir.path() + "chart.svg"), old);
+  EXPECT_EQ(svg.WriteTo(dir.path() + "nowhere/chart.svg"), SvgFileOutcome::kCannotReplace);
+  {
+    CountingWrites counting;
+    EXPECT_EQ(svg.WriteTo(dir.path() + "chart.svg"), SvgFileOutcome::kWritten);
+    EXPECT_EQ(counting.writes, 1);
+  }
+  const std::vector<std::uint8_t> written = ReadFileBytes(dir.path() + "chart.svg");
+  EXPECT_EQ(std::string(written.begin(), written.end()), svg.Document());
+  EXPECT_EQ(FindFiles(dir.path(), "*"), std::vector<std::string>{"chart.svg"});
+}
+
+}  // namespace
