@@ -61,3 +61,14 @@ Vector3 EclipticToEquatorial(double t, const Vector3& v);
 Matrix3 PrecessionMatrix(double t1, double t2);
 
 Vector3 ApplyMatrix(const Matrix3& a, const Vector3& v);
+
+// Vector arithmetic of the frames, the tangent planes of the finder charts
+// and the elements exports.
+double Dot(const Vector3& a, const Vector3& b);
+Vector3 Cross(const Vector3& a, const Vector3& b);
+double Length(const Vector3& v);
+// `v` of length 1; the zero vector stays as it is.
+Vector3 Normalised(const Vector3& v);
+// The angle in degrees between two vectors, through the arctangent of their
+// cross and dot products, which keeps its precision near 0 and 180 degrees.
+double AngleBetween(const Vector3& a, const Vector3& b);

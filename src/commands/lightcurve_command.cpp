@@ -94,13 +94,6 @@ struct Options {
   std::optional<std::string> comet;  // code page 437
 };
 
-bool IsSvgName(std::string_view name) {
-  if (name.size() <= 4) return false;
-  std::string extension(name.substr(name.size() - 4));
-  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return extension == ".svg" && !name.ends_with("/.svg");
-}
-
 bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
   if (const std::optional<bool> taken = TakePlanningOption(kSyntax, option, value, options.planning, err))
     return *taken;
@@ -112,14 +105,8 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
     options.observations = DataFileNameValue(kSyntax, option, value, "observations file", err);
     return options.observations.has_value();
   }
-  // The name ends in .svg, so that no slip of the keyboard replaces a data file with a picture.
-  if (!IsSvgName(value)) {
-    CommandMessage(kSyntax, err) << option << ": \"" << TerminalSafe(value)
-                                 << "\" is no name of an SVG file (NAME.svg)\n";
-    return false;
-  }
-  options.svg = std::string(value);
-  return true;
+  options.svg = SvgFileValue(kSyntax, option, value, err);
+  return options.svg.has_value();
 }
 
 // The comet's points from the observations file in force; nothing when the

@@ -16,15 +16,6 @@ constexpr double kLightDaysPerAu = 0.00578;
 // log10 e, as the magnitude formula has always taken it.
 constexpr double kLog10E = 0.434;
 
-double Length(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-// Through the arctangent of the cross and the dot product, which keeps its
-// precision near 0 and 180 degrees.
-double AngleBetween(const Vector3& a, const Vector3& b) {
-  const Vector3 cross{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-  return Atan2Deg(Length(cross), a.x * b.x + a.y * b.y + a.z * b.z);
-}
-
 }  // namespace
 
 CometPosition CometPositionAt(const OrbitSetup& orbit, double t, double t_eqx_out, TextSink line_out) {
