@@ -129,7 +129,7 @@ std::optional<NumberedComet> NumberedCometOf(std::string_view text) {
       static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), IsDigit) - text.begin());
   if (digits == 0 || digits > 3 || digits == text.size() || text[digits] != 'P') return std::nullopt;
   NumberedComet comet{std::string(text.substr(0, digits)), {}};
-  std::string_view rest = text.substr(digits + 1);
+  const std::string_view rest = text.substr(digits + 1);
   const std::string_view head = rest.substr(0, rest.find('/'));
   if (!head.empty()) {
     const std::optional<std::string> fragment = FragmentAtEnd("P" + std::string(head));
