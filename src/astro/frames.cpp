@@ -38,10 +38,16 @@ Vector3 PolarToCartesian(double r, double lat, double lon) {
   return {rho * CosDeg(lon), rho * SinDeg(lon), r * SinDeg(lat)};
 }
 
-Vector3 EclipticToEquatorial(double t, const Vector3& v) {
+Vector3 EclipticToEquatorial(double t, const Vector3& v) { return EclipticToEquatorial(EquatorRotationOf(t), v); }
+
+EquatorRotation EquatorRotationOf(double t) {
   const double eps = 23.43929111 - (46.815 + (0.00059 - 0.001813 * t) * t) * t / 3600;
-  const double c = CosDeg(eps);
-  const double s = SinDeg(eps);
+  return {CosDeg(eps), SinDeg(eps)};
+}
+
+Vector3 EclipticToEquatorial(const EquatorRotation& obliquity, const Vector3& v) {
+  const double c = obliquity.c;
+  const double s = obliquity.s;
   return {v.x, c * v.y - s * v.z, s * v.y + c * v.z};
 }
 

@@ -53,6 +53,14 @@ Vector3 PolarToCartesian(double r, double lat, double lon);
 // obliquity of the IAU 1976 system (Lieske et al. 1977), 23.43929111 deg at
 // 2000.0.
 Vector3 EclipticToEquatorial(double t, const Vector3& v);
+// The cosine and sine of that obliquity, worked out once for the vectors of
+// one equinox, and the same rotation from them.
+struct EquatorRotation {
+  double c;
+  double s;
+};
+EquatorRotation EquatorRotationOf(double t);
+Vector3 EclipticToEquatorial(const EquatorRotation& obliquity, const Vector3& v);
 
 // Rotation of ecliptic coordinates from the mean equinox t1 to the mean
 // equinox t2, built from the precession angles Pi, pi and p of Lieske et al.

@@ -6,6 +6,9 @@
 #include "astro/constants.h"
 #include "astro/numeric.h"
 
+SiteHorizon::SiteHorizon(const ObservingSite& site)
+    : ObservingSite(site), sin_lat(std::sin(Radians(site.latitude))), cos_lat(std::cos(Radians(site.latitude))) {}
+
 double LocalSiderealTime(double mjd, double longitude) {
   const double mjd0 = std::trunc(mjd);
   const double ut = (mjd - mjd0) * 24;
@@ -16,6 +19,25 @@ double LocalSiderealTime(double mjd, double longitude) {
   return 24 * turns;
 }
 
+double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, double hour, double ra, double dec,
+                       const SiteHorizon& site) {
+  return AltitudeAt(MjdFromDate(day, month, year, hour), ra, dec, site);
+}
+
+double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, double hour, double ra, double dec,
+                       const ObservingSite& site) {
+  return HorizonAltitude(day, month, year, hour, ra, dec, SiteHorizon(site));
+}
+
+double AltitudeAt(double mjd, double ra, double dec, const SiteHorizon& site) {
+  return AltitudeAt(mjd, ra, std::sin(Radians(dec)), std::cos(Radians(dec)), site);
+}
+
+double AltitudeAt(double mjd, double ra, double sin_dec, double cos_dec, const SiteHorizon& site) {
+  const double hour_angle = (LocalSiderealTime(mjd, site.longitude) - ra) * 15;
+  return ArcSinDeg(sin_dec * site.sin_lat + std::cos(Radians(hour_angle)) * cos_dec * site.cos_lat);
+}
+
 Vector3 Zenith(double lst, double latitude) {
   const double cos_lat = std::cos(Radians(latitude));
   return {cos_lat * std::cos(Radians(lst * 15)), cos_lat * std::sin(Radians(lst * 15)), std::sin(Radians(latitude))};
@@ -24,13 +46,4 @@ Vector3 Zenith(double lst, double latitude) {
 double AltitudeOfDirection(const Vector3& direction, const Vector3& zenith) {
   const double length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
   return ArcSinDeg((direction.x * zenith.x + direction.y * zenith.y + direction.z * zenith.z) / length);
-}
-
-double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, double hour, double ra, double dec,
-                       const ObservingSite& site) {
-  const double lst = LocalSiderealTime(MjdFromDate(day, month, year, hour), site.longitude);
-  const double cos_dec = std::cos(Radians(dec));
-  const Vector3 direction{cos_dec * std::cos(Radians(ra * 15)), cos_dec * std::sin(Radians(ra * 15)),
-                          std::sin(Radians(dec))};
-  return AltitudeOfDirection(direction, Zenith(lst, site.latitude));
 }

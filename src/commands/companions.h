@@ -13,6 +13,7 @@
 
 #include "commands/chart_command.h"
 #include "commands/ephemeris_command.h"
+#include "commands/icq_command.h"
 #include "commands/import_command.h"
 #include "commands/lightcurve_command.h"
 #include "commands/make_observations_command.h"
@@ -32,13 +33,14 @@ struct Companion {
   bool stops_itself = false;
 };
 
-inline constexpr std::array<Companion, 7> kCompanions = {{
+inline constexpr std::array<Companion, 8> kCompanions = {{
     {.name = "orbivex-import", .run = RunImportCommand, .writes_here = true, .stops_itself = true},
     {.name = "orbivex-observer", .run = RunObserverCommand, .writes_here = true},
     {.name = "orbivex-ephemeris", .run = RunEphemerisCommand},
     {.name = "orbivex-tonight", .run = RunTonightCommand},
     {.name = "orbivex-lightcurve", .run = RunLightCurveCommand},
     {.name = "orbivex-chart", .run = RunChartCommand},
+    {.name = "orbivex-icq", .run = RunIcqCommand, .writes_here = true},
     {.name = "orbivex-make-observations", .run = RunMakeObservationsCommand, .writes_here = true},
 }};
 

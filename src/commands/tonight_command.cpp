@@ -348,10 +348,11 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
     };
     const OrbitSetup orbit = OrbitSetupFrom(comet);
     if (orbit.epoch && FarFromEpoch(*orbit.epoch, night.evening)) ++far_from_epoch;
+    const OutputFrame frame = OutputFrameOf(orbit, t_out);
     CometPath path;
-    path.at[0] = CometPositionAt(orbit, sky.suns[0], t_out, comet_message);
-    path.at[1] = night.dark ? CometPositionAt(orbit, sky.suns[1], t_out, comet_message) : path.at[0];
-    path.at[2] = night.dark ? CometPositionAt(orbit, sky.suns[2], t_out, comet_message) : path.at[0];
+    path.at[0] = CometPositionAt(orbit, frame, sky.suns[0], comet_message);
+    path.at[1] = night.dark ? CometPositionAt(orbit, frame, sky.suns[1], comet_message) : path.at[0];
+    path.at[2] = night.dark ? CometPositionAt(orbit, frame, sky.suns[2], comet_message) : path.at[0];
     const BestMoment best = BestMomentOf(path, sky, options.min_altitude);
     if (!best.high_enough || best.magnitude > options.limit) continue;
     listed.push_back({&comet, path.at[0], AltitudeOfDirection(path.at[0].geocentric, sky.zeniths.front()),

@@ -26,11 +26,20 @@ SunFromEarth SunSeenFromEarth(double t, double t_eqx_out) {
 }
 
 CometPosition CometPositionAt(const OrbitSetup& orbit, double t, double t_eqx_out, TextSink line_out) {
-  return CometPositionAt(orbit, SunSeenFromEarth(t, t_eqx_out), t_eqx_out, line_out);
+  return CometPositionAt(orbit, OutputFrameOf(orbit, t_eqx_out), t, line_out);
 }
 
-CometPosition CometPositionAt(const OrbitSetup& orbit, const SunFromEarth& sun, double t_eqx_out, TextSink line_out) {
-  const Matrix3 elements_to_output = PrecessionMatrix(orbit.t_eqx_elements, t_eqx_out);
+OutputFrame OutputFrameOf(const OrbitSetup& orbit, double t_eqx_out) {
+  return {t_eqx_out, PrecessionMatrix(orbit.t_eqx_elements, t_eqx_out), EquatorRotationOf(t_eqx_out)};
+}
+
+CometPosition CometPositionAt(const OrbitSetup& orbit, const OutputFrame& frame, double t, TextSink line_out) {
+  return CometPositionAt(orbit, frame, SunSeenFromEarth(t, frame.t_eqx_out), line_out);
+}
+
+CometPosition CometPositionAt(const OrbitSetup& orbit, const OutputFrame& frame, const SunFromEarth& sun,
+                              TextSink line_out) {
+  const Matrix3& elements_to_output = frame.elements_to_output;
   const double t = sun.t;
   const Vector3& earth_to_sun = sun.earth_to_sun;
 
@@ -45,7 +54,7 @@ CometPosition CometPositionAt(const OrbitSetup& orbit, const SunFromEarth& sun, 
   geocentric =
       Vector3{geocentric.x - tau * velocity.x, geocentric.y - tau * velocity.y, geocentric.z - tau * velocity.z};
 
-  const Vector3 equatorial = EclipticToEquatorial(t_eqx_out, geocentric);
+  const Vector3 equatorial = EclipticToEquatorial(frame.to_equator, geocentric);
   const PolarCoordinates polar = CartesianToPolar(equatorial);
   return CometPosition{polar.lon / 15,
                        polar.lat,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "commands/icq_command.h"
 #include "ephemeris/elements_age.h"
 #include "observations/observation_record.h"
 #include "planning_test.h"
@@ -24,6 +26,7 @@
 #include "platform/pascal_text.h"
 #include "platform/record_file.h"
 #include "support/xml_reader.h"
+#include "tools/icq.h"
 
 namespace {
 
@@ -173,6 +176,42 @@ TEST_F(LightCurveCommand, ObservationsThatFollowALawGiveItBack) {
   }
   EXPECT_EQ(limits, 3);
   EXPECT_EQ(uncertain, 1);
+}
+
+// The estimates of an ICQ archive, imported, give the light curve of the
+// same estimates typed in.
+TEST_F(LightCurveCommand, EstimatesImportedFromIcqLinesGiveTheSameCurve) {
+  WriteElementsFile(dir.path() + "Komet.dat", {comet});
+  std::vector<ObservationRecord> typed;
+  std::string archive;
+  for (std::size_t i = 0; i < std::size(kScatter); ++i) {
+    ObservationRecord o =
+        Observation("Tsuchinshan-ATLAS", instants[i]->mjd,
+                    Magnitude(LawMagnitude(kTrueM0, kTrueN, *instants[i]) + kScatter[i]) + (i == 2 ? ":" : ""));
+    typed.push_back(o);
+    if (i == 4) typed.push_back(Observation("Tsuchinshan-ATLAS", instants[i]->mjd + 1, "[9.5"));
+  }
+  for (ObservationRecord& o : typed) {
+    // The ICQ line gives the time of day to a hundredth of the day.
+    o.day_thousandths = std::max(10.0, std::floor(o.day_thousandths / 10) * 10);
+    archive += IcqLine(o) + "\r\n";
+  }
+  WriteObservationsFile(dir.path() + "Typed.dat", typed);
+  WriteFileBytes(dir.path() + "Archive.icq", std::vector<std::uint8_t>(archive.begin(), archive.end()));
+  const Outcome imported = RunCommand(RunIcqCommand, {"--import", "Archive.icq", "--observations", "Imported"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.err, "");
+
+  for (const char* csv : {"--svg=Out.svg", "--csv"}) {
+    const Outcome from_typed = RunCommand(RunLightCurveCommand, {csv, "--observations", "Typed", "tsuchinshan"});
+    const Outcome from_imported = RunCommand(RunLightCurveCommand, {csv, "--observations", "Imported", "tsuchinshan"});
+    ASSERT_EQ(from_typed.status, 0) << from_typed.err;
+    std::string expected = from_typed.out;
+    if (const std::size_t at = expected.find("Typed.dat"); at != std::string::npos)
+      expected.replace(at, 9, "Imported.dat");
+    EXPECT_EQ(from_imported.out, expected);
+    EXPECT_EQ(from_imported.err, from_typed.err);
+  }
 }
 
 TEST_F(LightCurveCommand, ThePictureShowsEveryObservationAndEscapesItsTexts) {
