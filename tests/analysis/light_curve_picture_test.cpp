@@ -1,4 +1,4 @@
-// The light curve's picture: the one the README shows, of the demo data, is
+// The light curve's pictures: those the README shows, of the demo data, are
 // what the program draws from them, byte for byte.
 #include "analysis/light_curve_picture.h"
 
@@ -8,11 +8,12 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
-#include "analysis/law_fit.h"
 #include "analysis/light_curve.h"
+#include "analysis/light_curve_analysis.h"
 #include "elements/mpc_import.h"
 #include "ephemeris/request.h"
 #include "observations/observation_text.h"
@@ -32,7 +33,7 @@ std::string ContentOf(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(LightCurvePicture, TheDemoPictureIsTheOneTheReadmeShows) {
+TEST(LightCurvePicture, TheDemoPicturesAreTheOnesTheReadmeShows) {
   // The demo folder's elements and observations, as make run makes them.
   std::optional<CometRecord> comet;
   for (const std::string& line : LinesOf(ORBIVEX_SOURCE_DIR "/data/CometEls.txt")) {
@@ -58,12 +59,17 @@ TEST(LightCurvePicture, TheDemoPictureIsTheOneTheReadmeShows) {
       LightCurvePoints(observations, ObservationsOfComet("tsuchinshan", *comet), orbit, message,
                        [](std::size_t record, const std::string& why) { ADD_FAILURE() << record << ": " << why; });
   ASSERT_EQ(points.size(), 18u);
-  const std::optional<LawFit> fit = FitLaw(points, comet->magnitude_n);
-  ASSERT_TRUE(fit.has_value());
-  const std::string picture = LightCurvePicture(*comet, points, *fit, orbit, message).Document();
-  EXPECT_EQ(messages, "");
-  EXPECT_TRUE(picture == ContentOf(ORBIVEX_SOURCE_DIR "/docs/lightcurve-demo.svg"))
-      << "the picture has changed: if that is meant, write it into docs/lightcurve-demo.svg for the README";
+  // The README's two pictures: the light curve, and the split analysis.
+  for (const auto& [split, file] :
+       {std::pair{false, "docs/lightcurve-demo.svg"}, {true, "docs/lightcurve-split.svg"}}) {
+    SCOPED_TRACE(file);
+    const LightCurveAnalysis analysis = AnalyseLightCurve(points, {}, split, orbit, 0);
+    ASSERT_EQ(analysis.laws.size(), split ? 2u : 1u);
+    const std::string picture = LightCurvePicture(*comet, analysis, orbit, message).Document();
+    EXPECT_EQ(messages, "");
+    EXPECT_TRUE(picture == ContentOf(std::string(ORBIVEX_SOURCE_DIR "/") + file))
+        << "the picture has changed: if that is meant, write it into " << file << " for the README";
+  }
 }
 
 }  // namespace
