@@ -13,10 +13,10 @@
 #include "astro/calendar.h"
 
 struct LightCurveSelection {
-  std::optional<CalendarDate> from, to;  // UT dates, both taken whole
-  std::vector<std::string> observers;    // ICQ codes in code page 437; none: every observer
-  std::string methods;                   // method letters; empty: every method
-  bool no_uncertain = false;             // ":" left out
+  std::optional<CalendarDate> from{}, to{};  // UT dates, both taken whole
+  std::vector<std::string> observers{};      // ICQ codes in code page 437; none: every observer
+  std::string methods{};                     // method letters; empty: every method
+  bool no_uncertain = false;                 // ":" left out
   bool one_per_night = false;
 
   // Whether anything is left out at all.
