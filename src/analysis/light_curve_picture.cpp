@@ -227,27 +227,28 @@ ObserverMarks MarksByObserver(const std::vector<LightCurvePoint>& points) {
   return marks;
 }
 
-// The shape of a mark at (x, y), filled or open.
+// The shape of a mark at (x, y), filled or open, after the attributes of
+// `head`.
 SvgMarkup Symbol(const MarkStyle& style, bool filled, double x, double y, const SvgAttributes& head,
                  const SvgMarkup& content) {
-  const SvgAttributes paint = {{"fill", filled ? style.colour : "#fff"}, {"stroke", style.colour}};
+  SvgAttributes attributes;
+  attributes.reserve(head.size() + 6);
+  attributes.insert(attributes.end(), head.begin(), head.end());
+  attributes.push_back({"fill", filled ? style.colour : "#fff"});
+  attributes.push_back({"stroke", style.colour});
   switch (style.shape) {
     case MarkShape::kSquare:
-      return SvgElement(
-          "rect",
-          Joined(Joined(head, paint),
-                 {{"x", SvgNumber(x - 3.2)}, {"y", SvgNumber(y - 3.2)}, {"width", "6.4"}, {"height", "6.4"}}),
-          content);
+      attributes.insert(attributes.end(),
+                        {{"x", SvgNumber(x - 3.2)}, {"y", SvgNumber(y - 3.2)}, {"width", "6.4"}, {"height", "6.4"}});
+      return SvgElement("rect", attributes, content);
     case MarkShape::kDiamond:
-      return SvgElement(
-          "path",
-          Joined(Joined(head, paint), {{"d", ClosedPath({{x, y - 4.5}, {x + 4.5, y}, {x, y + 4.5}, {x - 4.5, y}})}}),
-          content);
+      attributes.push_back({"d", ClosedPath({{x, y - 4.5}, {x + 4.5, y}, {x, y + 4.5}, {x - 4.5, y}})});
+      return SvgElement("path", attributes, content);
     case MarkShape::kCircle:
       break;
   }
-  return SvgElement("circle", Joined(Joined(head, paint), {{"cx", SvgNumber(x)}, {"cy", SvgNumber(y)}, {"r", "3.5"}}),
-                    content);
+  attributes.insert(attributes.end(), {{"cx", SvgNumber(x)}, {"cy", SvgNumber(y)}, {"r", "3.5"}});
+  return SvgElement("circle", attributes, content);
 }
 
 // A triangle pointing to the fainter side, for "not seen, fainter than".
@@ -261,19 +262,31 @@ SvgMarkup Limit(const MarkStyle& style, double x, double y, const SvgAttributes&
 
 std::string Kind(const LightCurvePoint& o) { return o.upper_limit ? "limit" : o.uncertain ? "uncertain" : "seen"; }
 
-// The mark of an observation in the observer's style: filled seen, open
-// uncertain, a triangle not seen; with `head` first among its attributes.
-SvgMarkup Mark(const LightCurvePoint& o, const MarkStyle& style, double x, double y, const SvgAttributes& head) {
-  std::string tip = IsoDateAndTime(o.mjd) + " UT: " + Cp437ToUtf8(o.brightness);
+// What an observation's marks tell when the pointer rests on them:
+// "2024-10-12 17:50 UT: 2.9 (DEM01, method S)".
+SvgMarkup Tip(const LightCurvePoint& o) {
+  std::string tip = IsoDateAndTime(o.mjd);
+  tip += " UT: ";
+  tip += Cp437ToUtf8(o.brightness);
   if (!o.observer.empty() || o.method != ' ') {
     tip += " (";
     tip += Cp437ToUtf8(o.observer);
     if (!o.observer.empty() && o.method != ' ') tip += ", ";
-    if (o.method != ' ') tip += std::string("method ") + o.method;
+    if (o.method != ' ') {
+      tip += "method ";
+      tip += o.method;
+    }
     tip += ')';
   }
-  if (o.upper_limit) return Limit(style, x, y, head, SvgTitle(tip));
-  return Symbol(style, !o.uncertain, x, y, head, SvgTitle(tip));
+  return SvgTitle(tip);
+}
+
+// The mark of an observation in the observer's style: filled seen, open
+// uncertain, a triangle not seen; with `head` first among its attributes.
+SvgMarkup Mark(const LightCurvePoint& o, const MarkStyle& style, double x, double y, const SvgAttributes& head,
+               const SvgMarkup& tip) {
+  if (o.upper_limit) return Limit(style, x, y, head, tip);
+  return Symbol(style, !o.uncertain, x, y, head, tip);
 }
 
 // --- Panels ---------------------------------------------------------------------------
@@ -357,11 +370,20 @@ constexpr std::size_t kObserversPerRow = 4;
 
 std::string ObserverLabel(const std::string& code) { return code.empty() ? "no code" : Cp437ToUtf8(code); }
 
+// Appended piece by piece, which g++ 12 -O3 does not take for an
+// overlapping copy as it does a chain of +.
 std::string FittedLawLabel(const FittedLaw& law) {
   std::string label = "Fitted";
-  if (law.part != CurvePart::kWhole) label += " " + std::string(PartWords(law.part));
-  if (!law.fit) return label + ": no observation seen, nothing fitted";
-  label += ": " + LawWords(*law.fit) + " (" + Plural(law.fit->fitted, "observation", "observations") + ")";
+  if (law.part != CurvePart::kWhole) {
+    label += ' ';
+    label += PartWords(law.part);
+  }
+  label += ": ";
+  if (!law.fit) return label + "no observation seen, nothing fitted";
+  label += LawWords(*law.fit);
+  label += " (";
+  label += Plural(law.fit->fitted, "observation", "observations");
+  label += ')';
   return label;
 }
 
@@ -495,9 +517,14 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
   for (std::size_t i = 0; i < analysis.laws.size(); ++i)
     if (!time_curves.fitted[i].empty()) svg.Add(Polyline(time, time_curves.fitted[i], FitStyle(analysis.laws[i])));
   svg.Close();
+  std::vector<SvgMarkup> tips;
+  tips.reserve(points.size());
+  for (const LightCurvePoint& o : points) tips.push_back(Tip(o));
   svg.Open("g", {{"class", "observations"}, {"stroke-width", "1.2"}});
-  for (const LightCurvePoint& o : points)
-    svg.Add(Mark(o, marks.Of(o.observer), time.X(o.mjd), time.Y(o.magnitude), {{"class", Kind(o)}}));
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const LightCurvePoint& o = points[i];
+    svg.Add(Mark(o, marks.Of(o.observer), time.X(o.mjd), time.Y(o.magnitude), {{"class", Kind(o)}}, tips[i]));
+  }
   svg.Close();
 
   std::vector<Tick> log_r_ticks =
@@ -516,9 +543,11 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
     if (!reduced_lines[i].empty()) straight(reduced_lines[i], FitStyle(analysis.laws[i]));
   svg.Close();
   svg.Open("g", {{"class", "reduced-observations"}, {"stroke-width", "1.2"}});
-  for (const LightCurvePoint& o : points)
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const LightCurvePoint& o = points[i];
     svg.Add(Mark(o, marks.Of(o.observer), reduced_frame.X(std::log10(o.position.sun_distance)),
-                 reduced_frame.Y(o.reduced), {}));
+                 reduced_frame.Y(o.reduced), {}, tips[i]));
+  }
   svg.Close();
 
   DrawLegend(svg, legend_top, comet, analysis, marks);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "astro/calendar_text.h"
@@ -16,6 +17,24 @@ std::string UpperCase(std::string_view text) {
   for (char& c : upper) c = UpCase(c);
   return upper;
 }
+
+// The selection's filters in the form a point is tested against.
+struct Filter {
+  double from_mjd = -INFINITY, to_mjd = INFINITY;  // from_mjd <= t < to_mjd
+  std::set<std::string> observers;                 // upper-case
+  std::string methods;                             // upper-case
+
+  explicit Filter(const LightCurveSelection& selection) : methods(UpperCase(selection.methods)) {
+    if (selection.from) from_mjd = MjdFromDate(selection.from->day, selection.from->month, selection.from->year, 0);
+    if (selection.to) to_mjd = MjdFromDate(selection.to->day, selection.to->month, selection.to->year, 0) + 1;
+    for (const std::string& code : selection.observers) observers.insert(UpperCase(code));
+  }
+  bool Takes(const LightCurvePoint& point, bool no_uncertain) const {
+    if (point.mjd < from_mjd || point.mjd >= to_mjd || (no_uncertain && point.uncertain)) return false;
+    if (!methods.empty() && (point.method == ' ' || methods.find(point.method) == std::string::npos)) return false;
+    return observers.empty() || observers.contains(UpperCase(point.observer));
+  }
+};
 
 // Method S ranks first, as the most common visual method of the archives,
 // then M; the rest alike.
@@ -37,18 +56,6 @@ bool LightCurveSelection::Any() const {
   return from || to || !observers.empty() || !methods.empty() || no_uncertain || one_per_night;
 }
 
-bool LightCurveSelection::Takes(const LightCurvePoint& point) const {
-  if (from && point.mjd < MjdFromDate(from->day, from->month, from->year, 0)) return false;
-  if (to && point.mjd >= MjdFromDate(to->day, to->month, to->year, 0) + 1) return false;
-  if (no_uncertain && point.uncertain) return false;
-  if (!methods.empty() && (point.method == ' ' || UpperCase(methods).find(point.method) == std::string::npos))
-    return false;
-  if (observers.empty()) return true;
-  const std::string observer = UpperCase(point.observer);
-  return std::any_of(observers.begin(), observers.end(),
-                     [&](const std::string& code) { return UpperCase(code) == observer; });
-}
-
 std::int32_t NightOf(double mjd, double longitude_west) {
   return static_cast<std::int32_t>(std::floor(mjd - longitude_west / 360 - 0.5));
 }
@@ -63,7 +70,8 @@ bool KeptBefore(const LightCurvePoint& a, const LightCurvePoint& b) {
 
 std::vector<LightCurvePoint> SelectedPoints(std::vector<LightCurvePoint> points, const LightCurveSelection& selection,
                                             double longitude_west) {
-  std::erase_if(points, [&](const LightCurvePoint& point) { return !selection.Takes(point); });
+  const Filter filter(selection);
+  std::erase_if(points, [&](const LightCurvePoint& point) { return !filter.Takes(point, selection.no_uncertain); });
   if (!selection.one_per_night) return points;
   // The estimate kept so far of each observer's night, by its place in `points`.
   std::map<std::pair<std::string, std::int32_t>, std::size_t> kept;

@@ -21,9 +21,6 @@ struct LightCurveSelection {
 
   // Whether anything is left out at all.
   bool Any() const;
-  // Whether `point` passes the window, the observers, the methods and the
-  // uncertainty; letter case does not matter.
-  bool Takes(const LightCurvePoint& point) const;
 };
 
 // The night of an instant (MJD, UT) at a site `longitude_west` degrees west
@@ -38,9 +35,10 @@ std::int32_t NightOf(double mjd, double longitude_west);
 // other; then the later.
 bool KeptBefore(const LightCurvePoint& a, const LightCurvePoint& b);
 
-// The points of `points` (oldest first) that `selection` takes, oldest
-// first; with one_per_night, of those, one per observer and night
-// (KeptBefore), the nights those of a site at `longitude_west`.
+// The points of `points` (oldest first) that pass the window, the
+// observers, the methods and the uncertainty of `selection` (letter case
+// aside), oldest first; with one_per_night, of those, one per observer and
+// night (KeptBefore), the nights those of a site at `longitude_west`.
 std::vector<LightCurvePoint> SelectedPoints(std::vector<LightCurvePoint> points, const LightCurveSelection& selection,
                                             double longitude_west);
 
