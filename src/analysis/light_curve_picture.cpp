@@ -397,14 +397,16 @@ std::size_t LegendRows(const LightCurveAnalysis& analysis, const ObserverMarks& 
 void DrawLegend(SvgWriter& svg, double top, const CometRecord& comet, const LightCurveAnalysis& analysis,
                 const ObserverMarks& marks) {
   double row = top;
-  const auto law_row = [&](const SvgAttributes& style, const std::string& label) {
-    svg.Add(Segment(84, row - 4, 106, row - 4, style));
+  // A law's line beside its words; none for a part where nothing was fitted.
+  const auto law_row = [&](bool drawn, const SvgAttributes& style, const std::string& label) {
+    if (drawn) svg.Add(Segment(84, row - 4, 106, row - 4, style));
     svg.Add(TextAt(118, row, "start", label));
     row += kLegendRow;
   };
-  law_row(kLawStyle, "Law of the elements: M0 = " + FormatReal(comet.magnitude_m0, 0, 2) +
-                         ", N = " + FormatReal(comet.magnitude_n, 0, 2));
-  for (const FittedLaw& law : analysis.laws) law_row(FitStyle(law), FittedLawLabel(law));
+  law_row(true, kLawStyle,
+          "Law of the elements: M0 = " + FormatReal(comet.magnitude_m0, 0, 2) +
+              ", N = " + FormatReal(comet.magnitude_n, 0, 2));
+  for (const FittedLaw& law : analysis.laws) law_row(law.fit.has_value(), FitStyle(law), FittedLawLabel(law));
 
   std::vector<std::pair<const MarkStyle*, std::string>> entries;
   for (const auto& [code, count] : marks.marked)
