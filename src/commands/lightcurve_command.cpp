@@ -148,25 +148,35 @@ bool IsSvgName(std::string_view name) {
 }
 
 // An observer's ICQ code, as the observation record holds it in five places,
-// upper-case.
-std::optional<std::string> ObserverCodeValue(std::string_view value) {
+// upper-case; nothing after saying why on `err`.
+std::optional<std::string> ObserverCodeValue(std::string_view option, std::string_view value, std::ostream& err) {
   constexpr std::size_t kCapacity = decltype(ObservationRecord::observer_code)::kCapacity;
   std::optional<std::string> code = Utf8ToCp437(value);
-  if (!code || code->empty() || code->size() > kCapacity || code->find(' ') != std::string::npos) return std::nullopt;
+  if (!code || code->empty() || code->size() > kCapacity || code->find(' ') != std::string::npos) {
+    CommandMessage(kSyntax, err) << option << ": \"" << TerminalSafe(value) << "\" is no ICQ observer code (1 to "
+                                 << kCapacity << " characters, no blank)\n";
+    return std::nullopt;
+  }
   for (char& c : *code) c = UpCase(c);
   return code;
 }
 
-// Letters, each once, upper-case: "sbm" is "SBM".
-std::optional<std::string> MethodLettersValue(std::string_view value) {
+// Method letters, each once, upper-case: "sbm" is "SBM"; nothing after
+// saying why on `err`.
+std::optional<std::string> MethodLettersValue(std::string_view option, std::string_view value, std::ostream& err) {
   std::string letters;
   for (const char c : value) {
     const char letter = UpCase(c);
-    if (letter < 'A' || letter > 'Z') return std::nullopt;
+    if (letter < 'A' || letter > 'Z') {
+      letters.clear();
+      break;
+    }
     if (letters.find(letter) == std::string::npos) letters += letter;
   }
-  if (letters.empty()) return std::nullopt;
-  return letters;
+  if (!letters.empty()) return letters;
+  CommandMessage(kSyntax, err) << option << ": \"" << TerminalSafe(value)
+                               << "\" is no list of method letters (such as SBM)\n";
+  return std::nullopt;
 }
 
 bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
@@ -182,25 +192,18 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
   }
   LightCurveSelection& selection = options.selection;
   if (option == kFromDateOption.name || option == kToDateOption.name) {
-    (option == kFromDateOption.name ? selection.from : selection.to) = DateValue(kSyntax, option, value, err);
-    return (option == kFromDateOption.name ? selection.from : selection.to).has_value();
+    std::optional<CalendarDate>& date = option == kFromDateOption.name ? selection.from : selection.to;
+    date = DateValue(kSyntax, option, value, err);
+    return date.has_value();
   }
   if (option == kObserverOption.name) {
-    const std::optional<std::string> code = ObserverCodeValue(value);
-    if (!code)
-      CommandMessage(kSyntax, err) << option << ": \"" << TerminalSafe(value)
-                                   << "\" is no ICQ observer code (1 to 5 characters, no blank)\n";
-    else
-      selection.observers.push_back(*code);
+    const std::optional<std::string> code = ObserverCodeValue(option, value, err);
+    if (code) selection.observers.push_back(*code);
     return code.has_value();
   }
   if (option == kMethodOption.name) {
-    const std::optional<std::string> letters = MethodLettersValue(value);
-    if (!letters)
-      CommandMessage(kSyntax, err) << option << ": \"" << TerminalSafe(value)
-                                   << "\" is no list of method letters (such as SBM)\n";
-    else
-      selection.methods = *letters;
+    const std::optional<std::string> letters = MethodLettersValue(option, value, err);
+    if (letters) selection.methods = *letters;
     return letters.has_value();
   }
   if (option == kNoUncertainOption.name) return selection.no_uncertain = true;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -405,6 +406,20 @@ struct Case {
   std::string message;  // part of what stands on standard error
 };
 
+// Each case ends with its status and message, prints nothing on standard
+// output and leaves `folder` as it was.
+void ExpectRefusedWritingNothing(std::span<const Case> cases, const std::string& folder) {
+  const std::vector<std::string> files = FindFiles(folder, "*");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const Outcome run = RunCommand(RunLightCurveCommand, c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(FindFiles(folder, "*"), files);
+  }
+}
+
 TEST_F(LightCurveCommand, RefusalsAndFailuresWriteNothing) {
   CometRecord short_designation = Named(comet, "Short");
   short_designation.provisional_designation = PadDesignation("A3");
@@ -442,14 +457,7 @@ TEST_F(LightCurveCommand, RefusalsAndFailuresWriteNothing) {
   const std::vector<std::string> files = FindFiles(dir.path(), "*");
   const std::vector<std::uint8_t> elements = ReadFileBytes(dir.path() + "Komet.dat");
   const std::vector<std::uint8_t> stored = ReadFileBytes(dir.path() + "Vds.dat");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.arguments));
-    const Outcome run = RunCommand(RunLightCurveCommand, c.arguments);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(FindFiles(dir.path(), "*"), files);
-  }
+  ExpectRefusedWritingNothing(cases, dir.path());
   // A picture that cannot be written leaves the old one as it was.
   WriteFileBytes(dir.path() + "Out.svg", {'o', 'l', 'd'});
   {
@@ -678,15 +686,7 @@ TEST_F(LightCurveSelectionCommand, AWrongSelectionIsRefusedAndAnEmptyOneEndsWith
        "every selected observation of \"A3\" in Vds.dat (1; 2024-10-16 to 2024-10-16) is an upper limit (\"[\"): "
        "nothing to fit"},
   };
-  const std::vector<std::string> files = FindFiles(dir.path(), "*");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.arguments));
-    const Outcome run = RunCommand(RunLightCurveCommand, c.arguments);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(FindFiles(dir.path(), "*"), files);
-  }
+  ExpectRefusedWritingNothing(cases, dir.path());
   // One side of perihelion empty is no failure: the other is fitted.
   const Outcome split = RunCommand(RunLightCurveCommand, {"--split", "--from", "2024-10-01", "A3"});
   ASSERT_EQ(split.status, 0) << split.err;
