@@ -38,10 +38,16 @@ Vector3 PolarToCartesian(double r, double lat, double lon) {
   return {rho * CosDeg(lon), rho * SinDeg(lon), r * SinDeg(lat)};
 }
 
-Vector3 EclipticToEquatorial(double t, const Vector3& v) {
+Vector3 EclipticToEquatorial(double t, const Vector3& v) { return EclipticToEquatorial(EquatorRotationOf(t), v); }
+
+EquatorRotation EquatorRotationOf(double t) {
   const double eps = 23.43929111 - (46.815 + (0.00059 - 0.001813 * t) * t) * t / 3600;
-  const double c = CosDeg(eps);
-  const double s = SinDeg(eps);
+  return {CosDeg(eps), SinDeg(eps)};
+}
+
+Vector3 EclipticToEquatorial(const EquatorRotation& obliquity, const Vector3& v) {
+  const double c = obliquity.c;
+  const double s = obliquity.s;
   return {v.x, c * v.y - s * v.z, s * v.y + c * v.z};
 }
 
@@ -70,3 +76,19 @@ Vector3 ApplyMatrix(const Matrix3& a, const Vector3& v) {
   return {a[0][0] * v.x + a[0][1] * v.y + a[0][2] * v.z, a[1][0] * v.x + a[1][1] * v.y + a[1][2] * v.z,
           a[2][0] * v.x + a[2][1] * v.y + a[2][2] * v.z};
 }
+
+double Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+Vector3 Cross(const Vector3& a, const Vector3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+double Length(const Vector3& v) { return std::sqrt(Dot(v, v)); }
+
+Vector3 Normalised(const Vector3& v) {
+  const double length = Length(v);
+  if (length == 0) return v;
+  return {v.x / length, v.y / length, v.z / length};
+}
+
+double AngleBetween(const Vector3& a, const Vector3& b) { return Atan2Deg(Length(Cross(a, b)), Dot(a, b)); }

@@ -53,6 +53,14 @@ Vector3 PolarToCartesian(double r, double lat, double lon);
 // obliquity of the IAU 1976 system (Lieske et al. 1977), 23.43929111 deg at
 // 2000.0.
 Vector3 EclipticToEquatorial(double t, const Vector3& v);
+// The cosine and sine of that obliquity, worked out once for the vectors of
+// one equinox, and the same rotation from them.
+struct EquatorRotation {
+  double c;
+  double s;
+};
+EquatorRotation EquatorRotationOf(double t);
+Vector3 EclipticToEquatorial(const EquatorRotation& obliquity, const Vector3& v);
 
 // Rotation of ecliptic coordinates from the mean equinox t1 to the mean
 // equinox t2, built from the precession angles Pi, pi and p of Lieske et al.
@@ -61,3 +69,14 @@ Vector3 EclipticToEquatorial(double t, const Vector3& v);
 Matrix3 PrecessionMatrix(double t1, double t2);
 
 Vector3 ApplyMatrix(const Matrix3& a, const Vector3& v);
+
+// Vector arithmetic of the frames, the tangent planes of the finder charts
+// and the elements exports.
+double Dot(const Vector3& a, const Vector3& b);
+Vector3 Cross(const Vector3& a, const Vector3& b);
+double Length(const Vector3& v);
+// `v` of length 1; the zero vector stays as it is.
+Vector3 Normalised(const Vector3& v);
+// The angle in degrees between two vectors, through the arctangent of their
+// cross and dot products, which keeps its precision near 0 and 180 degrees.
+double AngleBetween(const Vector3& a, const Vector3& b);

@@ -6,6 +6,9 @@
 #include "astro/constants.h"
 #include "astro/numeric.h"
 
+SiteHorizon::SiteHorizon(const ObservingSite& site)
+    : ObservingSite(site), sin_lat(std::sin(Radians(site.latitude))), cos_lat(std::cos(Radians(site.latitude))) {}
+
 double LocalSiderealTime(double mjd, double longitude) {
   const double mjd0 = std::trunc(mjd);
   const double ut = (mjd - mjd0) * 24;
@@ -17,9 +20,20 @@ double LocalSiderealTime(double mjd, double longitude) {
 }
 
 double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, double hour, double ra, double dec,
+                       const SiteHorizon& site) {
+  return AltitudeAt(MjdFromDate(day, month, year, hour), ra, dec, site);
+}
+
+double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, double hour, double ra, double dec,
                        const ObservingSite& site) {
-  const double lst = LocalSiderealTime(MjdFromDate(day, month, year, hour), site.longitude);
-  const double hour_angle = (lst - ra) * 15;
-  return ArcSinDeg(std::sin(Radians(dec)) * std::sin(Radians(site.latitude)) +
-                   std::cos(Radians(hour_angle)) * std::cos(Radians(dec)) * std::cos(Radians(site.latitude)));
+  return HorizonAltitude(day, month, year, hour, ra, dec, SiteHorizon(site));
+}
+
+double AltitudeAt(double mjd, double ra, double dec, const SiteHorizon& site) {
+  return AltitudeAt(mjd, ra, std::sin(Radians(dec)), std::cos(Radians(dec)), site);
+}
+
+double AltitudeAt(double mjd, double ra, double sin_dec, double cos_dec, const SiteHorizon& site) {
+  const double hour_angle = (LocalSiderealTime(mjd, site.longitude) - ra) * 15;
+  return ArcSinDeg(sin_dec * site.sin_lat + std::cos(Radians(hour_angle)) * cos_dec * site.cos_lat);
 }

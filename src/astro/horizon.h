@@ -12,6 +12,16 @@ struct ObservingSite {
   double ut_correction;  // hours, UT = local time + ut_correction (1.30 is 1.3 h)
 };
 
+// A site with the sine and cosine of its latitude, which every altitude
+// there takes: worked out once for a run of dates. The routines that take
+// it take a plain site as well, and work the two out for that one call.
+struct SiteHorizon : ObservingSite {
+  double sin_lat;
+  double cos_lat;
+  explicit SiteHorizon(const ObservingSite& site);
+  SiteHorizon() : SiteHorizon(ObservingSite{}) {}
+};
+
 // Local mean sidereal time (hours, 0 <= lst < 24) at `mjd` (UT) for a
 // west-positive longitude, from the IAU 1982 expression of Greenwich mean
 // sidereal time (Aoki et al. 1982); about 0.1 s over centuries.
@@ -22,4 +32,9 @@ double LocalSiderealTime(double mjd, double longitude);
 // date and UT hour given. The coordinates are used as given, without
 // precession to the date.
 double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, double hour, double ra, double dec,
+                       const SiteHorizon& site);
+double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, double hour, double ra, double dec,
                        const ObservingSite& site);
+// The same at `mjd` (UT), and from the sine and cosine of the declination.
+double AltitudeAt(double mjd, double ra, double dec, const SiteHorizon& site);
+double AltitudeAt(double mjd, double ra, double sin_dec, double cos_dec, const SiteHorizon& site);

@@ -25,8 +25,11 @@ struct MoonState {
 // Calculators, 1979), with its short solar theory for the elongation and the
 // phase angle; about 0.01 deg in position, a few tenths of a percent in the
 // illuminated part. The equatorial coordinates use the obliquity of 2000.0.
-// The date is read in the Gregorian calendar; for years before 1583 the line
-// "WARNING PROGRAM NOT VALID PRIOR TO 1583" goes to `line_out` (the receiver
-// ends the line) and the result is computed all the same.
+// The date is read as MjdFromDate reads it, in the Julian calendar up to
+// 1582 October 4; for years before 1583 the line "WARNING PROGRAM NOT VALID
+// PRIOR TO 1583" goes to `line_out` (the receiver ends the line) and the
+// result is computed all the same.
+MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t year, double hour,
+                            const SiteHorizon& site, TextSink line_out);
 MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t year, double hour,
                             const ObservingSite& site, TextSink line_out);

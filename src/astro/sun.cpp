@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <span>
+#include <utility>
 
 #include "astro/constants.h"
 #include "astro/numeric.h"
@@ -92,49 +94,61 @@ struct SunSeries {
     MultiplesOf(std::cos(mp), -std::sin(mp), std::span(planet).first(static_cast<std::size_t>(deepest) + 1));
   }
 
-  void SunTerm(const SunTermRow& row) {
-    if (row.k == 0) {
-      const CosSin& e = earth[row.p + 1];
-      const CosSin& p = planet[-row.q];
-      const CosSin arg = CombineCosSin(e.c, e.s, p.c, p.s);
+  // One row, unrolled at compile time. A multiple 0 is the exact (1, 0) and
+  // a coefficient 0 adds an exact 0, so leaving them out changes no bit.
+  template <const SunTermRow& row>
+  void SunTerm() {
+    if constexpr (row.k == 0) {
+      const CosSin arg =
+          row.q == 0   ? earth[row.p + 1]
+          : row.p == 0 ? planet[-row.q]
+                       : CombineCosSin(earth[row.p + 1].c, earth[row.p + 1].s, planet[-row.q].c, planet[-row.q].s);
       u = arg.c;
       v = arg.s;
     } else {
       u *= t;
       v *= t;
     }
-    dl = dl + row.dl_cos * u + row.dl_sin * v;
-    dr = dr + row.dr_cos * u + row.dr_sin * v;
-    db = db + row.db_cos * u + row.db_sin * v;
+    AddTerm<row.dl_cos, row.dl_sin>(dl);
+    AddTerm<row.dr_cos, row.dr_sin>(dr);
+    AddTerm<row.db_cos, row.db_sin>(db);
+  }
+
+  template <double of_cos, double of_sin>
+  void AddTerm(double& sum) const {
+    if constexpr (of_cos != 0) sum = sum + of_cos * u;
+    if constexpr (of_sin != 0) sum = sum + of_sin * v;
   }
 
   // Venus, Mars, Jupiter and Saturn share one shape: the table of the
   // planet's multiples down to `deepest`, then its rows in order.
-  void SunPerturbations(double mp, int deepest, std::span<const SunTermRow> rows) {
+  template <const auto& rows, std::size_t... i>
+  void SunPerturbations(double mp, int deepest, std::index_sequence<i...>) {
     SetPlanet(mp, deepest);
-    for (const SunTermRow& row : rows) SunTerm(row);
+    (SunTerm<rows[i]>(), ...);
+  }
+  template <const auto& rows>
+  void SunPerturbations(double mp, int deepest) {
+    SunPerturbations<rows>(mp, deepest, std::make_index_sequence<std::size(rows)>());
   }
 
-  // The Earth's displacement from the Earth-Moon barycentre.
-  void SunPerturbationsMoon(double d, double a, double uu, double m3) {
-    dl = dl + 6.45 * std::sin(d) - 0.42 * std::sin(d - a) + 0.18 * std::sin(d + a) + 0.17 * std::sin(d - m3) -
-         0.06 * std::sin(d + m3);
-    dr = dr + 30.76 * std::cos(d) - 3.06 * std::cos(d - a) + 0.85 * std::cos(d + a) - 0.58 * std::cos(d + m3) +
-         0.57 * std::cos(d - m3);
+  // The Earth's displacement from the Earth-Moon barycentre; the sums and
+  // differences of the arguments by the addition theorem.
+  void SunPerturbationsMoon(double d, double a, double uu) {
+    const CosSin cd = CosSinOf(d);
+    const CosSin ca = CosSinOf(a);
+    const CosSin& cm = earth[2];
+    const CosSin d_minus_a = CombineCosSin(cd.c, cd.s, ca.c, -ca.s);
+    const CosSin d_plus_a = CombineCosSin(cd.c, cd.s, ca.c, ca.s);
+    const CosSin d_minus_m3 = CombineCosSin(cd.c, cd.s, cm.c, -cm.s);
+    const CosSin d_plus_m3 = CombineCosSin(cd.c, cd.s, cm.c, cm.s);
+    dl = dl + 6.45 * cd.s - 0.42 * d_minus_a.s + 0.18 * d_plus_a.s + 0.17 * d_minus_m3.s - 0.06 * d_plus_m3.s;
+    dr = dr + 30.76 * cd.c - 3.06 * d_minus_a.c + 0.85 * d_plus_a.c - 0.58 * d_plus_m3.c + 0.57 * d_minus_m3.c;
     db = db + 0.576 * std::sin(uu);
   }
 };
 
 }  // namespace
-
-void MultiplesOf(double c, double s, std::span<CosSin> multiples) {
-  if (multiples.empty()) return;
-  multiples[0] = {1, 0};
-  if (multiples.size() > 1) multiples[1] = {c, s};
-  for (std::size_t k = 2; k < multiples.size(); ++k) {
-    multiples[k] = CombineCosSin(multiples[k - 1].c, multiples[k - 1].s, c, s);
-  }
-}
 
 SunCoordinates SunPosition(double t) {
   const double m2 = MeanArgument(0.1387306, 162.5485917, t);
@@ -147,15 +161,16 @@ SunCoordinates SunPosition(double t) {
   const double uu = MeanArgument(0.2591, 1342.2278, t);
 
   SunSeries series(t, m3);
-  series.SunPerturbations(m2, 6, kVenusTerms);
-  series.SunPerturbations(m4, 8, kMarsTerms);
-  series.SunPerturbations(m5, 4, kJupiterTerms);
-  series.SunPerturbations(m6, 2, kSaturnTerms);
-  series.SunPerturbationsMoon(d, a, uu, m3);
+  series.SunPerturbations<kVenusTerms>(m2, 6);
+  series.SunPerturbations<kMarsTerms>(m4, 8);
+  series.SunPerturbations<kJupiterTerms>(m5, 4);
+  series.SunPerturbations<kSaturnTerms>(m6, 2);
+  series.SunPerturbationsMoon(d, a, uu);
 
-  const double dl = series.dl + 6.40 * std::sin(kTwoPi * (0.6983 + 0.0561 * t)) +
-                    1.87 * std::sin(kTwoPi * (0.5764 + 0.4174 * t)) + 0.27 * std::sin(kTwoPi * (0.4189 + 0.3306 * t)) +
-                    0.20 * std::sin(kTwoPi * (0.3581 + 2.4814 * t));
+  const double dl = series.dl + 6.40 * CosSinOf(kTwoPi * (0.6983 + 0.0561 * t)).s +
+                    1.87 * CosSinOf(kTwoPi * (0.5764 + 0.4174 * t)).s +
+                    0.27 * CosSinOf(kTwoPi * (0.4189 + 0.3306 * t)).s +
+                    0.20 * CosSinOf(kTwoPi * (0.3581 + 2.4814 * t)).s;
   SunCoordinates sun{};
   sun.l = 360 * astro::Frac(0.7859453 + m3 / kTwoPi + ((6191.2 + 1.1 * t) * t + dl) / 1296000);
   sun.r = 1.0001398 - 0.0000007 * t + series.dr * 1e-6;

@@ -7,6 +7,13 @@
 #include "platform/pascal_text.h"
 #include "screen/configuration.h"
 
+const std::string_view kCometOperandHelp =
+    "COMET is a text that the name or the designation of a record holds (the first\n"
+    "such record; letter case and blanks do not matter), or #N for record number N,\n"
+    "counted from 0 as in the comet picker (quote it, '#3': the shell takes a word\n"
+    "that begins with # for a comment).\n"
+    "\n";
+
 std::optional<std::string> CometOperand(const CommandSyntax& syntax, std::string_view value, std::ostream& err) {
   std::optional<std::string> comet = Utf8ToCp437(value);
   if (!comet)

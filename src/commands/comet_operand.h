@@ -14,6 +14,9 @@
 
 // The operand COMET in code page 437; nothing after saying on `err` that it
 // holds a character no stored name can have.
+// What --help says of COMET, a paragraph.
+extern const std::string_view kCometOperandHelp;
+
 std::optional<std::string> CometOperand(const CommandSyntax& syntax, std::string_view value, std::ostream& err);
 
 struct FoundComet {

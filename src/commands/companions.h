@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/chart_command.h"
 #include "commands/ephemeris_command.h"
+#include "commands/icq_command.h"
 #include "commands/import_command.h"
 #include "commands/lightcurve_command.h"
 #include "commands/make_observations_command.h"
@@ -31,12 +33,14 @@ struct Companion {
   bool stops_itself = false;
 };
 
-inline constexpr std::array<Companion, 6> kCompanions = {{
+inline constexpr std::array<Companion, 8> kCompanions = {{
     {.name = "orbivex-import", .run = RunImportCommand, .writes_here = true, .stops_itself = true},
     {.name = "orbivex-observer", .run = RunObserverCommand, .writes_here = true},
     {.name = "orbivex-ephemeris", .run = RunEphemerisCommand},
     {.name = "orbivex-tonight", .run = RunTonightCommand},
     {.name = "orbivex-lightcurve", .run = RunLightCurveCommand},
+    {.name = "orbivex-chart", .run = RunChartCommand},
+    {.name = "orbivex-icq", .run = RunIcqCommand, .writes_here = true},
     {.name = "orbivex-make-observations", .run = RunMakeObservationsCommand, .writes_here = true},
 }};
 

@@ -29,12 +29,9 @@ constexpr std::string_view kHelpStart =
     "whether it is up, the comet's altitude at the site, its motion and the\n"
     "position angle of the motion. The table is that of \" Save Positions (TXT) \";\n"
     "--csv gives every value in full instead.\n"
-    "\n"
-    "COMET is a text that the name or the designation of a record holds (the first\n"
-    "such record; letter case and blanks do not matter), or #N for record number N,\n"
-    "counted from 0 as in the comet picker (quote it, '#3': the shell takes a word\n"
-    "that begins with # for a comment).\n"
-    "\n"
+    "\n";
+
+constexpr std::string_view kHelpSeries =
     "      --from YYYY-MM-DD     the date of the first position (default: today)\n"
     "      --step DAYS           days between positions, 1 to 999, fractions\n"
     "                            allowed (default 1)\n"
@@ -67,75 +64,23 @@ constexpr std::string_view kHelpEnd =
     "Exit status: 0 when the ephemeris was printed, 1 when the elements file could\n"
     "not be read or holds no such comet, 2 for a wrong command line.\n";
 
-constexpr auto kOptions =
-    WithPlanningOptions<4>({{{"--from", true}, {"--step", true}, {"--count", true}, {"--time", true}}});
+constexpr auto kOptions = WithPlanningOptions<4>({{kFromOption, kStepOption, kCountOption, kTimeOption}});
 constexpr CommandSyntax kSyntax{"orbivex-ephemeris", kUsage, kOptions, 1};
-
-// The request screen's ranges; its step field holds three characters.
-constexpr ClosedRange kStepRange{1, 999};
-constexpr std::int32_t kMaxPositions = 365;
 
 struct Options {
   PlanningChoices planning;
-  RequestedSeries series{0, 0, 0, 1, 30, 'U', 0, 0};
-  bool from_given = false;
+  SeriesChoices series{{0, 0, 0, 1, 30, 'U', 0, 0}};
   std::optional<std::string> comet;  // code page 437
 };
 
-bool TakeTime(std::string_view value, Options& options, std::ostream& err) {
-  if (value.size() == 1) {
-    const char letter = UpCase(value[0]);
-    if (letter == 'U' || letter == 'E' || letter == 'M') {
-      options.series.time_mode_letter = letter;
-      return true;
-    }
-  }
-  const std::size_t colon = value.find(':');
-  if (colon == std::string_view::npos) {
-    CommandMessage(kSyntax, err) << "--time: \"" << TerminalSafe(value) << "\" is none of U, E, M and HH:MM\n";
-    return false;
-  }
-  const std::optional<std::int32_t> hours = WholeValue(kSyntax, "--time hours", value.substr(0, colon), 0, 23, err);
-  if (!hours) return false;
-  const std::optional<std::int32_t> minutes =
-      WholeValue(kSyntax, "--time minutes", value.substr(colon + 1), 0, 59, err);
-  if (!minutes) return false;
-  options.series.time_mode_letter = 'T';
-  options.series.hours = *hours;
-  options.series.minutes = *minutes;
-  return true;
-}
-
 bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
-  RequestedSeries& series = options.series;
-  if (option.empty()) {
-    options.comet = CometOperand(kSyntax, value, err);
-    return options.comet.has_value();
-  }
-  if (option == "--from") {
-    const std::optional<CalendarDate> from = DateValue(kSyntax, option, value, err);
-    if (!from) return false;
-    series.day = from->day;
-    series.month = from->month;
-    series.year = from->year;
-    options.from_given = true;
-    return true;
-  }
-  if (option == "--step") {
-    const std::optional<double> step = RealValue(kSyntax, option, value, kStepRange, err);
-    if (step) series.step = *step;
-    return step.has_value();
-  }
-  if (option == "--count") {
-    const std::optional<std::int32_t> count = WholeValue(kSyntax, option, value, 1, kMaxPositions, err);
-    if (count) series.iterations = static_cast<std::int16_t>(*count);
-    return count.has_value();
-  }
-  return TakeTime(value, options, err);
+  if (const std::optional<bool> taken = TakeSeriesOption(kSyntax, option, value, options.series, err)) return *taken;
+  options.comet = CometOperand(kSyntax, value, err);
+  return options.comet.has_value();
 }
 
-void WriteTable(const std::vector<EphemerisRow>& rows, std::ostream& out) {
-  for (const std::string& line : EphemerisTextHeading()) out << Cp437ToUtf8(line) << "\n";
+void WriteTable(const EphemerisRequest& request, const std::vector<EphemerisRow>& rows, std::ostream& out) {
+  for (const std::string& line : EphemerisTextHeading(request)) out << Cp437ToUtf8(line) << "\n";
   for (const EphemerisRow& row : rows) out << Cp437ToUtf8(EphemerisTextLine(row)) << "\n";
 }
 
@@ -158,45 +103,31 @@ void WriteCsv(const std::vector<EphemerisPoint>& points, const std::vector<Ephem
 
 int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   Options options;
-  if (const std::optional<int> done =
-          ReadPlanningCommandLine(kSyntax, arguments, options, TakeOption, kHelpStart, kHelpEnd, out, err))
+  if (const std::optional<int> done = ReadPlanningCommandLine(
+          kSyntax, arguments, options, TakeOption,
+          std::string(kHelpStart) + std::string(kCometOperandHelp) + std::string(kHelpSeries), kHelpEnd, out, err))
     return *done;
   if (!options.comet) {
     CommandMessage(kSyntax, err) << "which comet? COMET is missing\n" << kUsage;
     return 2;
   }
-  RequestedSeries& series = options.series;
-  if (!options.from_given) {
-    const CalendarDate today = Today();
-    series.day = today.day;
-    series.month = today.month;
-    series.year = today.year;
-  }
-
   const std::optional<PlanningData> data = LoadPlanningData(kSyntax, options.planning, err);
   if (!data) return 1;
   const FoundComet found = FindComet(kSyntax, data->comets, *options.comet, err);
   if (!found.record) return found.status;
   const CometRecord& comet = data->comets[*found.record];
 
-  // The limits a program holds before it has found any.
-  TwilightLimits twilight;
-  const EphemerisRequest request = MakeEphemerisRequest(series, data->site, twilight);
-  const auto message = ComputationMessages(kSyntax, err);
-  EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(comet), request, data->site, twilight);
-  std::vector<EphemerisPoint> points;
-  std::vector<EphemerisRow> rows;
-  for (int k = 1; k <= request.iterations; ++k) {
-    points.push_back(ComputePoint(stepper, message));
-    rows.push_back(CompleteRow(stepper, points.back(), message));
-  }
+  ComputedSeries computed =
+      ComputeSeries(comet, SeriesFrom(options.series), data->site, ComputationMessages(kSyntax, err));
+  const std::vector<EphemerisPoint>& points = computed.points;
+  std::vector<EphemerisRow>& rows = computed.rows;
   ApplyFirstRowMotionRule(rows);
 
   if (options.planning.csv) {
     WriteCsv(points, rows, out);
   } else {
     ephemeris_comet_title = EphemerisCometTitle(comet.comet_name, comet.provisional_designation);
-    WriteTable(rows, out);
+    WriteTable(computed.request, rows, out);
   }
   return 0;
 }

@@ -140,13 +140,6 @@ struct Options {
   bool split = false;
 };
 
-bool IsSvgName(std::string_view name) {
-  if (name.size() <= 4) return false;
-  std::string extension(name.substr(name.size() - 4));
-  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return extension == ".svg" && !name.ends_with("/.svg");
-}
-
 // An observer's ICQ code, as the observation record holds it in five places,
 // upper-case; nothing after saying why on `err`.
 std::optional<std::string> ObserverCodeValue(std::string_view option, std::string_view value, std::ostream& err) {
@@ -209,14 +202,8 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
   if (option == kNoUncertainOption.name) return selection.no_uncertain = true;
   if (option == kOnePerNightOption.name) return selection.one_per_night = true;
   if (option == kSplitOption.name) return options.split = true;
-  // The name ends in .svg, so that no slip of the keyboard replaces a data file with a picture.
-  if (!IsSvgName(value)) {
-    CommandMessage(kSyntax, err) << option << ": \"" << TerminalSafe(value)
-                                 << "\" is no name of an SVG file (NAME.svg)\n";
-    return false;
-  }
-  options.svg = std::string(value);
-  return true;
+  options.svg = SvgFileValue(kSyntax, option, value, err);
+  return options.svg.has_value();
 }
 
 // The comet's points from the observations file in force; nothing when the

@@ -89,3 +89,32 @@ CalendarDate DateAfter(const CalendarDate& date, int days) {
   after.hour = 0;
   return after;
 }
+
+std::optional<TimeOfCalculation> TimeValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                           std::ostream& err) {
+  if (value.size() == 1) {
+    const char letter = UpCase(value[0]);
+    if (letter == 'U' || letter == 'E' || letter == 'M') return TimeOfCalculation{letter, 0, 0};
+  }
+  const std::size_t colon = value.find(':');
+  if (colon == std::string_view::npos) {
+    CommandMessage(syntax, err) << option << ": \"" << TerminalSafe(value) << "\" is none of U, E, M and HH:MM\n";
+    return std::nullopt;
+  }
+  const std::string name(option);
+  const std::optional<std::int32_t> hours = WholeValue(syntax, name + " hours", value.substr(0, colon), 0, 23, err);
+  if (!hours) return std::nullopt;
+  const std::optional<std::int32_t> minutes =
+      WholeValue(syntax, name + " minutes", value.substr(colon + 1), 0, 59, err);
+  if (!minutes) return std::nullopt;
+  return TimeOfCalculation{'T', *hours, *minutes};
+}
+
+std::optional<std::string> SvgFileValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                        std::ostream& err) {
+  std::string extension(value.substr(value.size() > 4 ? value.size() - 4 : 0));
+  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  if (value.size() > 4 && extension == ".svg" && !value.ends_with("/.svg")) return std::string(value);
+  CommandMessage(syntax, err) << option << ": \"" << TerminalSafe(value) << "\" is no name of an SVG file (NAME.svg)\n";
+  return std::nullopt;
+}

@@ -31,6 +31,21 @@ std::optional<CalendarDate> DateValue(const CommandSyntax& syntax, std::string_v
 std::optional<std::string> DataFileNameValue(const CommandSyntax& syntax, std::string_view option,
                                              std::string_view value, std::string_view what, std::ostream& err);
 
+// The time of calculation of the request screen, written U (0 h UT), E or
+// M (the evening or morning limit of astronomical twilight) in either case,
+// or HH:MM for a time in UT ('T').
+struct TimeOfCalculation {
+  char letter;  // 'U', 'E', 'M' or 'T'
+  std::int32_t hours, minutes;
+};
+std::optional<TimeOfCalculation> TimeValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                           std::ostream& err);
+
+// The name of a picture the command draws, as typed: it ends in .svg, so
+// that no slip of the keyboard replaces a data file with a picture.
+std::optional<std::string> SvgFileValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                        std::ostream& err);
+
 // The system date, at 0 h: what a date option means when it is not given.
 CalendarDate Today();
 // The civil date `days` after `date`, at 0 h.

@@ -9,22 +9,92 @@
 #include "screen/state.h"
 #include "shell/config.h"
 
-const std::string_view kPlanningOptionsHelp =
+const std::string_view kSiteOptionsHelp =
     "      --lat DEG             the site's latitude, 0 to 90 (north)\n"
     "      --lon DEG             the site's longitude, -180 to 180, positive to the\n"
     "                            WEST (Berlin is -13.4)\n"
     "      --ut-correction H     hours from local time to UT, -12 to 12\n"
     "                            (UT = local time + H: Berlin in winter is -1)\n"
     "      --file NAME           the elements file NAME.dat (1 to 8 characters,\n"
-    "                            no extension)\n"
-    "      --csv                 comma-separated values with a header line\n"
-    "  -h, --help                show this help and exit\n"
-    "      --version             show the version and exit\n"
-    "\n"
+    "                            no extension)\n";
+
+const std::string_view kSiteSourceHelp =
     "The site and the elements file are those of Orbivex.cfg in the current\n"
     "directory, as ORBIVEX itself uses them (without that file: latitude 50,\n"
     "longitude 10, UT correction 0 and Komet.dat); the options above take their\n"
-    "place for this command only. Nothing is written.\n";
+    "place for this command only.";
+
+namespace {
+
+const std::string kPlanningOptionsHelpText = std::string(kSiteOptionsHelp) +
+                                             "      --csv                 comma-separated values with a header line\n"
+                                             "  -h, --help                show this help and exit\n"
+                                             "      --version             show the version and exit\n"
+                                             "\n" +
+                                             std::string(kSiteSourceHelp) + " Nothing is written.\n";
+
+// The request screen's ranges; its step field holds three characters.
+constexpr ClosedRange kStepRange{1, 999};
+constexpr std::int32_t kMostPositions = 365;
+
+}  // namespace
+
+const std::string_view kPlanningOptionsHelp = kPlanningOptionsHelpText;
+
+std::optional<bool> TakeSeriesOption(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                     SeriesChoices& choices, std::ostream& err) {
+  RequestedSeries& series = choices.series;
+  if (option == kFromOption.name) {
+    const std::optional<CalendarDate> from = DateValue(syntax, option, value, err);
+    if (!from) return false;
+    series.day = from->day;
+    series.month = from->month;
+    series.year = from->year;
+    choices.from_given = true;
+    return true;
+  }
+  if (option == kStepOption.name) {
+    const std::optional<double> step = RealValue(syntax, option, value, kStepRange, err);
+    if (step) series.step = *step;
+    return step.has_value();
+  }
+  if (option == kCountOption.name) {
+    const std::optional<std::int32_t> count = WholeValue(syntax, option, value, 1, kMostPositions, err);
+    if (count) series.iterations = static_cast<std::int16_t>(*count);
+    return count.has_value();
+  }
+  if (option != kTimeOption.name) return std::nullopt;
+  const std::optional<TimeOfCalculation> time = TimeValue(syntax, option, value, err);
+  if (!time) return false;
+  series.time_mode_letter = time->letter;
+  series.hours = time->hours;
+  series.minutes = time->minutes;
+  return true;
+}
+
+RequestedSeries SeriesFrom(const SeriesChoices& choices) {
+  RequestedSeries series = choices.series;
+  if (!choices.from_given) {
+    const CalendarDate today = Today();
+    series.day = today.day;
+    series.month = today.month;
+    series.year = today.year;
+  }
+  return series;
+}
+
+ComputedSeries ComputeSeries(const CometRecord& comet, const RequestedSeries& series, const ObservingSite& site,
+                             TextSink line_out) {
+  // The limits a program holds before it has found any.
+  TwilightLimits twilight;
+  ComputedSeries computed{.request = MakeEphemerisRequest(series, site, twilight), .points = {}, .rows = {}};
+  EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(comet), computed.request, site, twilight);
+  for (int k = 1; k <= computed.request.iterations; ++k) {
+    computed.points.push_back(ComputePoint(stepper, line_out));
+    computed.rows.push_back(CompleteRow(stepper, computed.points.back(), line_out));
+  }
+  return computed;
+}
 
 std::optional<bool> TakePlanningOption(const CommandSyntax& syntax, std::string_view option, std::string_view value,
                                        PlanningChoices& choices, std::ostream& err) {

@@ -15,6 +15,8 @@
 #include "astro/horizon.h"
 #include "commands/command_line.h"
 #include "elements/comet_record.h"
+#include "ephemeris/request.h"
+#include "ephemeris/stepper.h"
 
 // The options both planning commands take, and their lines of --help.
 inline constexpr CommandOption kLatitudeOption{"--lat", true};
@@ -25,6 +27,10 @@ inline constexpr CommandOption kCsvOption{"--csv", false};
 inline constexpr std::array<CommandOption, 5> kPlanningOptions = {kLatitudeOption, kLongitudeOption,
                                                                   kUtCorrectionOption, kFileOption, kCsvOption};
 extern const std::string_view kPlanningOptionsHelp;
+// Its parts for a command that writes a file: the lines of the site's and
+// the elements file's options, and the sentence on where they come from.
+extern const std::string_view kSiteOptionsHelp;
+extern const std::string_view kSiteSourceHelp;
 
 // A planning command's own options followed by the shared ones.
 template <std::size_t N>
@@ -67,6 +73,37 @@ std::optional<int> ReadPlanningCommandLine(
   };
   return ReadPlanningCommandLine(syntax, arguments, options.planning, take, help_start, help_end, out, err);
 }
+
+// The fields of the request screen that orbivex-ephemeris and orbivex-chart
+// take as options: --from YYYY-MM-DD, --step DAYS (1 to 999), --count N (1 to
+// 365) and --time (TimeValue).
+inline constexpr CommandOption kFromOption{"--from", true};
+inline constexpr CommandOption kStepOption{"--step", true};
+inline constexpr CommandOption kCountOption{"--count", true};
+inline constexpr CommandOption kTimeOption{"--time", true};
+
+struct SeriesChoices {
+  RequestedSeries series;  // the command's defaults, and what was given
+  bool from_given = false;
+};
+
+// Takes one of the series' options into `choices`: true when taken, false
+// when refused (said on `err`), nothing when `option` is none of them.
+std::optional<bool> TakeSeriesOption(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                     SeriesChoices& choices, std::ostream& err);
+// The series chosen, from today where --from was not given.
+RequestedSeries SeriesFrom(const SeriesChoices& choices);
+
+// The positions of `series` and their rows, computed for `comet` at `site`
+// date after date as the program's run computes them; the warnings of the
+// computation go to `line_out`.
+struct ComputedSeries {
+  EphemerisRequest request;
+  std::vector<EphemerisPoint> points;
+  std::vector<EphemerisRow> rows;
+};
+ComputedSeries ComputeSeries(const CometRecord& comet, const RequestedSeries& series, const ObservingSite& site,
+                             TextSink line_out);
 
 struct PlanningData {
   std::vector<CometRecord> comets;

@@ -1,7 +1,9 @@
 #include "elements/element_checks.h"
 
+#include <cmath>
 #include <optional>
 
+#include "astro/calendar.h"
 #include "elements/comet_record.h"
 #include "platform/pascal_text.h"
 
@@ -18,3 +20,8 @@ NumberCheck CheckDistance(std::string_view text) { return Between(text, kPerihel
 NumberCheck CheckEccentricity(std::string_view text) { return Between(text, kEccentricityRange); }
 NumberCheck CheckAngle(std::string_view text) { return Between(text, kAngleRange); }
 NumberCheck CheckMagnitudeN(std::string_view text) { return Between(text, kMagnitudeNRange); }
+
+bool PerihelionDayInMonth(double day, std::int16_t month, std::int16_t year) {
+  if (day < 1 || month < 1 || month > 12) return true;
+  return IsCalendarDate(static_cast<std::int16_t>(std::trunc(day)), month, year);
+}

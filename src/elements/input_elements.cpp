@@ -90,6 +90,11 @@ bool AskElements() {
   comet.perihelion_year = AskWhole(7, 4, InputYear);
   comet.perihelion_month = AskWhole(8, 2, CheckMonth);
   comet.perihelion_day = AskReal(9, 11, InputDay, 8);
+  // A day that the month does not have (31 February) rings and is asked again.
+  while (!PerihelionDayInMonth(comet.perihelion_day, comet.perihelion_month, comet.perihelion_year)) {
+    Beep();
+    comet.perihelion_day = AskReal(9, 11, InputDay, 8);
+  }
   comet.perihelion_distance = AskReal(10, 11, CheckDistance, 8);
   comet.eccentricity = AskReal(11, 11, CheckEccentricity, 8);
   comet.arg_perihelion = AskReal(12, 11, CheckAngle, 8);

@@ -46,7 +46,7 @@ bool ReadPickedComet(RecordFile& file) {
   return true;
 }
 
-enum ReportedField { kEpochField = 4 };
+enum ReportedField { kEpochField = 4, kYearField = 6, kMonthField = 7, kDayField = 8 };
 
 void WriteTitle(int x, int y, std::string_view title) {
   SetColours(Colours.ValueText, Colours.BoxBackground);
@@ -163,6 +163,7 @@ class CorrectionScreen {
  private:
   void BuildTexts();
   void Edit(int field);
+  void KeepDayInMonth();
   void TakeOver();
   static int RowOf(int field) { return kFirstRow + field; }
 
@@ -193,6 +194,24 @@ void CorrectionScreen::Edit(int field) {
   if (f.blanked_before_edit > 0)
     WriteAt(kValueColumn, row, std::string(static_cast<std::size_t>(f.blanked_before_edit), ' '));
   texts_[field] = NumberText(f, AskNumber(kValueColumn, row, f.edit_width, f.rule).value, f.shown_width);
+  if (field == kYearField || field == kMonthField || field == kDayField) KeepDayInMonth();
+}
+
+// The perihelion's day is one that its month has: after the year, the month
+// or the day is changed, a day that the month does not have (31 February)
+// rings and is asked again in its place.
+void CorrectionScreen::KeepDayInMonth() {
+  const CorrectionField& day = kCorrectionFields[kDayField];
+  const int row = RowOf(kDayField);
+  while (!PerihelionDayInMonth(ParseReal(texts_[kDayField]).value_or(0),
+                               static_cast<std::int16_t>(ParseInt(texts_[kMonthField]).value_or(0)),
+                               static_cast<std::int16_t>(ParseInt(texts_[kYearField]).value_or(0)))) {
+    Beep();
+    texts_[kDayField] = NumberText(day, AskNumber(kValueColumn, row, day.edit_width, day.rule).value, day.shown_width);
+    SetColours(Colours.ChoiceText, Colours.ChoiceBackground);
+    GotoXY(kValueColumn, row);
+    WriteGlyphs(texts_[kDayField]);
+  }
 }
 
 // Every number is stored as its text shows it, so the correction rounds all

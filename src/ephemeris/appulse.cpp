@@ -27,24 +27,9 @@ namespace {
 
 constexpr int kCutNoteRow = 11;
 constexpr int kMessageRow = 13;
+constexpr int kEndRow = 15;
 
 std::string EncounterPath() { return DataDirectory + "Encount.txt"; }
-
-// The list is the program's own file: it is made anew by every search, and
-// whatever stands at its name (a link too) gives way rather than being
-// written through. Every line goes in on its own, so that however the
-// search ends the lines found so far are in the file; each time the file is
-// written beside and put in place in one step. False when it cannot be
-// written, after saying so.
-bool WriteEncounterList(TextStart start, std::initializer_list<std::string_view> lines) {
-  TextReplacement file;
-  if (file.Start(EncounterPath(), start, Replace::kWhateverIsThere)) {
-    for (std::string_view line : lines) file.WriteLine(line);
-    if (file.Commit()) return true;
-  }
-  ReportWriteFailure();
-  return false;
-}
 
 void DrawSearchScreen(bool objects_cut) {
   OpenPanel(1, 1, 80, 25, Colours.BlackBackground);
@@ -75,14 +60,20 @@ int SearchAppulses(const OrbitSetup& orbit, const EphemerisRequest& request, con
     const EphemerisPoint point = ComputePoint(stepper, line_out);
     const CometPosition& comet = point.position;
     const CalendarDate& date = point.date;
+    bool first_of_date = true;
+    double altitude = 0;
     for (const DeepSkyObject& object : objects) {
       const double distance = DistanceFromObject(comet.ra, comet.dec, object);
       if (distance > limit) continue;
-      // Nothing of the Moon is listed; its theory is asked only for its
-      // warning about dates before 1583.
-      MoonCircumstances(date.day, date.month, date.year, date.hour, site, line_out);
-      const double altitude =
-          HorizonAltitude(date.day, date.month, date.year, request.request_time, comet.ra, comet.dec, site);
+      // The Moon and the comet's altitude belong to the date, not to the
+      // object: they are worked out at the date's first appulse. Nothing of
+      // the Moon is listed; its theory is asked only for its warning about
+      // dates before 1583.
+      if (first_of_date) {
+        MoonCircumstances(date.day, date.month, date.year, date.hour, site, line_out);
+        altitude = HorizonAltitude(date.day, date.month, date.year, request.request_time, comet.ra, comet.dec, site);
+        first_of_date = false;
+      }
       found({&object, date, distance, comet, altitude});
     }
     stepper.t = NextEpoch(request, stepper.k, stepper.t);
@@ -90,6 +81,29 @@ int SearchAppulses(const OrbitSetup& orbit, const EphemerisRequest& request, con
     if (!date_done(dates)) return dates;
   }
   return kAppulseSteps;
+}
+
+bool EncounterList::Start(const std::string& path) {
+  if (!file_.Start(path, TextStart::kEmpty, Replace::kWhateverIsThere)) return false;
+  text_.clear();
+  AddLine(kEncounterHeader);
+  AddLine(kEncounterSecondLine);
+  return true;
+}
+
+void EncounterList::AddLine(std::string_view line) {
+  text_ += line;
+  text_ += "\r\n";
+}
+
+void EncounterList::Add(const Appulse& appulse, std::string_view comet_name, std::string_view designation) {
+  AddLine(AppulseLine(*appulse.object, appulse.date, appulse.distance, SplitPosition(appulse.comet.ra),
+                      SplitPosition(appulse.comet.dec), appulse.altitude, comet_name, designation));
+}
+
+bool EncounterList::Commit() {
+  file_.Write(text_);
+  return file_.Commit();
 }
 
 void FindAppulses() {
@@ -111,33 +125,39 @@ void FindAppulses() {
   // The table gets one row per date of the search.
   for (int row = 1; row <= kAppulseSteps; ++row) TableRow(row) = EphemerisRow{};
   EphemerisRequestDialog();
-  if (!WriteEncounterList(TextStart::kEmpty, {kEncounterHeader, kEncounterSecondLine})) return;
+  EncounterList list;
+  if (!list.Start(EncounterPath())) {
+    ReportWriteFailure();
+    return;
+  }
   EphemerisReady = false;
 
   DrawSearchScreen(objects.cut);
   int appulses = 0;
-  bool list_failed = false;
   const auto found = [&](const Appulse& appulse) {
-    if (list_failed) return;
     ++appulses;
-    const std::string line =
-        AppulseLine(*appulse.object, appulse.date, appulse.distance, SplitPosition(appulse.comet.ra),
-                    SplitPosition(appulse.comet.dec), appulse.altitude, CurrentComet.comet_name,
-                    CurrentComet.provisional_designation);
-    // A list that can no longer be written ends the search with what it has.
-    list_failed = !WriteEncounterList(TextStart::kAfterOldContent, {line});
-    if (list_failed) return;
-    // The line is written; a full disk is only reported, and the search
-    // goes on on its own screen.
+    list.Add(appulse, CurrentComet.comet_name, CurrentComet.provisional_designation);
+    // A full disk by the estimate is only reported, and the search goes on
+    // on its own screen.
     if (!ReserveDiskSpace(kAppulseLineEstimate, 2)) DrawSearchScreen(objects.cut);
   };
   const auto date_done = [&](int dates) {
-    if (list_failed) return false;
     ShowCounters(dates, appulses);
     ReadWaitingKey();
     return LastKey != kKeyEscape;
   };
   SearchAppulses(CurrentOrbit, CurrentRequest, ConfiguredSite(), objects.objects, AppulseDistance, WriteSearchMessage,
                  found, date_done);
-  if (appulses == 0) EraseFile(EncounterPath());
+
+  // The final counters and the notices stay until the user has read them.
+  if (appulses > 0 && !list.Commit()) {
+    ReportWriteFailure();
+    return;
+  }
+  if (appulses == 0) {
+    // A list of nothing is no list: the one of the search before goes too.
+    const bool erased = FileNameExists(EncounterPath()) && EraseFile(EncounterPath());
+    WriteAt(1, kEndRow, erased ? "No appulse found: Encount.txt deleted" : "No appulse found");
+  }
+  WaitForReturn(1, kEndRow + 2);
 }

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "astro/calendar.h"
 #include "astro/horizon.h"
@@ -11,6 +13,7 @@
 #include "ephemeris/deep_sky.h"
 #include "ephemeris/position.h"
 #include "ephemeris/state.h"
+#include "platform/text_replacement.h"
 
 // The dates of one search, whatever number of positions the request asked for.
 inline constexpr int kAppulseSteps = 365;
@@ -34,9 +37,31 @@ int SearchAppulses(const OrbitSetup& orbit, const EphemerisRequest& request, con
                    std::span<const DeepSkyObject> objects, double limit, TextSink line_out,
                    const std::function<void(const Appulse&)>& found, const std::function<bool(int dates)>& date_done);
 
+// The appulse list "Encount.txt" of one search. It is written beside the
+// list of the search before and takes its place in one step when the search
+// is over, however it ends: a search stopped with ESC leaves a complete
+// list, a kill or a full disk the old one as it was. The list is the
+// program's own file: whatever stands at its name, a link too, gives way
+// rather than being written through.
+class EncounterList {
+ public:
+  // The heading; false when no list can be made at `path`.
+  bool Start(const std::string& path);
+  // The line of one appulse of the comet of that name and designation.
+  void Add(const Appulse& appulse, std::string_view comet_name, std::string_view designation);
+  // The list in the old one's place; false, the old one kept, when it could
+  // not be written.
+  bool Commit();
+
+ private:
+  void AddLine(std::string_view line);
+  TextReplacement file_;
+  // Held until the commit, so that thousands of lines cost one transfer.
+  std::string text_;
+};
+
 // The Ephemerides item " Find Appulses ": the objects file, the comet and the
-// dates, then the search with its counters on the screen; the appulses are
-// appended to "Encount.txt" in the data directory one by one, so that a
-// search stopped with ESC leaves a complete list. The search takes over the
-// ephemeris table.
+// dates, then the search with its counters on the screen, into
+// "Encount.txt" in the data directory. The counters stay on the screen
+// until the user presses RETURN. The search takes over the ephemeris table.
 void FindAppulses();

@@ -21,9 +21,6 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
 
 double FieldValue(std::string_view field) { return ParseReal(field).value_or(0); }
 
-// Plain decimal, with one blank in front of a single character.
-std::string Part(int n) { return FormatInt(n, 2); }
-
 }  // namespace
 
 DeepSkyObject ParseDeepSkyLine(std::string_view line) {
@@ -63,15 +60,43 @@ double DistanceFromObject(double ra, double dec, const DeepSkyObject& object) {
 std::string AppulseLine(const DeepSkyObject& object, const CalendarDate& date, double distance, SexagesimalParts ra,
                         SexagesimalParts dec, double altitude, std::string_view comet_name,
                         std::string_view provisional_designation) {
-  std::string s = object.name.str() + " " + std::to_string(date.year) + " " + Part(date.month) + " " + Part(date.day);
+  // Built by appending: a search can write thousands of these.
+  std::string s;
+  s.reserve(96);
+  // Plain decimal, with one blank in front of a single character.
+  const auto part = [&s](int n) {
+    if (n >= 0 && n <= 9) s += ' ';
+    s += std::to_string(n);
+  };
+  s += object.name.str();
+  s += ' ';
+  s += std::to_string(date.year);
+  s += ' ';
+  part(date.month);
+  s += ' ';
+  part(date.day);
   if (s.size() <= 16) {
     s += "  ";
     while (s.size() < 16) s += "  ";
   }
   s += FormatReal(distance, 5, 2);
   while (s.size() < 23) s += ' ';
-  s += "  " + Part(ra.whole) + ":" + Part(ra.minutes) + ":" + Part(ra.seconds) + "   " + Part(dec.whole) + ":" +
-       Part(dec.minutes) + ":" + Part(dec.seconds) + "  " + FormatReal(altitude, 5, 1) + "  " +
-       std::string(comet_name.substr(0, 15)) + "  " + std::string(provisional_designation);
+  const auto sexagesimal = [&](SexagesimalParts parts) {
+    part(parts.whole);
+    s += ':';
+    part(parts.minutes);
+    s += ':';
+    part(parts.seconds);
+  };
+  s += "  ";
+  sexagesimal(ra);
+  s += "   ";
+  sexagesimal(dec);
+  s += "  ";
+  s += FormatReal(altitude, 5, 1);
+  s += "  ";
+  s += comet_name.substr(0, 15);
+  s += "  ";
+  s += provisional_designation;
   return s;
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "astro/numeric.h"
 #include "ephemeris/state.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
@@ -98,12 +100,26 @@ std::string EphemerisTextLine(const EphemerisRow& row) {
          "   " + Angle5(row.position_angle);
 }
 
-std::vector<std::string> EphemerisTextHeading() {
+namespace {
+
+std::string TimeOfCalculationLine(const EphemerisRequest& request) {
+  // The twilight limits are where the Sun's centre stands 18 degrees below
+  // the horizon; the times of the other modes have nothing to do with it.
+  if (request.mode_u) return "Time of calculation : 0 h UT";
+  if (request.mode_t)
+    return "Time of calculation : " + Cut(std::trunc(request.request_time), 2, 0, 2) + ":" +
+           Cut(astro::Frac(request.request_time) * 60, 2, 0, 2) + " UT";
+  return "Sun is 18 degrees below horizon";
+}
+
+}  // namespace
+
+std::vector<std::string> EphemerisTextHeading(const EphemerisRequest& request) {
   return {
       TitleLine(),
       kBlankLine,
       "Observatory:  Latitude : " + FormatReal(Latitude, 7, 2) + "   " + "Longitude : " + FormatReal(Longitude, 6, 2),
-      "Sun is 18 degrees above horizon",
+      TimeOfCalculationLine(request),
       kBlankLine,
       std::string(kFileHeader),
       kBlankLine};
@@ -119,7 +135,7 @@ std::string PrinterRow(const EphemerisRow& row) {
 }
 
 void WriteTextFile(TextReplacement& file) {
-  for (const std::string& line : EphemerisTextHeading()) file.WriteLine(line);
+  for (const std::string& line : EphemerisTextHeading(CurrentRequest)) file.WriteLine(line);
   for (int index = 1; index <= PositionCount; ++index) file.WriteLine(EphemerisTextLine(TableRow(index)));
 }
 

@@ -17,8 +17,10 @@ void ApplyFirstRowMotionRule(std::span<EphemerisRow> rows);
 void ApplyFirstRowMotionRule();
 
 // The text file of an ephemeris: its heading, for the comet of the last run
-// (ephemeris_comet_title) and the site in force, and one line per row.
-std::vector<std::string> EphemerisTextHeading();
+// (ephemeris_comet_title), the site in force and the time of calculation of
+// `request` (the twilight limits, 0 h UT or the time typed), and one line
+// per row.
+std::vector<std::string> EphemerisTextHeading(const EphemerisRequest& request);
 std::string EphemerisTextLine(const EphemerisRow& row);
 
 // False, after saying so, when no ephemeris has been calculated in this run;

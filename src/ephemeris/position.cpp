@@ -16,19 +16,19 @@ constexpr double kLightDaysPerAu = 0.00578;
 // log10 e, as the magnitude formula has always taken it.
 constexpr double kLog10E = 0.434;
 
-double Length(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-// Through the arctangent of the cross and the dot product, which keeps its
-// precision near 0 and 180 degrees.
-double AngleBetween(const Vector3& a, const Vector3& b) {
-  const Vector3 cross{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-  return Atan2Deg(Length(cross), a.x * b.x + a.y * b.y + a.z * b.z);
-}
-
 }  // namespace
 
 CometPosition CometPositionAt(const OrbitSetup& orbit, double t, double t_eqx_out, TextSink line_out) {
-  const Matrix3 elements_to_output = PrecessionMatrix(orbit.t_eqx_elements, t_eqx_out);
+  return CometPositionAt(orbit, OutputFrameOf(orbit, t_eqx_out), t, line_out);
+}
+
+OutputFrame OutputFrameOf(const OrbitSetup& orbit, double t_eqx_out) {
+  return {t_eqx_out, PrecessionMatrix(orbit.t_eqx_elements, t_eqx_out), EquatorRotationOf(t_eqx_out)};
+}
+
+CometPosition CometPositionAt(const OrbitSetup& orbit, const OutputFrame& frame, double t, TextSink line_out) {
+  const double t_eqx_out = frame.t_eqx_out;
+  const Matrix3& elements_to_output = frame.elements_to_output;
 
   const SunCoordinates sun = SunPosition(t);
   const Vector3 sun_of_date{sun.r * CosDeg(sun.b) * CosDeg(sun.l), sun.r * CosDeg(sun.b) * SinDeg(sun.l),
@@ -46,7 +46,7 @@ CometPosition CometPositionAt(const OrbitSetup& orbit, double t, double t_eqx_ou
   geocentric =
       Vector3{geocentric.x - tau * velocity.x, geocentric.y - tau * velocity.y, geocentric.z - tau * velocity.z};
 
-  const PolarCoordinates polar = CartesianToPolar(EclipticToEquatorial(t_eqx_out, geocentric));
+  const PolarCoordinates polar = CartesianToPolar(EclipticToEquatorial(frame.to_equator, geocentric));
   return CometPosition{polar.lon / 15,
                        polar.lat,
                        polar.r,

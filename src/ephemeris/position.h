@@ -24,6 +24,17 @@ struct CometPosition {
 // Solver messages go to `line_out`.
 CometPosition CometPositionAt(const OrbitSetup& orbit, double t, double t_eqx_out, TextSink line_out);
 
+// What the positions of one comet for one output equinox share: the
+// precession from the equinox of the elements and the rotation to the
+// equator, worked out once for a run of dates.
+struct OutputFrame {
+  double t_eqx_out = 0;
+  Matrix3 elements_to_output{};
+  EquatorRotation to_equator{1, 0};
+};
+OutputFrame OutputFrameOf(const OrbitSetup& orbit, double t_eqx_out);
+CometPosition CometPositionAt(const OrbitSetup& orbit, const OutputFrame& frame, double t, TextSink line_out);
+
 // The magnitude law m = M0 + 5 log delta + 2.5 N log r, distances from the
 // Earth and the Sun in AU, with 0.434 for log10 e as the run has always
 // taken it; and its two terms apart, 5 log delta and the factor of N,

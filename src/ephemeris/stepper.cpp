@@ -10,16 +10,16 @@ EphemerisStepper StartEphemeris(const OrbitSetup& orbit, const EphemerisRequest&
                                 const TwilightLimits& twilight) {
   EphemerisStepper stepper;
   stepper.orbit = orbit;
+  stepper.frame = OutputFrameOf(orbit, request.t_eqx_out);
   stepper.request = request;
-  stepper.site = site;
+  stepper.site = SiteHorizon(site);
   stepper.t = request.t_first;
   stepper.twilight = twilight;
   return stepper;
 }
 
 EphemerisPoint ComputePoint(const EphemerisStepper& stepper, TextSink line_out) {
-  return {DateFromMjd(MjdFromCenturies(stepper.t)),
-          CometPositionAt(stepper.orbit, stepper.t, stepper.request.t_eqx_out, line_out)};
+  return {DateFromMjd(MjdFromCenturies(stepper.t)), CometPositionAt(stepper.orbit, stepper.frame, stepper.t, line_out)};
 }
 
 double NextEpoch(const EphemerisRequest& request, int k, double t) {

@@ -12,8 +12,9 @@
 
 struct EphemerisStepper {
   OrbitSetup orbit;
+  OutputFrame frame;
   EphemerisRequest request;
-  ObservingSite site;
+  SiteHorizon site;
   double t = 0;  // the epoch of the next position
   int k = 1;     // the number of the next position, from 1
   // The last position, from which the motion is taken; 0 h, 0 deg before the

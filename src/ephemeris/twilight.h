@@ -27,12 +27,17 @@ struct TwilightLimits {
 // samples at a time (Montenbruck & Pfleger, Astronomy on the Personal
 // Computer, ch. 3); about a minute of time. When `previous` holds the limits
 // of an earlier date, the hours around them are sampled first, and the rest
-// of the day only where that could change the result: the limits are those
-// of the search through the whole day either way. A date without both a
+// of the day only where that could change the result; two hours in which,
+// by the Sun's height at one end of them, no parabola can reach the limit
+// are not sampled at all: the limits are those of the search through the
+// whole day either way, to the bit. A date without both a
 // morning and an evening crossing (no astronomical night, or no rise above
 // -18 deg) gives back `previous` unchanged, so the caller keeps the limits
 // of the last date that had them:
 //   limits = DarkSkyLimits(day, month, year, site, limits);
+// The site's latitude worked out once (SiteHorizon) serves a run of dates.
+TwilightLimits DarkSkyLimits(std::int16_t day, std::int16_t month, std::int16_t year, const SiteHorizon& site,
+                             const TwilightLimits& previous);
 TwilightLimits DarkSkyLimits(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
                              const TwilightLimits& previous);
 
@@ -61,6 +66,8 @@ struct DarkSkyNight {
 // Sun's lowest point instead:
 //   const DarkSkyNight night = NightOfDate(day, month, year, site, limits);
 //   limits = night.limits;
+DarkSkyNight NightOfDate(std::int16_t day, std::int16_t month, std::int16_t year, const SiteHorizon& site,
+                         const TwilightLimits& previous);
 DarkSkyNight NightOfDate(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
                          const TwilightLimits& previous);
 // The Sun's lowest point in the night that begins on the date, as

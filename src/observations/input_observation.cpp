@@ -1,3 +1,5 @@
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "observations/observation_form.h"
@@ -64,70 +66,106 @@ void DrawForm() {
 NumberCheck Hours(std::string_view text) { return FromBelow(text, 0, 24); }
 NumberCheck Minutes(std::string_view text) { return FromBelow(text, 0, 60); }
 
-// A field whose text is stored padded, without a test.
-std::string AskPadded(int row, int width) {
-  std::string text = PadRight(EditField(kValueColumn, row, width), static_cast<std::size_t>(width));
-  WriteAt(kValueColumn, row, text);
-  return text;
+// Every entry after the comet's name stores what it took and shows it in
+// its place, blanks where the dots were; each is false when the user left
+// the form with ESC, and the field then stays empty.
+
+// A field stored padded, without a test.
+template <std::size_t N>
+bool AskPadded(CountedString<N>& field, int col, int row, int width) {
+  const std::optional<std::string> typed = EditFieldOrEscape(col, row, width);
+  if (!typed) return false;
+  const std::string text = PadRight(*typed, static_cast<std::size_t>(width));
+  WriteAt(col, row, text);
+  field = text;
+  return true;
 }
 
-std::string AskChecked(int row, int width, EntryRule rule) {
-  std::string text = AskEntry(kValueColumn, row, width, rule);
-  WriteAt(kValueColumn, row, text);
-  return text;
+template <std::size_t N>
+bool AskChecked(CountedString<N>& field, int row, int width, EntryRule rule) {
+  const std::optional<std::string> text = AskEntryOrEscape(kValueColumn, row, width, rule);
+  if (!text) return false;
+  WriteAt(kValueColumn, row, *text);
+  field = *text;
+  return true;
+}
+
+// The observer's own code when none is typed.
+bool AskObserverCode(ObservationRecord& observation) {
+  std::optional<std::string> code = EditFieldOrEscape(kValueColumn, 7, 5);
+  if (!code) return false;
+  if (code->empty()) code = ObserverCode.str();
+  observation.observer_code = PadRight(*code, 5);
+  GotoXY(kValueColumn, 7);
+  WriteGlyphs(observation.observer_code);
+  return true;
 }
 
 // One letter at (15,row); RETURN leaves a blank.
-std::string AskLetter(int row) {
+bool AskLetter(CountedString<1>& field, int row) {
   GotoXY(kValueColumn, row);
-  const std::uint8_t key = ReadLetterKey(false);
-  const std::string letter(1, key == kKeyReturn ? ' ' : static_cast<char>(key));
-  WriteAt(kValueColumn, row, letter);
-  return letter;
+  const std::uint8_t key = ReadLetterKey(true);
+  if (key == kKeyEscape) return false;
+  field = std::string(1, key == kKeyReturn ? ' ' : static_cast<char>(key));
+  WriteAt(kValueColumn, row, field.str());
+  return true;
 }
 
 // Two letters; RETURN as the first leaves two blanks, as the second it is
 // kept as the end of a one-letter code.
-std::string AskReference(int row) {
+bool AskReference(ObservationRecord& observation, int row) {
   GotoXY(kValueColumn, row);
-  const std::uint8_t first = ReadLetterKey(false);
+  const std::uint8_t first = ReadLetterKey(true);
+  if (first == kKeyEscape) return false;
   if (first == kKeyReturn) {
     WriteAt(kValueColumn, row, "  ");
-    return "  ";
+    observation.magnitude_reference = "  ";
+    return true;
   }
   WriteAt(kValueColumn, row, std::string(1, static_cast<char>(first)));
-  const std::uint8_t second = ReadLetterKey(false);
+  const std::uint8_t second = ReadLetterKey(true);
+  if (second == kKeyEscape) return false;
   WriteAt(kValueColumn + 1, row, std::string(1, second == kKeyReturn ? ' ' : static_cast<char>(second)));
-  return {static_cast<char>(first), static_cast<char>(second)};
+  observation.magnitude_reference = std::string{static_cast<char>(first), static_cast<char>(second)};
+  return true;
 }
 
-double AskDatePart(int col, int width, NumberRule rule) { return AskNumber(col, kDateRow, width, rule).value; }
+bool AskDatePart(double& part, int col, int width, NumberRule rule) {
+  const std::optional<AcceptedNumber> taken = AskNumberOrEscape(col, kDateRow, width, rule);
+  if (taken) part = taken->value;
+  return taken.has_value();
+}
 
 // The date and time on the observer's clock, until they are confirmed, then
 // stored as UT.
-void AskDateAndTime(ObservationRecord& observation) {
-  const auto day = static_cast<std::int16_t>(AskDatePart(15, 2, ObservationDay));
-  WriteAt(15, kDateRow, FormatInt(day, 2) + ".");
-  const auto month = static_cast<std::int16_t>(AskDatePart(18, 2, CheckMonth));
-  WriteAt(18, kDateRow, FormatInt(month, 2) + ".");
-  const auto year = static_cast<std::int16_t>(AskDatePart(21, 4, FourCharacterYear));
-  WriteAt(21, kDateRow, FormatInt(year, 4) + "     ");
+bool AskDateAndTime(ObservationRecord& observation) {
+  double day = 0, month = 0, year = 0;
+  if (!AskDatePart(day, 15, 2, ObservationDay)) return false;
+  WriteAt(15, kDateRow, FormatInt(static_cast<std::int16_t>(day), 2) + ".");
+  if (!AskDatePart(month, 18, 2, CheckMonth)) return false;
+  WriteAt(18, kDateRow, FormatInt(static_cast<std::int16_t>(month), 2) + ".");
+  if (!AskDatePart(year, 21, 4, FourCharacterYear)) return false;
+  WriteAt(21, kDateRow, FormatInt(static_cast<std::int16_t>(year), 4) + "     ");
   double hours = 0, minutes = 0;
-  do {
+  for (;;) {
     WriteAt(30, kDateRow, "     ");
     WriteAt(33, kDateRow, "Hours: ..        Minutes: .. ");
-    hours = AskDatePart(40, 2, Hours);
+    if (!AskDatePart(hours, 40, 2, Hours)) return false;
     WriteAt(40, kDateRow, FormatReal(hours, 3, 0));
     WriteAt(50, kDateRow, "Minutes: ");
-    minutes = AskDatePart(59, 2, Minutes);
+    if (!AskDatePart(minutes, 59, 2, Minutes)) return false;
     WriteAt(59, kDateRow, FormatReal(minutes, 3, 0));
     WriteAt(33, kDateRow, std::string(34, ' '));
     TextColor(Colours.ValueText);
     WriteAt(30, kDateRow, "Input correct ? (y/n)    ");
     TextColor(Colours.LabelText);
-  } while (ReadAnswer("YN") == 'N');
+    const std::uint8_t answer = ReadAnswer("YN\x1B");
+    if (answer == kKeyEscape) return false;
+    if (answer == 'Y') break;
+  }
 
-  const UtDate ut = UtFromClock(day, month, year, hours, minutes, UtCorrection);
+  const UtDate ut = UtFromClock(static_cast<std::int16_t>(day), static_cast<std::int16_t>(month),
+                                static_cast<std::int16_t>(year), hours, minutes, UtCorrection);
   observation.obs_day = ut.day;
   observation.obs_month = ut.month;
   observation.obs_year = ut.year;
@@ -136,45 +174,54 @@ void AskDateAndTime(ObservationRecord& observation) {
   WriteAt(15, kDateRow,
           FormatInt(ut.year, 2) + "." + FormatInt(ut.month, 2) + "." + FormatInt(ut.day, 2) + ". " +
               FormatReal(ut.day_thousandths, 2, 0));
+  return true;
 }
 
-void AskRemarks(ObservationRecord& observation) {
+// The remarks on a screen of their own, stored as typed.
+bool AskRemarks(ObservationRecord& observation) {
   ClrScr();
   const std::string dots(50, '.');
   for (int row = 1; row <= 4; ++row) WriteAt(1, row, (row == 1 ? "Remarks     :" : "            :") + dots + " ");
-  for (std::size_t line = 0; line < observation.remarks.size(); ++line)
-    observation.remarks[line] = EditField(14, static_cast<int>(line) + 1, 50);
+  for (std::size_t line = 0; line < observation.remarks.size(); ++line) {
+    const int row = static_cast<int>(line) + 1;
+    const std::optional<std::string> remark = EditFieldOrEscape(14, row, 50);
+    if (!remark) return false;
+    WriteAt(14, row, PadRight(*remark, 50));
+    observation.remarks[line] = *remark;
+  }
+  return true;
 }
 
-// Fills CurrentObservation; false when the user left through an empty name.
-bool AskObservation() {
-  ObservationRecord& observation = CurrentObservation;
-  observation = ObservationRecord{};
-  const std::string name = EditField(kValueColumn, 3, 32);
-  if (name.empty()) return false;
-  WriteAt(30, 20, std::string(21, ' '));
-  observation.comet_name = PadRight(name, 32);
-  observation.provisional_designation = PadRight(EditField(64, 3, 12), 12);
-  std::string code = EditField(kValueColumn, 7, 5);
-  if (code.empty()) code = ObserverCode;
-  observation.observer_code = PadRight(code, 5);
-  GotoXY(kValueColumn, 7);
-  WriteGlyphs(observation.observer_code);
-  AskDateAndTime(observation);
-  observation.magnitude_method = AskLetter(9);
-  observation.brightness = AskChecked(10, 6, BrightnessEntry);
-  observation.magnitude_reference = AskReference(11);
-  observation.aperture = AskChecked(14, 4, ApertureEntry);
-  observation.instrument_type = AskLetter(15);
-  observation.focal_ratio = AskPadded(16, 2);
-  observation.magnification = AskPadded(17, 4);
-  observation.coma_diameter = AskChecked(19, 5, ComaEntry);
-  observation.degree_of_condensation = AskPadded(20, 2);
-  observation.tail_length = AskChecked(23, 5, TailEntry);
-  observation.tail_position_angle = AskPadded(24, 3);
-  observation.fst = AskChecked(25, 3, NumberEntry);
-  AskRemarks(observation);
-  return true;
+// The fields after the name, in the order of the form, into
+// CurrentObservation; false when the user left with ESC. `dated` tells
+// whether the date and time were given by then.
+bool AskFieldsAfterName(bool& dated) {
+  ObservationRecord& o = CurrentObservation;
+  if (!AskPadded(o.provisional_designation, 64, 3, 12) || !AskObserverCode(o)) return false;
+  dated = AskDateAndTime(o);
+  return dated && AskLetter(o.magnitude_method, 9) && AskChecked(o.brightness, 10, 6, BrightnessEntry) &&
+         AskReference(o, 11) && AskChecked(o.aperture, 14, 4, ApertureEntry) && AskLetter(o.instrument_type, 15) &&
+         AskPadded(o.focal_ratio, kValueColumn, 16, 2) && AskPadded(o.magnification, kValueColumn, 17, 4) &&
+         AskChecked(o.coma_diameter, 19, 5, ComaEntry) && AskPadded(o.degree_of_condensation, kValueColumn, 20, 2) &&
+         AskChecked(o.tail_length, 23, 5, TailEntry) && AskPadded(o.tail_position_angle, kValueColumn, 24, 3) &&
+         AskChecked(o.fst, 25, 3, NumberEntry) && AskRemarks(o);
+}
+
+// "Take over data ?" for what was typed, however the form ended. An
+// observation is kept only with its date: Yes before the date was given
+// asks for it, its confirmation keeps the observation, and ESC there comes
+// back to the question. False when the user dropped the observation.
+bool KeepObservation(bool dated) {
+  for (;;) {
+    if (!AskTakeOver(1, 22)) return false;
+    if (dated) return true;
+    SetColours(Colours.LabelText, Colours.ScreenBackground);
+    GotoXY(1, 22);
+    ClrEol();
+    WriteAt(1, 22, "Tail          ");
+    ShowCursor();
+    if (AskDateAndTime(CurrentObservation)) return true;
+  }
 }
 
 // The newest observation is record 0, and the file runs back in time.
@@ -200,6 +247,14 @@ void InputObservation() {
   OpenPanel(1, 1, 80, 25, Colours.ScreenBackground);
   ShowCursor();
   DrawForm();
-  if (!AskObservation()) return;
-  if (AskTakeOver(1, 22)) StoreObservation(path);
+  CurrentObservation = ObservationRecord{};
+  // An empty name, or ESC before one was typed, leaves at once.
+  const std::optional<std::string> name = EditFieldOrEscape(kValueColumn, 3, 32);
+  if (!name || name->empty()) return;
+  WriteAt(30, 20, std::string(21, ' '));
+  CurrentObservation.comet_name = PadRight(*name, 32);
+  WriteAt(kValueColumn, 3, CurrentObservation.comet_name.str());
+  bool dated = false;
+  AskFieldsAfterName(dated);
+  if (KeepObservation(dated)) StoreObservation(path);
 }

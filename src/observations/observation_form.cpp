@@ -32,6 +32,16 @@ bool TakeMark(std::string& text, char mark) {
 
 bool IsFieldCharacter(std::uint8_t key) { return (key >= 32 && key <= 153) || key == 225; }
 
+std::optional<std::string> Entry(int col, int row, int width, EntryRule rule, bool escape_leaves) {
+  for (;;) {
+    const std::optional<std::string> typed =
+        escape_leaves ? EditFieldOrEscape(col, row, width) : std::optional(EditField(col, row, width));
+    if (!typed) return std::nullopt;
+    if (std::optional<std::string> taken = rule(*typed)) return taken;
+    Beep();
+  }
+}
+
 }  // namespace
 
 void WriteObservationLegends(int legend_column) {
@@ -64,11 +74,10 @@ NumberCheck FourCharacterYear(std::string_view text) {
   return {static_cast<double>(*year), true, false};
 }
 
-std::string AskEntry(int col, int row, int width, EntryRule rule) {
-  for (;;) {
-    if (std::optional<std::string> taken = rule(EditField(col, row, width))) return *taken;
-    Beep();
-  }
+std::string AskEntry(int col, int row, int width, EntryRule rule) { return *Entry(col, row, width, rule, false); }
+
+std::optional<std::string> AskEntryOrEscape(int col, int row, int width, EntryRule rule) {
+  return Entry(col, row, width, rule, true);
 }
 
 bool IsNumberOfThreeCharacters(std::string_view text) { return text.size() >= 3 && ParseReal(text).has_value(); }

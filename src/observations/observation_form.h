@@ -29,6 +29,8 @@ NumberCheck FourCharacterYear(std::string_view text);
 using EntryRule = std::optional<std::string> (*)(std::string_view typed);
 // Edits the field until `rule` takes the text; every refusal rings.
 std::string AskEntry(int col, int row, int width, EntryRule rule);
+// The same in a form that ESC leaves from any field: nothing then.
+std::optional<std::string> AskEntryOrEscape(int col, int row, int width, EntryRule rule);
 
 // A number of at least three characters: a magnitude of 9 is refused, as
 // its decimal is meant to be given (9.0).

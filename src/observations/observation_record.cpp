@@ -1,5 +1,8 @@
 #include "observations/observation_record.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/pascal_text.h"
 #include "platform/record_fields.h"
 #include "platform/record_file.h"
@@ -94,4 +97,18 @@ BrightnessParts SplitBrightness(std::string_view stored) {
   parts.uncertain = parts.number.ends_with(':');
   if (parts.uncertain) parts.number.pop_back();
   return parts;
+}
+
+bool ObservedLater(const ObservationRecord& a, const ObservationRecord& b) {
+  const auto when = [](const ObservationRecord& o) {
+    return ((o.obs_year * 100.0 + o.obs_month) * 100.0 + o.obs_day) * 1000.0 + o.day_thousandths;
+  };
+  return when(a) > when(b);
+}
+
+int DayHundredths(double day_thousandths) {
+  const long t = std::lround(std::clamp(day_thousandths, 0.0, 999.0));
+  const long tenths = t / 100;
+  const long hundredths = std::min(t / 10 % 10 + (t % 10 >= 5 ? 1 : 0), 9L);
+  return static_cast<int>(std::max(tenths * 10 + hundredths, 1L));
 }

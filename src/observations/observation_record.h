@@ -77,3 +77,13 @@ struct BrightnessParts {
   bool uncertain;
 };
 BrightnessParts SplitBrightness(std::string_view stored);
+
+// Whether `a` was observed after `b`, by the UT date and the time of day as
+// stored (a damaged record too).
+bool ObservedLater(const ObservationRecord& a, const ObservationRecord& b);
+
+// The time of day to a hundredth of a day, as an ICQ line gives it: the last
+// digit of the thousandths rounds the hundredths but never carries into the
+// tenths, and the hundredths are never 00, so the line never moves to
+// another day or shows a time of exactly 0 h. 1 to 99.
+int DayHundredths(double day_thousandths);

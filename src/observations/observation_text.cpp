@@ -80,9 +80,5 @@ TextObservation ObservationFromText(std::string_view line) {
 }
 
 void SortNewestFirst(std::vector<ObservationRecord>& observations) {
-  const auto when = [](const ObservationRecord& o) {
-    return ((o.obs_year * 100.0 + o.obs_month) * 100.0 + o.obs_day) * 1000.0 + o.day_thousandths;
-  };
-  std::stable_sort(observations.begin(), observations.end(),
-                   [&when](const ObservationRecord& a, const ObservationRecord& b) { return when(a) > when(b); });
+  std::stable_sort(observations.begin(), observations.end(), ObservedLater);
 }

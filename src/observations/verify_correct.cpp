@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "astro/calendar.h"
 #include "observations/observation_form.h"
 #include "observations/observation_picker.h"
 #include "observations/observation_record.h"
@@ -176,12 +177,21 @@ void CorrectionScreen::EditDate() {
   ObservationRecord& o = CurrentObservation;
   const int row = RowOf(kDate);
   WriteAt(kTextColumn, row, std::string(14, '.'));
-  o.obs_day = static_cast<std::int16_t>(AskNumber(17, row, 2, ObservationDay).value);
-  WriteAt(17, row, FormatInt(o.obs_day, 2));
+  const auto ask_day = [&] {
+    o.obs_day = static_cast<std::int16_t>(AskNumber(17, row, 2, ObservationDay).value);
+    WriteAt(17, row, FormatInt(o.obs_day, 2));
+  };
+  ask_day();
   o.obs_month = static_cast<std::int16_t>(AskNumber(20, row, 2, CheckMonth).value);
   WriteAt(20, row, FormatInt(o.obs_month, 2));
   o.obs_year = static_cast<std::int16_t>(AskNumber(23, row, 4, CorrectedYear).value);
   WriteAt(23, row, FormatInt(o.obs_year, 4));
+  // The day is typed before its month and year: one that they do not have
+  // (31 February) is refused once they are known, and asked again.
+  while (!IsCalendarDate(o.obs_day, o.obs_month, o.obs_year)) {
+    Beep();
+    ask_day();
+  }
   o.day_thousandths = AskNumber(28, row, 3, CorrectedThousandths).value;
   WriteAt(kTextColumn, row, std::string(15, ' '));
   texts_[kDate] = DateText(o, 3);

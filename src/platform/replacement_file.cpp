@@ -153,4 +153,4 @@ void ReplacementFile::Commit() {
   lock_fd_ = -1;
 }
 
-bool CanReplaceFile(std::string_view path) { return !ReplaceableTarget(path, Replace::kFileBehindName).empty(); }
+bool CanReplaceFile(std::string_view path, Replace what) { return !ReplaceableTarget(path, what).empty(); }

@@ -72,5 +72,7 @@ class ReplacementFile {
 // Whether a file that exists, or a new one at that name, can be written
 // beside and put in its place: its folder is writable and an existing file
 // is a regular file that is not write-protected. A symbolic link is judged
-// by the file it names; a link that names nothing is refused.
-bool CanReplaceFile(std::string_view path);
+// by the file it names; a link that names nothing is refused. For the
+// program's own files (kWhateverIsThere) only the folder and a directory at
+// the name count, as Start judges them.
+bool CanReplaceFile(std::string_view path, Replace what = Replace::kFileBehindName);

@@ -25,9 +25,13 @@ void ShowFileNotice(std::string_view text) {
 
 bool RequireWritable(std::string_view path) {
   if (CanReplaceFile(path)) return true;
+  ReportReadOnly(path);
+  return false;
+}
+
+void ReportReadOnly(std::string_view path) {
   const std::string name(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
   ShowFileNotice("Error in filename " + name.substr(0, 14) + " - read only");
-  return false;
 }
 
 void ReportWriteFailure() { ShowFileNotice("File not written, it is kept as it was "); }

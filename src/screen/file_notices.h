@@ -9,5 +9,7 @@
 // when the file at `path` (existing or to be made) cannot be written beside
 // and put in its place: a write-protected file or folder.
 bool RequireWritable(std::string_view path);
+// That one line alone, for a file that cannot be written.
+void ReportReadOnly(std::string_view path);
 // After a write that failed midway (a full disk): the file is as it was.
 void ReportWriteFailure();

@@ -75,9 +75,9 @@ std::int32_t PickFromZeroTo(std::int32_t record_count) {
   return n;
 }
 
-}  // namespace
-
-std::string EditField(int col, int row, int width) {
+// The field editor; ESC ends it without a text when it `leaves`, and does
+// nothing otherwise.
+std::optional<std::string> Edit(int col, int row, int width, bool escape_leaves) {
   if (width > kEditorCapacity) width = kEditorCapacity;
   EditBuffer buffer;
   if (width > 0) WriteAt(col, row, std::string(static_cast<std::size_t>(width), '.'));
@@ -89,6 +89,7 @@ std::string EditField(int col, int row, int width) {
     GotoXY(col + place - 1, row);
     const std::uint8_t key = ReadKey();
     if (key == kKeyReturn) break;
+    if (key == kKeyEscape && escape_leaves) return std::nullopt;
     if (key == kKeyBackspace) {
       if (place > 1) --place;
       buffer.Delete(place);
@@ -112,6 +113,12 @@ std::string EditField(int col, int row, int width) {
   }
   return buffer.text();
 }
+
+}  // namespace
+
+std::string EditField(int col, int row, int width) { return *Edit(col, row, width, false); }
+
+std::optional<std::string> EditFieldOrEscape(int col, int row, int width) { return Edit(col, row, width, true); }
 
 FileTest FileExists(std::string_view name) {
   RecordFile file(128);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@ class RecordFile;
 // the current window, in which the user types, overwrites, inserts blanks and
 // moves, ending with RETURN. Every call starts empty; ESC cannot leave it.
 std::string EditField(int col, int row, int width);
+// The same editor in a form that the user may leave from any field: ESC
+// ends the entry, and nothing is returned then.
+std::optional<std::string> EditFieldOrEscape(int col, int row, int width);
 
 // What FileExists finds at a name: a file that can be opened, or none and
 // then whether a file of that name could be made.

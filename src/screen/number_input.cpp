@@ -10,6 +10,17 @@ namespace {
 
 NumberCheck Taken(double value, bool in_range) { return {value, in_range, !in_range}; }
 
+std::optional<AcceptedNumber> Ask(int col, int row, int width, NumberRule rule, bool escape_leaves) {
+  for (;;) {
+    std::optional<std::string> text =
+        escape_leaves ? EditFieldOrEscape(col, row, width) : std::optional(EditField(col, row, width));
+    if (!text) return std::nullopt;
+    const NumberCheck check = rule(*text);
+    if (check.beep) Beep();
+    if (check.accepted) return AcceptedNumber{check.value, std::move(*text)};
+  }
+}
+
 }  // namespace
 
 NumberCheck NotANumber() { return {0, false, true}; }
@@ -44,11 +55,8 @@ NumberCheck WholeFromTo(std::string_view text, WholeRange range) { return WholeF
 
 NumberCheck CheckMonth(std::string_view text) { return WholeFromTo(text, kMonthRange); }
 
-AcceptedNumber AskNumber(int col, int row, int width, NumberRule rule) {
-  for (;;) {
-    std::string text = EditField(col, row, width);
-    const NumberCheck check = rule(text);
-    if (check.beep) Beep();
-    if (check.accepted) return {check.value, std::move(text)};
-  }
+AcceptedNumber AskNumber(int col, int row, int width, NumberRule rule) { return *Ask(col, row, width, rule, false); }
+
+std::optional<AcceptedNumber> AskNumberOrEscape(int col, int row, int width, NumberRule rule) {
+  return Ask(col, row, width, rule, true);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,3 +47,5 @@ struct AcceptedNumber {
 // Edits the field of `width` at (col,row) until `rule` accepts the text;
 // every ringing check sounds the beep.
 AcceptedNumber AskNumber(int col, int row, int width, NumberRule rule);
+// The same in a form that ESC leaves from any field: nothing then.
+std::optional<AcceptedNumber> AskNumberOrEscape(int col, int row, int width, NumberRule rule);

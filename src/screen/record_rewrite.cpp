@@ -87,10 +87,10 @@ bool IsWriteFailure(const RunTimeError& error) { return error.code != 100 && err
 }  // namespace
 
 bool WriteBeside(const std::string& path, std::size_t record_size,
-                 const std::function<void(ReplacementFile& scratch)>& write) {
+                 const std::function<void(ReplacementFile& scratch)>& write, Replace what) {
   ReplacementFile scratch(record_size);
   try {
-    if (!scratch.Start(path)) throw RunTimeError(5, path);
+    if (!scratch.Start(path, what)) throw RunTimeError(5, path);
     write(scratch);
     scratch.Commit();
     return true;

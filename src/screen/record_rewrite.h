@@ -16,8 +16,7 @@
 #include <string_view>
 #include <vector>
 
-class RecordFile;
-class ReplacementFile;
+#include "platform/replacement_file.h"
 
 // An entry of an order that stands for the new record handed to the rewrite
 // rather than a stored one.
@@ -62,12 +61,13 @@ bool CopyRecord(RecordFile& file, std::int32_t source, std::int32_t target, std:
 bool DeleteRecord(RecordFile& file, std::int32_t victim);
 
 // A new version of the file at `path`, made by `write` in the scratch file
-// beside it and put in its place in one step. When it cannot be written (a
-// full disk, a write-protected folder) the file is left as it was, the user
-// is told (ReportWriteFailure) and the result is false; a failure to read
-// another file still ends the program.
+// beside it and put in its place in one step (`what` as ReplacementFile
+// takes it). When it cannot be written (a full disk, a write-protected
+// folder) the file is left as it was, the user is told (ReportWriteFailure)
+// and the result is false; a failure to read another file still ends the
+// program.
 bool WriteBeside(const std::string& path, std::size_t record_size,
-                 const std::function<void(ReplacementFile& scratch)>& write);
+                 const std::function<void(ReplacementFile& scratch)>& write, Replace what = Replace::kFileBehindName);
 
 // A new file at `path` holding `record` alone, written beside its name and
 // put in place in one step; false, after saying so, when it cannot be.

@@ -11,9 +11,11 @@
 #include "screen/colours.h"
 #include "screen/disk_space.h"
 #include "screen/field_form.h"
+#include "screen/file_notices.h"
 #include "screen/input.h"
 #include "screen/panel.h"
 #include "screen/prompts.h"
+#include "screen/record_rewrite.h"
 #include "screen/result_file.h"
 #include "screen/state.h"
 
@@ -60,26 +62,32 @@ bool CollectHits(const RecordSearch& search, const std::string& active_path, con
   if (!ReserveDiskSpace(search.estimate)) return false;
   // Temp.Dat is the program's own file: whatever stands at its name, a link
   // too, gives way to the new one, which takes its place only when the
-  // search is done, so the active file can be Temp.Dat itself.
-  ReplacementFile hits(search.record_size);
-  if (!hits.Start(TempPath(), Replace::kWhateverIsThere)) return false;
-  // Read in blocks, as a large database is.
-  const std::int32_t count = active.Size();
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(kSearchBlockRecords) * search.record_size);
-  std::int32_t found = 0;
-  for (std::int32_t first = 0; first < count; first += kSearchBlockRecords) {
-    const std::int32_t records = std::min(kSearchBlockRecords, count - first);
-    active.Seek(first);
-    active.ReadBlock(block.data(), records);
-    for (std::int32_t n = 0; n < records; ++n) {
-      const std::span<std::uint8_t> record(block.data() + static_cast<std::size_t>(n) * search.record_size,
-                                           search.record_size);
-      if (!search.take(record, texts)) continue;
-      hits.file().Write(record.data());
-      ++found;
-    }
+  // search is done, so the active file can be Temp.Dat itself. A folder
+  // that cannot take it is said before the search, and a disk that fills
+  // during it leaves the old Temp.Dat and a word.
+  if (!CanReplaceFile(TempPath(), Replace::kWhateverIsThere)) {
+    ReportReadOnly(TempPath());
+    return false;
   }
-  hits.Commit();
+  std::int32_t found = 0;
+  const auto collect = [&](ReplacementFile& hits) {
+    // Read in blocks, as a large database is.
+    const std::int32_t count = active.Size();
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(kSearchBlockRecords) * search.record_size);
+    for (std::int32_t first = 0; first < count; first += kSearchBlockRecords) {
+      const std::int32_t records = std::min(kSearchBlockRecords, count - first);
+      active.Seek(first);
+      active.ReadBlock(block.data(), records);
+      for (std::int32_t n = 0; n < records; ++n) {
+        const std::span<std::uint8_t> record(block.data() + static_cast<std::size_t>(n) * search.record_size,
+                                             search.record_size);
+        if (!search.take(record, texts)) continue;
+        hits.file().Write(record.data());
+        ++found;
+      }
+    }
+  };
+  if (!WriteBeside(TempPath(), search.record_size, collect, Replace::kWhateverIsThere)) return false;
   SetColours(Colours.ValueText, Colours.ScreenBackground);
   WriteAt(7, 8, "Comets found : " + FormatInt(found, 3));
   return true;

@@ -36,8 +36,6 @@ double AngleOf(double y, double x) {
 
 Vector3 Column(const Matrix3& m, int j) { return {m[0][j], m[1][j], m[2][j]}; }
 
-double Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 }  // namespace
 
 std::string DanceLine(const CometRecord& comet) {

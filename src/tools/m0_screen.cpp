@@ -1,5 +1,7 @@
 #include "tools/m0_screen.h"
 
+#include <optional>
+
 #include "platform/pascal_text.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
@@ -18,11 +20,13 @@ constexpr int kValueWidth = 5;
 NumberCheck Magnitude(std::string_view text) { return Between(text, -10, 31); }
 NumberCheck Distance(std::string_view text) { return Between(text, 0, 20); }
 
-// The value accepted in the field of `row`, written back with `decimals`.
-double AskValue(int row, NumberRule rule, int decimals) {
-  const double value = AskNumber(kValueColumn, row, kValueWidth, rule).value;
-  WriteAt(kValueColumn, row, FormatReal(value, kValueWidth, decimals));
-  return value;
+// The value accepted in the field of `row`, written back with `decimals`;
+// nothing when the user left with ESC.
+std::optional<double> AskValue(int row, NumberRule rule, int decimals) {
+  const std::optional<AcceptedNumber> value = AskNumberOrEscape(kValueColumn, row, kValueWidth, rule);
+  if (!value) return std::nullopt;
+  WriteAt(kValueColumn, row, FormatReal(value->value, kValueWidth, decimals));
+  return value->value;
 }
 
 }  // namespace
@@ -39,10 +43,14 @@ void CalculateM0() {
   WriteAt(2, 4, "Distance of Sun        : .....");
   WriteAt(2, 5, "Distance of Earth      : .....");
   WriteAt(2, 7, "New parameter   M0     : ");
-  const double m = AskValue(3, Magnitude, 1);
-  const double r = AskValue(4, Distance, 2);
-  const double delta = AskValue(5, Distance, 2);
-  WriteAt(kValueColumn, 7, FormatReal(BrightnessParameterM0(m, r, delta), kValueWidth, 1));
+  // ESC in any field returns to the menu, nothing computed.
+  const std::optional<double> m = AskValue(3, Magnitude, 1);
+  if (!m) return;
+  const std::optional<double> r = AskValue(4, Distance, 2);
+  if (!r) return;
+  const std::optional<double> delta = AskValue(5, Distance, 2);
+  if (!delta) return;
+  WriteAt(kValueColumn, 7, FormatReal(BrightnessParameterM0(*m, *r, *delta), kValueWidth, 1));
   TextColor(Colours.ValueText);
   WaitForReturn(2, 13);
 }

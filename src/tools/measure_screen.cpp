@@ -1,6 +1,7 @@
 #include "tools/measure_screen.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,27 +50,37 @@ constexpr int kFieldWidth = 2;
 // between -1 and 0 degrees.
 constexpr int kDegreesWidth = 3;
 
-AcceptedNumber Ask(int col, int row, int width, NumberRule rule) {
+// Nothing when the user left with ESC.
+std::optional<AcceptedNumber> Ask(int col, int row, int width, NumberRule rule) {
   WriteAt(col, row, "    ");
-  return AskNumber(col, row, width, rule);
+  return AskNumberOrEscape(col, row, width, rule);
 }
 
-// The star's six values, asked on the four rows from `row`.
-StarCoordinates AskStar(int row, char number, const StarRules& rules) {
+// The value of a field into `value`; false after ESC.
+bool Take(double& value, int col, int row, NumberRule rule) {
+  const std::optional<AcceptedNumber> taken = Ask(col, row, kFieldWidth, rule);
+  if (taken) value = taken->value;
+  return taken.has_value();
+}
+
+// The star's six values, asked on the four rows from `row`; nothing when the
+// user left with ESC.
+std::optional<StarCoordinates> AskStar(int row, char number, const StarRules& rules) {
   StarCoordinates star{};
   WriteAt(1, row, std::string("Coordinates of star   ") + number + " : ");
   WriteAt(1, row + 1, "Hours   :         Minutes :          Seconds  :     ");
-  star.ra_hours = Ask(10, row + 1, kFieldWidth, rules.hours).value;
-  star.ra_minutes = Ask(28, row + 1, kFieldWidth, rules.minutes).value;
-  star.ra_seconds = Ask(48, row + 1, kFieldWidth, rules.seconds).value;
+  if (!Take(star.ra_hours, 10, row + 1, rules.hours) || !Take(star.ra_minutes, 28, row + 1, rules.minutes) ||
+      !Take(star.ra_seconds, 48, row + 1, rules.seconds))
+    return std::nullopt;
   WriteAt(1, row + 2, std::string("Declination of star  ") + number + " : ");
   WriteAt(1, row + 3, "Degr.:           Minutes :          Seconds  :     ");
-  const AcceptedNumber degrees = Ask(7, row + 3, kDegreesWidth, rules.degrees);
+  const std::optional<AcceptedNumber> degrees = Ask(7, row + 3, kDegreesWidth, rules.degrees);
+  if (!degrees) return std::nullopt;
   // The minus of "-0" counts as much as that of "-45".
-  star.south = Trimmed(degrees.text).starts_with('-');
-  star.dec_degrees = std::abs(degrees.value);
-  star.dec_minutes = Ask(28, row + 3, kFieldWidth, rules.arcminutes).value;
-  star.dec_seconds = Ask(48, row + 3, kFieldWidth, rules.arcseconds).value;
+  star.south = Trimmed(degrees->text).starts_with('-');
+  star.dec_degrees = std::abs(degrees->value);
+  if (!Take(star.dec_minutes, 28, row + 3, rules.arcminutes) || !Take(star.dec_seconds, 48, row + 3, rules.arcseconds))
+    return std::nullopt;
   return star;
 }
 
@@ -81,14 +92,18 @@ void MeasureImages() {
   OpenPanel(1, 7, 80, 24, Colours.WorkAreaBackground);
   OpenPanel(10, 8, 70, 24, Colours.ScreenBackground);
   TextColor(Colours.MenuItemText);
-  const StarCoordinates first = AskStar(1, '1', kFirstStar);
-  const StarCoordinates second = AskStar(7, '2', kSecondStar);
+  // ESC in any field returns to the menu, nothing computed.
+  const std::optional<StarCoordinates> first = AskStar(1, '1', kFirstStar);
+  if (!first) return;
+  const std::optional<StarCoordinates> second = AskStar(7, '2', kSecondStar);
+  if (!second) return;
   TextColor(Colours.LabelText);
   WriteAt(1, 11, "Distanz in milimeters? : ");
   WriteAt(25, 11, "     ");
-  const double millimetres = AskNumber(25, 11, 3, Millimetres).value;
+  const std::optional<AcceptedNumber> millimetres = AskNumberOrEscape(25, 11, 3, Millimetres);
+  if (!millimetres) return;
 
-  const ImageMeasurement result = MeasureImage(first, second, millimetres);
+  const ImageMeasurement result = MeasureImage(*first, *second, millimetres->value);
   WriteAt(1, 12, "Degree Minutes Seconds");
   WriteAt(1, 13, DegreesMinutesSecondsRow(result.distance));
   WriteAt(1, 14, "1 milimeter = Degree Minutes  Seconds ");

@@ -190,11 +190,6 @@ TEST(Kepler, SolversAgreeWhereTheirDomainsMeet) {
   EXPECT_TRUE(messages.lines.empty());
 }
 
-Vector3 Cross(const Vector3& a, const Vector3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double Length(const Vector3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
 // Along any orbit the energy v^2/2 - k^2/r is -k^2 (1 - e) / (2 q), and the
 // angular momentum r x v has length k sqrt(q (1 + e)) and points along the
 // orbit's pole R, the third column of the orientation matrix.

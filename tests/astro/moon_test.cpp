@@ -138,4 +138,16 @@ TEST(Moon, WarnsForYearsBefore1583AndComputesAllTheSame) {
   }
 }
 
+TEST(Moon, ReadsDatesBefore1582AsTheCalendarDoes) {
+  // The total lunar eclipse that Columbus foretold in Jamaica came in the
+  // night of 29 February 1504 of the Julian calendar, the one the calendar
+  // and every date before 1582 October 15 of a run are counted in: the Moon
+  // is full then, not the crescent of ten days earlier. The warning stays.
+  LineCollector messages;
+  const MoonState moon = MoonCircumstances(29, 2, 1504, 22, kSite, messages);
+  EXPECT_GT(moon.moon_illuminated_percent, 99.9);
+  EXPECT_GT(moon.elongation, 178);
+  EXPECT_EQ(messages.lines, std::vector<std::string>{"WARNING PROGRAM NOT VALID PRIOR TO 1583"});
+}
+
 }  // namespace

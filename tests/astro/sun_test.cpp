@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -70,6 +71,24 @@ TEST(Sun, CombineCosSinIsTheAdditionTheorem) {
   const CosSin sum = CombineCosSin(std::cos(0.4), std::sin(0.4), std::cos(1.1), std::sin(1.1));
   EXPECT_NEAR(sum.c, std::cos(1.5), 1e-15);
   EXPECT_NEAR(sum.s, std::sin(1.5), 1e-15);
+}
+
+TEST(Sun, CosSinOfAgreesWithTheLibrary) {
+  // Arguments spread over the range it serves, each side of every quarter
+  // turn it takes off, and beyond the range, where the library answers.
+  std::vector<double> arguments;
+  for (int i = -200000; i <= 200000; ++i) arguments.push_back(i * 0.2500013);
+  for (int quarter = -4000; quarter <= 4000; ++quarter) {
+    const double at = quarter * std::numbers::pi / 4;
+    arguments.insert(arguments.end(), {std::nextafter(at, -1e9), at, std::nextafter(at, 1e9)});
+  }
+  arguments.insert(arguments.end(), {0.0, -0.0, 1e-300, 99999.9, -99999.9, 1e5, 3e7, -1e300});
+  for (const double x : arguments) {
+    const CosSin both = CosSinOf(x);
+    ASSERT_NEAR(both.c, std::cos(x), 1.2e-16) << x;
+    ASSERT_NEAR(both.s, std::sin(x), 1.2e-16) << x;
+  }
+  EXPECT_TRUE(std::isnan(CosSinOf(std::nan("")).s));
 }
 
 }  // namespace

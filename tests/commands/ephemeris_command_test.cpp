@@ -117,7 +117,7 @@ TEST_F(EphemerisCommand, TheTableIsTheProgramsTextFile) {
   }
   ApplyFirstRowMotionRule();
   std::string file;
-  for (const std::string& line : EphemerisTextHeading()) file += Cp437ToUtf8(line) + "\n";
+  for (const std::string& line : EphemerisTextHeading(CurrentRequest)) file += Cp437ToUtf8(line) + "\n";
   for (int row = 1; row <= PositionCount; ++row) file += Cp437ToUtf8(EphemerisTextLine(TableRow(row))) + "\n";
   EXPECT_EQ(command.out, file);
   EXPECT_EQ(Lines(command.out).size(), 7u + 5u);

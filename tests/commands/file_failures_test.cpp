@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command_run.h"
+#include "commands/icq_command.h"
 #include "commands/import_command.h"
 #include "commands/make_observations_command.h"
 #include "commands/observer_command.h"
@@ -36,6 +37,8 @@ std::vector<Case> Cases() {
       {RunImportCommand, {"list.txt"}, "Komet.dat", true, "orbivex-import"},
       {RunImportCommand, {"list.txt", "New"}, "New.dat", false, "orbivex-import"},
       {RunMakeObservationsCommand, {"observations.txt", "Vds"}, "Vds.dat", false, "orbivex-make-observations"},
+      {RunIcqCommand, {"--import", "archive.txt"}, "Vds.dat", true, "orbivex-icq"},
+      {RunIcqCommand, {"--import", "archive.txt", "--observations", "New"}, "New.dat", false, "orbivex-icq"},
   };
 }
 
@@ -45,7 +48,10 @@ void Prepare(const std::string& folder, const Case& c) {
   std::ofstream(folder + "observations.txt")
       << "Hale-Bopp | C/1995 O1 | 1997-03-09 | 04:30 | S | -0.3 | AA | 5.0 | B | | 7 | 15.0 | 7 | 10.0 | 340 | "
          "DEM01 | Example\n";
-  if (c.existed) WriteFileBytes(folder + c.file, std::vector<std::uint8_t>(c.file == "Beo.USR" ? 113 : 302, 0x41));
+  std::ofstream(folder + "archive.txt")
+      << "   1995O1  1997 03 09.20  S -0.3 AA  5.0B     7  15.0  7   1.0  340        DEM01\n";
+  const std::size_t size = c.file == "Beo.USR" ? 113 : c.command_name == "orbivex-icq" ? 320 : 302;
+  if (c.existed) WriteFileBytes(folder + c.file, std::vector<std::uint8_t>(size, 0x41));
 }
 
 void ExpectFailureSaid(const Case& c, const std::string& folder, const Outcome& run, const std::string& why,

@@ -18,6 +18,7 @@
 #include "commands/stop_signals.h"
 #include "elements/mpc_import.h"
 #include "elements/mpc_lines.h"
+#include "piped_input.h"
 #include "platform/dos.h"
 #include "platform/real48.h"
 #include "platform/test_doubles.h"
@@ -264,28 +265,6 @@ TEST(ImportCommand, AMissingListIsAnErrorAndCreatesNothing) {
   EXPECT_EQ(run.err, "orbivex-import: cannot read CometEls.txt\n");
   EXPECT_FALSE(FileNameExists(dir.path() + "Komet.dat"));
 }
-
-// Standard input, for the time it lives, reads what was written into a pipe.
-class PipedInput {
- public:
-  explicit PipedInput(const std::string& text) : saved_(::dup(STDIN_FILENO)) {
-    int ends[2];
-    EXPECT_EQ(::pipe(ends), 0);
-    EXPECT_EQ(::write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    ::close(ends[1]);
-    ::dup2(ends[0], STDIN_FILENO);
-    ::close(ends[0]);
-  }
-  ~PipedInput() {
-    ::dup2(saved_, STDIN_FILENO);
-    ::close(saved_);
-  }
-  PipedInput(const PipedInput&) = delete;
-  PipedInput& operator=(const PipedInput&) = delete;
-
- private:
-  int saved_;
-};
 
 TEST(ImportCommand, ADashReadsTheListFromStandardInput) {
   struct Case {

@@ -23,132 +23,17 @@
 
 #include "astro/calendar.h"
 #include "astro/calendar_text.h"
+#include "commands/icq_command.h"
 #include "observations/observation_record.h"
 #include "planning_test.h"
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
 #include "platform/record_file.h"
 #include "support/least_squares.h"
+#include "support/xml_reader.h"
+#include "tools/icq.h"
 
 namespace {
-
-// --- A reader of XML that takes only well-formed text --------------------------
-
-struct XmlElement {
-  std::string name;
-  std::map<std::string, std::string> attributes;
-  std::string text;  // the element's own character data, entities replaced
-  std::vector<std::unique_ptr<XmlElement>> children;
-
-  std::vector<const XmlElement*> All(std::string_view element) const {
-    std::vector<const XmlElement*> found;
-    if (name == element) found.push_back(this);
-    for (const auto& child : children)
-      for (const XmlElement* e : child->All(element)) found.push_back(e);
-    return found;
-  }
-  std::string Attribute(const std::string& key) const {
-    const auto at = attributes.find(key);
-    return at == attributes.end() ? std::string() : at->second;
-  }
-};
-
-class XmlReader {
- public:
-  explicit XmlReader(std::string text) : s_(std::move(text)) {}
-
-  // The document's one element; nothing when the text is not well-formed.
-  std::unique_ptr<XmlElement> Document() {
-    if (s_.starts_with("<?xml")) {
-      const std::size_t end = s_.find("?>");
-      if (end == std::string::npos) return Fail("an XML declaration without its end");
-      i_ = end + 2;
-    }
-    SkipBlanks();
-    std::unique_ptr<XmlElement> root = Element();
-    SkipBlanks();
-    if (root && i_ != s_.size()) return Fail("something after the root element");
-    return root;
-  }
-  std::string error;
-
- private:
-  bool Failed(const std::string& why) {
-    if (error.empty()) error = why + " at " + std::to_string(i_);
-    return false;
-  }
-  std::unique_ptr<XmlElement> Fail(const std::string& why) {
-    Failed(why);
-    return nullptr;
-  }
-  void SkipBlanks() {
-    while (i_ < s_.size() && std::string_view(" \t\r\n").find(s_[i_]) != std::string_view::npos) ++i_;
-  }
-  std::string Name() {
-    const std::size_t start = i_;
-    while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '-' || s_[i_] == ':')) ++i_;
-    return s_.substr(start, i_ - start);
-  }
-  // Character data up to `end`, with its five entities replaced; a bare
-  // "<" or "&" is an error.
-  bool Characters(std::string_view end, std::string& out) {
-    while (i_ < s_.size() && end.find(s_[i_]) == std::string_view::npos) {
-      if (s_[i_] == '<') return Failed("a bare <");
-      if (s_[i_] != '&') {
-        out += s_[i_++];
-        continue;
-      }
-      bool known = false;
-      for (const auto& [entity, c] :
-           {std::pair{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}})
-        if (s_.compare(i_, std::string_view(entity).size(), entity) == 0) {
-          out += c;
-          i_ += std::string_view(entity).size();
-          known = true;
-          break;
-        }
-      if (!known) return Failed("a bare & or an unknown entity");
-    }
-    return true;
-  }
-  std::unique_ptr<XmlElement> Element() {
-    if (i_ >= s_.size() || s_[i_] != '<') return Fail("no element");
-    ++i_;
-    auto element = std::make_unique<XmlElement>();
-    element->name = Name();
-    if (element->name.empty()) return Fail("an element without a name");
-    for (;;) {
-      SkipBlanks();
-      if (s_.compare(i_, 2, "/>") == 0) {
-        i_ += 2;
-        return element;
-      }
-      if (i_ < s_.size() && s_[i_] == '>') break;
-      const std::string key = Name();
-      if (key.empty() || s_.compare(i_, 2, "=\"") != 0) return Fail("an attribute without a quoted value");
-      i_ += 2;
-      std::string value;
-      if (!Characters("\"", value) || i_ >= s_.size()) return Fail("an attribute value without its end");
-      ++i_;
-      if (!element->attributes.emplace(key, value).second) return Fail("an attribute twice");
-    }
-    ++i_;
-    for (;;) {
-      if (!Characters("<", element->text) || i_ >= s_.size()) return Fail("an element without its end");
-      if (s_.compare(i_, 2, "</") == 0) {
-        i_ += 2;
-        if (Name() != element->name || i_ >= s_.size() || s_[i_] != '>') return Fail("a wrong end tag");
-        ++i_;
-        return element;
-      }
-      std::unique_ptr<XmlElement> child = Element();
-      if (!child) return nullptr;
-      element->children.push_back(std::move(child));
-    }
-  }
-  std::string s_;
-  std::size_t i_ = 0;
-};
 
 // --- The files the command reads ----------------------------------------------------
 
@@ -296,6 +181,42 @@ TEST_F(LightCurveCommand, ObservationsThatFollowALawGiveItBack) {
   }
   EXPECT_EQ(limits, 3);
   EXPECT_EQ(uncertain, 1);
+}
+
+// The estimates of an ICQ archive, imported, give the light curve of the
+// same estimates typed in.
+TEST_F(LightCurveCommand, EstimatesImportedFromIcqLinesGiveTheSameCurve) {
+  WriteElementsFile(dir.path() + "Komet.dat", {comet});
+  std::vector<ObservationRecord> typed;
+  std::string archive;
+  for (std::size_t i = 0; i < std::size(kScatter); ++i) {
+    ObservationRecord o =
+        Observation("Tsuchinshan-ATLAS", instants[i]->mjd,
+                    Magnitude(LawMagnitude(kTrueM0, kTrueN, *instants[i]) + kScatter[i]) + (i == 2 ? ":" : ""));
+    typed.push_back(o);
+    if (i == 4) typed.push_back(Observation("Tsuchinshan-ATLAS", instants[i]->mjd + 1, "[9.5"));
+  }
+  for (ObservationRecord& o : typed) {
+    // The ICQ line gives the time of day to a hundredth of the day.
+    o.day_thousandths = std::max(10.0, std::floor(o.day_thousandths / 10) * 10);
+    archive += IcqLine(o) + "\r\n";
+  }
+  WriteObservationsFile(dir.path() + "Typed.dat", typed);
+  WriteFileBytes(dir.path() + "Archive.icq", std::vector<std::uint8_t>(archive.begin(), archive.end()));
+  const Outcome imported = RunCommand(RunIcqCommand, {"--import", "Archive.icq", "--observations", "Imported"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.err, "");
+
+  for (const char* csv : {"--svg=Out.svg", "--csv"}) {
+    const Outcome from_typed = RunCommand(RunLightCurveCommand, {csv, "--observations", "Typed", "tsuchinshan"});
+    const Outcome from_imported = RunCommand(RunLightCurveCommand, {csv, "--observations", "Imported", "tsuchinshan"});
+    ASSERT_EQ(from_typed.status, 0) << from_typed.err;
+    std::string expected = from_typed.out;
+    if (const std::size_t at = expected.find("Typed.dat"); at != std::string::npos)
+      expected.replace(at, 9, "Imported.dat");
+    EXPECT_EQ(from_imported.out, expected);
+    EXPECT_EQ(from_imported.err, from_typed.err);
+  }
 }
 
 TEST_F(LightCurveCommand, ThePictureShowsEveryObservationAndEscapesItsTexts) {

@@ -21,7 +21,12 @@ wait_for "Date of 1. position"
 keys k 1 Enter Down k 1 Enter Down k 1997 Enter
 wait_row 7 "Year  (YYYY)               :     1997"
 keys Escape
-wait_for " Watch Calculations"  # the search is over and the menu back
+# The search is over: its counters stay until RETURN.
+wait_for "Please press [RETURN]"
+[ "$(row 7)" = "365 days calculated" ] || fail "the days counted"
+[[ "$(row 9)" =~ ^" "*[0-9]+" appulses found"$ ]] || fail "the appulses counted"
+keys Enter
+wait_for " Watch Calculations"  # and the menu is back
 
 LIST="$WORK/Encount.txt"
 [ -f "$LIST" ] || fail "no Encount.txt"
@@ -39,6 +44,20 @@ while IFS= read -r line; do
 done < <(tail -n +3 "$LIST")
 # The comet passed M 93 on 1997 August 29 at 0.17 deg.
 grep -q "^M 93  1997  8 29   0\.1[5-9]" "$LIST" || fail "no appulse to M 93 on 1997-08-29"
+
+# A search that finds nothing says that it takes the list of the last one.
+printf 'FAR    12 00.0   -89 00\r\n' > "$WORK/Objects.txt"
+keys Enter                  # Find Appulses again
+wait_for "End of File"
+keys Up Enter
+wait_for "Date of 1. position"
+keys Escape
+wait_for "Please press [RETURN]"
+[ "$(row 9)" = "  0 appulses found" ] || fail "appulses found far from the path"
+[ "$(row 15)" = "No appulse found: Encount.txt deleted" ] || fail "no word of the list that went"
+[ ! -e "$LIST" ] || fail "Encount.txt is still there"
+keys Enter
+wait_for " Watch Calculations"
 
 # The listing has nothing to show now.
 keys Up Up Up Enter         # Watch Calculations

@@ -40,6 +40,29 @@ wait_for " Move Datarecords"
 # Only M0 of record 2 changed, from 6.5 to the Real48 of 7.5.
 { head -c $((2 * 302 + 280)) "$WORK/imported.dat"; printf '\x83\x00\x00\x00\x00\x70'
   tail -c +$((2 * 302 + 287)) "$WORK/imported.dat"; } | cmp - "$KOMET" || fail "the correction"
+
+# A perihelion on the 30th made February: the day is refused and asked again.
+keys Enter                  # Correct Data again
+wait_for "End of File"
+keys Enter                  # record 2, Tsuchinshan-ATLAS
+wait_for "k = correction"
+for _ in $(seq 8); do keys Down; done
+keys k
+keys -l "30"
+keys Enter
+wait_row 11 "Day of perihelion         : 30.0000000"
+keys Up k 2 Enter           # the month
+wait_row 11 "Day of perihelion         : .........."
+keys -l "28.5"
+keys Enter
+wait_row 11 "Day of perihelion         : 28.5000000"
+keys Escape
+wait_for "Take over data ?"
+keys Enter
+wait_for " Move Datarecords"
+# Day 28.5 as a Real48, then month 2.
+[ "$(record "$KOMET" 302 2 | od -An -tx1 -j 292 -N 8 | tr -d ' ')" = "8500000000640200" ] ||
+  fail "the perihelion date"
 cp "$KOMET" "$WORK/corrected.dat"
 
 keys Down Enter             # Move Datarecords

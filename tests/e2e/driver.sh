@@ -8,8 +8,26 @@ PROGRAM=$1
 WORK=$(mktemp -d)
 SERVER="orbivex-e2e-$$"
 
-cleanup() {
+# Ends the tmux server and waits until its process is gone (a zombie is
+# gone enough: it no longer listens). A client started while the server is
+# still shutting down reaches it, and fails with "server exited
+# unexpectedly".
+stop_server() {
+  local pid
+  pid=$(tmux -L "$SERVER" display-message -p -t main '#{pid}' 2>/dev/null) || return 0
   tmux -L "$SERVER" kill-server 2>/dev/null || true
+  for _ in $(seq 300); do
+    ps -o stat= -p "$pid" 2>/dev/null | grep -qv '^Z' || return 0
+    sleep 0.1
+  done
+  echo "FAIL: the tmux server $pid did not end" >&2
+  exit 1
+}
+
+# The server leaves its socket behind.
+cleanup() {
+  stop_server
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SERVER"
   rm -rf "$WORK"
 }
 trap cleanup EXIT

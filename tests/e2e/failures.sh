@@ -11,7 +11,7 @@ kill -TERM "$(pgrep -P "$pane" -x orbivex)"
 wait_exit 143
 
 rm -f "$WORK/.status" "$WORK/.stty-before" "$WORK/.stty-after"
-tmux -L "$SERVER" kill-server
+stop_server
 mkdir "$WORK/Orbivex.cfg"    # the configuration cannot be written over a folder
 start_program
 wait_for " Input Elements"

@@ -50,6 +50,28 @@ wait_for " Move Datarecords"
 # The one byte of the magnitude's last digit, '6' turned '9', and nothing else.
 CHANGED=$(cmp -l "$WORK/made.dat" "$VDS" | awk '{ print $1, $2, $3 }' || true)
 [ "$CHANGED" = "$((2 * 320 + 93 + 1)) 66 71" ] || fail "the correction changed: $CHANGED"
+
+# 31 February is refused once its month and year are typed: the day is asked again.
+keys Enter                  # Correct Observations again
+wait_for "End of File"
+keys Up Enter               # record 2 again
+wait_for "k = correction"
+keys Down Down Down k       # the date
+for text in 31 2 97; do
+  keys -l "$text"
+  keys Enter
+done
+wait_row 6 "Date (UT)  :    ... 2.1997"
+keys -l "28"
+keys Enter
+keys -l "500"
+keys Enter
+wait_row 6 "Date (UT)  :    1997.2.28.500"
+keys Escape
+wait_for "Take over data ?"
+keys Enter
+wait_for " Move Datarecords"
+[ "$(record "$VDS" 320 2 | od -An -tx1 -j 46 -N 6 | tr -d ' ')" = "cd0702001c00" ] || fail "the corrected date"
 cp "$VDS" "$WORK/corrected.dat"
 
 keys Down Enter             # Move Datarecords

@@ -29,6 +29,9 @@ for text in "Hale-Bopp" "C/1995 O1" "LOV01" "1" "3" "1996" "1" "30"; do
   keys Enter
 done
 wait_for "Input correct ? (y/n)"
+# The name and the designation typed are shown as stored, without dots.
+[ "$(row 3)" = "Comet       : Hale-Bopp$(printf '%26s' '')Prov. Name  : C/1995 O1" ] ||
+  fail "the name and designation shown"
 keys y
 wait_row 8 "Date  (UT)  : 1996. 2.29. 979"
 keys s
@@ -54,6 +57,32 @@ record=$(od -An -tx1 -v "$WORK/Vds.dat" | tr -d ' \n')
 [ "${record:0:20}" = "2048616c652d426f7070" ] || fail "name: ${record:0:20}"       # 32, "Hale-Bopp"
 [ "${record:92:12}" = "cc0702001d00" ] || fail "UT date: ${record:92:12}"         # 1996, 2, 29
 [ "${record:104:12}" = "8a000000c074" ] || fail "thousandths: ${record:104:12}"   # 979
+
+# ESC in a field ends the form at the take-over question; Yes asks for the
+# date and time that an observation is kept by, and stores it with them.
+keys Enter                  # Input Observations again
+wait_for "Time correction with :  -2.00"
+keys -l "Encke"
+keys Enter
+keys -l "2P"
+keys Enter
+keys Escape                 # in the ICQ code
+wait_row 22 "Take over data ?"
+keys Enter
+wait_row 22 "Tail"
+for text in "1" "3" "1996" "1" "30"; do
+  keys -l "$text"
+  keys Enter
+done
+wait_for "Input correct ? (y/n)"
+keys y
+wait_for " Verify Observations"
+[ "$(stat -c %s "$WORK/Vds.dat")" = 640 ] || fail "Vds.dat should hold two records"
+record=$(record "$WORK/Vds.dat" 320 0 | od -An -tx1 -v | tr -d ' \n')
+[ "${record:0:12}" = "20456e636b65" ] || fail "name: ${record:0:12}"           # 32, "Encke"
+[ "${record:66:4}" = "0c32" ] || fail "designation: ${record:66:4}"           # 12, "2"
+[ "${record:166:2}" = "00" ] || fail "the ICQ code not typed: ${record:166:2}"  # empty
+[ "${record:92:12}" = "cc0702001d00" ] || fail "UT date: ${record:92:12}"       # 1996, 2, 29
 
 keys Right Right            # Ephemerides, then Tools: " Configure " is remembered
 wait_for " Fileviewer"

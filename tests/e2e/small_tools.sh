@@ -36,6 +36,21 @@ wait_for "Please press [RETURN]"
 keys Enter
 wait_for " Fileviewer"
 
+# ESC in a field of either tool goes back to the menu, nothing computed.
+keys Enter                  # Calculate M0 again
+wait_for "Calculation of Brightnessparameter  M0"
+keys -l "8.0"
+keys Enter
+wait_row 10 "Observed brightness    :   8.0"
+keys Escape
+wait_for " Fileviewer"
+keys Up Enter               # Measure Images
+wait_for "Coordinates of star   1 :"
+keys 5 Enter 5
+keys Escape
+wait_for " Fileviewer"
+keys Down                   # back on Calculate M0
+
 keys Down Down Enter        # Fileviewer
 wait_for "Please input the complete filename (max. 12 figures)"
 wait_row 11 "notes.txt"

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "database_test.h"
@@ -38,7 +39,7 @@ TEST_F(InputElementsTest, EveryNumberIsAskedUntilItsRangeIsMet) {
       {7, {"1800", "2400", "1799", "19.5", "2399"}, 2, "       2399"},  // 1800 and 2400 without a beep
       {8, {"13", "0", "1"}, 2, "          1"},
       {9, {"32", "abc", "0", "0.5"}, 4, " 0.50000000"},  // below 1 rings yet 0.5 is taken
-      {9, {"31.99"}, 0, "31.99000000"},
+      {9, {"28.99"}, 0, "28.99000000"},                  // the last of February 1986
       {10, {"11", "0", "10.99"}, 2, "10.99000000"},
       {11, {"1.2", "1"}, 1, " 1.00000000"},
       {12, {"360", "359.9"}, 1, "359.90000000"},
@@ -61,6 +62,40 @@ TEST_F(InputElementsTest, EveryNumberIsAskedUntilItsRangeIsMet) {
     EXPECT_TRUE(keys.Finished()) << "row " << c.row;
   }
   EXPECT_FALSE(std::filesystem::exists(PathOf("Komet.dat")));
+}
+
+// The day comes after its month and year, and must be one that they have.
+TEST_F(InputElementsTest, APerihelionDayThatTheMonthDoesNotHaveRingsAndIsAskedAgain) {
+  struct Case {
+    const char *year, *month;
+    std::vector<std::string> days;  // the last one is taken
+    int beeps;
+  };
+  const Case cases[] = {
+      {"1986", "2", {"31", "29.5", "28.75"}, 2},
+      {"1996", "2", {"30.1", "29.5"}, 1},  // a leap year
+      {"1986", "4", {"31", "30.9"}, 1},
+      {"1986", "1", {"31.99"}, 0},
+      {"1986", "3", {"0.5"}, 1},  // below 1 rings as ever, and is taken
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.year) + "-" + c.month);
+    sound.beeps = 0;
+    std::filesystem::remove(PathOf("Komet.dat"));
+    std::vector<std::string> texts = HalleyTexts();
+    texts[6] = c.year;
+    texts[7] = c.month;
+    texts.erase(texts.begin() + 8);
+    texts.insert(texts.begin() + 8, c.days.begin(), c.days.end());
+    KeyScript keys;
+    Type(keys, texts, {Key::Enter});
+    InputElements();
+    EXPECT_TRUE(keys.Finished());
+    EXPECT_EQ(sound.beeps, c.beeps);
+    const std::vector<CometRecord> stored = StoredRecords();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].perihelion_day, Real48Round(std::stod(c.days.back())));
+  }
 }
 
 TEST_F(InputElementsTest, TheFormAndItsTextsAsStored) {

@@ -322,4 +322,47 @@ TEST_F(CorrectionTest, EditedFieldsFollowTheCorrectionRules) {
   }
 }
 
+// Whichever of the three is changed, the day must be one that the month of
+// that year has; otherwise it rings and is asked again in its place.
+TEST_F(CorrectionTest, APerihelionDayThatTheMonthDoesNotHaveIsAskedAgain) {
+  struct Case {
+    const char* what;
+    std::int16_t year, month;
+    double day;
+    int field;  // 7 year, 8 month, 9 day
+    const char* typed;
+    std::vector<std::string> days_asked;  // after the refusal; the last one is taken
+    std::int16_t stored_year, stored_month;
+    double stored_day;
+  };
+  const Case cases[] = {
+      {"31 February", 1986, 2, 9.45, 9, "31", {"30", "28.5"}, 1986, 2, 28.5},
+      {"January 31 made February", 1986, 1, 31, 8, "2", {"28"}, 1986, 2, 28},
+      {"29 February of a leap year, then 1997", 1996, 2, 29.5, 7, "1997", {"28.25"}, 1997, 2, 28.25},
+      {"a month that has the day", 1986, 1, 31, 8, "3", {}, 1986, 3, 31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CometRecord comet = Halley();
+    comet.perihelion_year = c.year;
+    comet.perihelion_month = c.month;
+    comet.perihelion_day = c.day;
+    WriteRecords({comet});
+    sound.beeps = 0;
+    KeyScript keys{Key::Enter};
+    for (int down = 1; down < c.field; ++down) keys.Add({Key::Down});
+    keys.Add({"k", KeyStep(c.typed), Key::Enter});
+    for (const std::string& day : c.days_asked) keys.Add({KeyStep(day), Key::Enter});
+    keys.Add({Key::Esc, Key::Enter});
+    CorrectData();
+    EXPECT_TRUE(keys.Finished());
+    // One ring for every day refused.
+    EXPECT_EQ(sound.beeps, static_cast<int>(c.days_asked.size()));
+    const CometRecord stored = StoredRecords().at(0);
+    EXPECT_EQ(stored.perihelion_year, c.stored_year);
+    EXPECT_EQ(stored.perihelion_month, c.stored_month);
+    EXPECT_EQ(stored.perihelion_day, Real48Round(c.stored_day));
+  }
+}
+
 }  // namespace

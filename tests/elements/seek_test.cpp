@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "database_test.h"
@@ -204,6 +207,50 @@ TEST_F(SeekTest, TheFreeSpaceEstimateStopsTheCopy) {
   EXPECT_TRUE(Shows(24, 16, "   Disk full !! "));
   EXPECT_EQ(FreeDiskBytes, 250);
   EXPECT_TRUE(keys.Finished());
+}
+
+// Temp.Dat that cannot be written is said in one line, and the program goes
+// back to the menu with the old Temp.Dat as it was.
+TEST_F(SeekTest, ATempDatThatCannotBeWrittenIsSaid) {
+  WriteRecords({NamedComet("Old hit")}, "Temp.Dat");
+  const std::vector<std::uint8_t> old_hits = ReadFileBytes(PathOf("Temp.Dat"));
+  {
+    FailingWrites full_disk(0);
+    KeyScript keys;
+    Search(keys, "Hale", "");
+    keys.Add({Key::Enter});  // RETURN after the notice
+    SeekComets();
+    EXPECT_TRUE(keys.Finished());
+  }
+  EXPECT_TRUE(Shows(16, 15, "File not written, it is kept as it was "));
+  EXPECT_EQ(ReadFileBytes(PathOf("Temp.Dat")), old_hits);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);  // no scratch file left
+
+  // A folder or a directory in its place that no Temp.Dat can be made in.
+  std::filesystem::remove(PathOf("Temp.Dat"));
+  std::filesystem::create_directory(PathOf("Temp.Dat"));
+  sound.beeps = 0;
+  KeyScript keys;
+  Search(keys, "Hale", "");
+  keys.Add({Key::Enter});
+  SeekComets();
+  EXPECT_TRUE(keys.Finished());
+  EXPECT_TRUE(Shows(16, 15, "Error in filename Temp.Dat - read only"));
+  EXPECT_EQ(sound.beeps, 1);
+  EXPECT_TRUE(std::filesystem::is_directory(PathOf("Temp.Dat")));
+}
+
+TEST_F(SeekTest, AWriteProtectedFolderIsSaid) {
+  if (::geteuid() == 0) GTEST_SKIP() << "write protection does not hold the superuser back";
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  KeyScript keys;
+  Search(keys, "Hale", "");
+  keys.Add({Key::Enter});
+  SeekComets();
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+  EXPECT_TRUE(keys.Finished());
+  EXPECT_TRUE(Shows(16, 15, "Error in filename Temp.Dat - read only"));
+  EXPECT_FALSE(std::filesystem::exists(PathOf("Temp.Dat")));
 }
 
 }  // namespace

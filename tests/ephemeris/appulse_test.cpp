@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,13 +50,15 @@ class AppulseTest : public EphemerisTest {
   bool EncounterFileExists() const { return FileNameExists(dir.path() + "Encount.txt"); }
 
   // The comet picked, the request screen changed by `request` and started,
-  // and the search run with `during` typed while it runs.
+  // the search run with `during` typed while it runs, and RETURN after it.
   static void Search(std::initializer_list<KeyStep> request, std::initializer_list<KeyStep> during = {}) {
     KeyScript keys{Key::Enter};
     keys.Add(request);
     keys.Add({Key::Esc});
     keys.Add(during);
+    keys.Add({Idle{kAppulseSteps}, Key::Enter});
     FindAppulses();
+    EXPECT_TRUE(keys.Finished());
   }
 };
 
@@ -102,7 +106,7 @@ TEST_F(AppulseTest, ObjectsOnThePathInModesUAndE) {
     {
       KeyScript keys{Key::Enter};
       for (const KeyStep& key : c.request) keys.Add({key});
-      keys.Add({Key::Esc});
+      keys.Add({Key::Esc, Idle{kAppulseSteps}, Key::Enter});
       FindAppulses();
     }
     EXPECT_FALSE(EphemerisReady);
@@ -130,8 +134,10 @@ TEST_F(AppulseTest, ObjectsOnThePathInModesUAndE) {
                                   CurrentComet.comet_name, CurrentComet.provisional_designation));
     }
   }
-  EXPECT_EQ(ScreenPicture(), Picture({"", "", "", "", " ORBIVEX seek appulses   [ESC] = Stop", "",
-                                      "365 days calculated", "", "  5 appulses found"}));
+  // The final counters wait for RETURN.
+  EXPECT_EQ(ScreenPicture(),
+            Picture({"", "", "", "", " ORBIVEX seek appulses   [ESC] = Stop", "", "365 days calculated", "",
+                     "  5 appulses found", "", "", "", "", "", "", "", "Please press [RETURN]"}));
 }
 
 TEST_F(AppulseTest, EscStopsAfterTheDateInProgressAndKeepsItsLines) {
@@ -161,16 +167,46 @@ TEST_F(AppulseTest, AFullDiskIsReportedAndTheSearchGoesOn) {
   Search({}, {Idle{11}, Key::Enter});  // RETURN on the panel at the 12th date
   EXPECT_EQ(EncounterLines().size(), 4u);
   // The search's own screen is back after the disk-full panel.
-  EXPECT_EQ(ScreenPicture(), Picture({"", "", "", "", " ORBIVEX seek appulses   [ESC] = Stop", "",
-                                      "365 days calculated", "", "  2 appulses found"}));
+  EXPECT_EQ(ScreenPicture(),
+            Picture({"", "", "", "", " ORBIVEX seek appulses   [ESC] = Stop", "", "365 days calculated", "",
+                     "  2 appulses found", "", "", "", "", "", "", "", "Please press [RETURN]"}));
 }
 
+// The list of the search before goes, and the screen says so.
 TEST_F(AppulseTest, NothingFoundLeavesNoList) {
-  WriteFileBytes(dir.path() + "ENCOUNT.TXT", {'o', 'l', 'd'});
   WriteObjects({kFarObject});
-  Search({});
-  EXPECT_TRUE(Shows(1, 9, "  0 appulses found "));
-  EXPECT_FALSE(EncounterFileExists());
+  for (const bool old_list : {true, false}) {
+    if (old_list) WriteFileBytes(dir.path() + "ENCOUNT.TXT", {'o', 'l', 'd'});
+    Search({});
+    EXPECT_TRUE(Shows(1, 9, "  0 appulses found "));
+    EXPECT_EQ(Text(15), PadRight(old_list ? "No appulse found: Encount.txt deleted" : "No appulse found", 80));
+    EXPECT_TRUE(Shows(1, 17, "Please press [RETURN]"));
+    EXPECT_FALSE(EncounterFileExists());
+  }
+}
+
+// The list is written beside the old one and takes its place when the
+// search is over: a failed write leaves the old list as it was.
+TEST_F(AppulseTest, AListThatCannotBeWrittenKeepsTheOldOne) {
+  Prepare({});
+  {
+    KeyScript no_keys;
+    RunEphemeris();
+  }
+  WriteObjects({ObjectAt("A", TableRow(3))});
+  WriteFileBytes(dir.path() + "Encount.txt", {'o', 'l', 'd'});
+  {
+    FailingWrites no_writes(0);
+    KeyScript keys{Key::Enter, Key::Esc, Idle{kAppulseSteps}, Key::Enter};  // RETURN after the notice
+    FindAppulses();
+    EXPECT_TRUE(keys.Finished());
+  }
+  EXPECT_TRUE(Shows(1, 9, "  1 appulses found "));
+  EXPECT_TRUE(Shows(16, 15, "File not written, it is kept as it was "));
+  EXPECT_EQ(ReadFileBytes(dir.path() + "Encount.txt"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+  std::set<std::string> names;  // and no scratch file is left
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"Encount.txt", "Komet.dat", "Objects.txt"}));
 }
 
 TEST_F(AppulseTest, OnlyTheFirst250ObjectsAreSearchedAndTheScreenSaysSo) {

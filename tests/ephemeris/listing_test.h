@@ -15,6 +15,7 @@ class ListingTest : public EphemerisTest {
  protected:
   ListingTest() {
     EphemerisReady = true;
+    CurrentRequest.mode_e = 1;  // at the evening limit of twilight
     ephemeris_comet_title = "Hale-Bopp          C/1995 O1   ";
     PositionCount = 3;
     EphemerisRow& a = TableRow(1);
@@ -72,7 +73,7 @@ class ListingTest : public EphemerisTest {
       title,
       blank,
       "Observatory:  Latitude :   52.52   Longitude : -13.40",
-      "Sun is 18 degrees above horizon",
+      "Sun is 18 degrees below horizon",
       blank,
       header,
       blank,

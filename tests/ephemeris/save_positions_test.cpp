@@ -23,6 +23,29 @@ TEST_F(ListingTest, TextFileByteForByte) {
   EXPECT_EQ(FileText("small.Txt"), expected_file);
 }
 
+// The fourth line says which time the positions are for, and stays the
+// fourth in every mode.
+TEST_F(ListingTest, TheFourthLineNamesTheTimeOfCalculation) {
+  struct Case {
+    char mode;
+    double hours, minutes;
+    const char* line;
+  };
+  const Case cases[] = {
+      {'E', 0, 0, "Sun is 18 degrees below horizon"}, {'M', 0, 0, "Sun is 18 degrees below horizon"},
+      {'U', 0, 0, "Time of calculation : 0 h UT"},    {'T', 21, 30, "Time of calculation : 21:30 UT"},
+      {'T', 5, 7, "Time of calculation :  5: 7 UT"},  // as the time column shows it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CurrentRequest = MakeEphemerisRequest({5, 3, 2024, 1, 3, c.mode, c.hours, c.minutes}, ConfiguredSite(), Twilight);
+    const std::vector<std::string> heading = EphemerisTextHeading(CurrentRequest);
+    ASSERT_EQ(heading.size(), 7u);
+    EXPECT_EQ(heading[3], c.line);
+    EXPECT_EQ(heading[5].substr(0, 4), "Date");
+  }
+}
+
 TEST_F(ListingTest, ExistingFile) {
   struct Case {
     const char* answer;

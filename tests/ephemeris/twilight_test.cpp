@@ -128,6 +128,70 @@ TEST(Twilight, ASearchNextToEarlierLimitsFindsWhatTheWholeDayFinds) {
   }
 }
 
+// The search as the algorithm states it: every hour of the local day
+// sampled through SunAltitudeSine, parabolas through three samples at a
+// time, in the order of the day until both crossings are found.
+struct PlainLimits {
+  bool found = false;
+  double morning_ut = 0;
+  double evening_ut = 0;
+};
+PlainLimits PlainSearch(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site) {
+  const double date = MjdFromDate(day, month, year, 0) + site.ut_correction / 24;
+  const double cos_lat = std::cos(kRadiansPerDegree * site.latitude);
+  const double sin_lat = std::sin(kRadiansPerDegree * site.latitude);
+  const auto above = [&](int hour) {
+    return SunAltitudeSine(date, hour, site.longitude, cos_lat, sin_lat) - std::sin(kRadiansPerDegree * -18);
+  };
+  bool rise = false;
+  bool set = false;
+  double t_rise = 0;
+  double t_set = 0;
+  double y_minus = above(0);
+  for (int hour = 1; hour < 25 && !(rise && set); hour += 2) {
+    const double y_plus = above(hour + 1);
+    const QuadraticRoots roots = QuadraticZeros(y_minus, above(hour), y_plus);
+    if (roots.nz == 1) {
+      (y_minus < 0 ? t_rise : t_set) = hour + roots.zero1;
+      (y_minus < 0 ? rise : set) = true;
+    } else if (roots.nz == 2) {
+      rise = set = true;
+      t_rise = hour + (roots.ye < 0 ? roots.zero2 : roots.zero1);
+      t_set = hour + (roots.ye < 0 ? roots.zero1 : roots.zero2);
+    }
+    y_minus = y_plus;
+  }
+  const auto minute = [&](double local) { return std::floor((local + site.ut_correction) * 60 + 0.5) / 60; };
+  return {rise && set, minute(t_rise), minute(t_set)};
+}
+
+TEST(Twilight, LimitsAreThoseOfTheParabolasThroughEveryHour) {
+  // Sites from pole to pole and round the zones, over four centuries, each
+  // date searched alone and next to the limits of the date before.
+  int dark = 0;
+  for (int s = 0; s < 24; ++s) {
+    const ObservingSite site{-89.5 + 179.0 * ((s * 7) % 24) / 23, -180.0 + 15.7 * s, std::trunc(s / 2.0) - 6};
+    TwilightLimits running{};
+    for (double mjd = MjdFromDate(1, 1, 1650 + 31 * s, 0); mjd < MjdFromDate(1, 1, 1652 + 31 * s, 0); mjd += 11) {
+      const CalendarDate d = DateFromMjd(mjd);
+      SCOPED_TRACE(testing::Message() << "latitude " << site.latitude << " longitude " << site.longitude << " on "
+                                      << d.day << "." << d.month << "." << d.year);
+      const PlainLimits plain = PlainSearch(d.day, d.month, d.year, site);
+      const TwilightLimits alone = DarkSkyLimits(d.day, d.month, d.year, site, TwilightLimits{});
+      const TwilightLimits next = DarkSkyLimits(d.day, d.month, d.year, site, running);
+      ASSERT_EQ(alone.found, plain.found);
+      if (plain.found) {
+        ++dark;
+        EXPECT_EQ(alone.morning_limit_ut, plain.morning_ut);
+        EXPECT_EQ(alone.evening_limit_ut, plain.evening_ut);
+        ExpectSameLimits(next, alone);
+      }
+      running = next;
+    }
+  }
+  EXPECT_GT(dark, 800);
+}
+
 struct BrightNight {
   ObservingSite site;
   std::int16_t day, month, year;

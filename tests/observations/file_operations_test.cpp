@@ -269,4 +269,17 @@ TEST_F(SeekObservationsTest, HitsAreSavedWithoutBlanksIntoANewOrAnExistingFile) 
   EXPECT_TRUE(keys.Finished());
 }
 
+// A disk that fills during the search is said in one line, as every other
+// writer says it, and the program goes on.
+TEST_F(SeekObservationsTest, AFullDiskDuringTheSearchIsSaid) {
+  FailingWrites full_disk(0);
+  KeyScript keys;
+  Search(keys, "Hale", "");
+  keys.Add({Key::Enter});
+  SeekObservations();
+  EXPECT_TRUE(keys.Finished());
+  EXPECT_TRUE(Shows(16, 15, "File not written, it is kept as it was "));
+  EXPECT_FALSE(std::filesystem::exists(PathOf("Temp.Dat")));
+}
+
 }  // namespace

@@ -321,4 +321,117 @@ TEST_F(InputObservationTest, TheFileIsBegunWithTheObservationOrTheFailureIsShown
   EXPECT_TRUE(keys.Finished());
 }
 
+// ESC in any field after the name ends the form there and goes to the
+// question; what was typed is kept on Yes, the fields not yet typed empty.
+TEST_F(InputObservationTest, EscEndsTheFormAndTheQuestionKeepsWhatWasTyped) {
+  const ObservationRecord full = StoredHaleBopp();
+  // The fields before the brightness.
+  ObservationRecord up_to_method{};
+  up_to_method.comet_name = full.comet_name;
+  up_to_method.provisional_designation = full.provisional_designation;
+  up_to_method.observer_code = full.observer_code;
+  up_to_method.obs_year = full.obs_year;
+  up_to_method.obs_month = full.obs_month;
+  up_to_method.obs_day = full.obs_day;
+  up_to_method.day_thousandths = full.day_thousandths;
+  up_to_method.magnitude_method = full.magnitude_method;
+  ObservationRecord first_remark = full;
+  first_remark.remarks[3] = "";
+  struct Case {
+    const char* what;
+    Step escape_at;  // kStepCount: in the second remark
+    std::vector<KeyStep> then;
+    ObservationRecord stored;
+  };
+  const Case cases[] = {
+      {"in the brightness", kBrightness, {"9", Key::Esc, Key::Enter}, up_to_method},
+      {"in the method's letter",
+       kMethod,
+       {Key::Esc, Key::Enter},
+       [&] {
+         ObservationRecord o = up_to_method;
+         o.magnitude_method = "";
+         return o;
+       }()},
+      {"in the second remark",
+       kStepCount,
+       {"Example observation", Key::Enter, "sec", Key::Esc, Key::Enter},
+       first_remark},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(PathOf("Vds.dat"));
+    KeyScript keys;
+    TypeUntil(keys, HaleBopp(), c.escape_at);
+    for (const KeyStep& key : c.then) keys.Add({key});
+    InputObservation();
+    EXPECT_TRUE(keys.Finished());
+    ASSERT_EQ(StoredRecords().size(), 1u);
+    const ObservationRecordBytes bytes = EncodeObservationRecord(c.stored);
+    EXPECT_EQ(StoredBytes(0), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  }
+  EXPECT_EQ(sound.beeps, 0);
+}
+
+// Before the date and time are given there is nothing to keep an
+// observation by: Yes asks for them, and ESC there asks the question again.
+TEST_F(InputObservationTest, EscBeforeTheDateAsksForItOnYes) {
+  WriteRecords({"Old"});
+  const std::vector<std::uint8_t> before = ReadFileBytes(PathOf("Vds.dat"));
+  {
+    KeyScript keys;
+    TypeUntil(keys, HaleBopp(), kYear);
+    keys.Add({"19", Key::Esc});
+    keys.Add({Key::Enter, "1", Key::Enter, Key::Esc});  // Yes, a day, then ESC again
+    EXPECT_THROW(InputObservation(), KeyScriptExhausted);
+    EXPECT_TRUE(Shows(1, 22, "Take over data ?    Yes        No "));
+  }
+  {
+    KeyScript keys;
+    TypeUntil(keys, HaleBopp(), kYear);
+    keys.Add({Key::Esc, Key::Enter, Key::Esc, Key::Right, Key::Enter});  // then No
+    InputObservation();
+    EXPECT_TRUE(keys.Finished());
+    EXPECT_EQ(ReadFileBytes(PathOf("Vds.dat")), before);
+  }
+  KeyScript keys;
+  TypeUntil(keys, HaleBopp(), kDesignation);
+  keys.Add({Key::Esc, Key::Enter});
+  keys.Add({"1", Key::Enter, "3", Key::Enter, "1996", Key::Enter, "1", Key::Enter, "30", Key::Enter, "y"});
+  InputObservation();
+  EXPECT_TRUE(keys.Finished());
+  ObservationRecord expected{};
+  expected.comet_name = PadRight("Hale-Bopp", 32);
+  expected.obs_year = 1996;
+  expected.obs_month = 3;
+  expected.obs_day = 1;
+  expected.day_thousandths = 63;
+  const ObservationRecordBytes bytes = EncodeObservationRecord(expected);
+  EXPECT_EQ(StoredBytes(0), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Hale-Bopp", "Old"}));
+}
+
+TEST_F(InputObservationTest, EscInTheNameLeavesAtOnce) {
+  KeyScript keys{"Hale", Key::Esc};
+  InputObservation();
+  EXPECT_TRUE(keys.Finished());
+  EXPECT_FALSE(std::filesystem::exists(PathOf("Vds.dat")));
+}
+
+// A value typed is shown as it is stored, with blanks where the dots were.
+TEST_F(InputObservationTest, TypedTextsAreWrittenBackWithoutTheirDots) {
+  {
+    KeyScript keys;
+    TypeUntil(keys, HaleBopp(), kDay);
+    EXPECT_THROW(InputObservation(), KeyScriptExhausted);
+  }
+  EXPECT_EQ(Text(3), PadRight(Placed({{1, "Comet       : Hale-Bopp"}, {50, "Prov. Name  : C/1995 O1"}}), 80));
+  KeyScript keys;
+  TypeUntil(keys, HaleBopp(), kStepCount);
+  keys.Add({"seen", Key::Enter});
+  EXPECT_THROW(InputObservation(), KeyScriptExhausted);
+  EXPECT_EQ(Text(1), PadRight("Remarks     :seen", 80));
+  EXPECT_EQ(Text(2), PadRight("            :" + Repeated(50, '.'), 80));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
+#include <string>
 #include <vector>
 
+#include "astro/calendar.h"
 #include "observations/observations.h"
 #include "observations_test.h"
 #include "screen/colours.h"
@@ -179,6 +181,37 @@ TEST_F(VerifyCorrectTest, TheDateIsCorrectedPartByPartWithTheYearInTwoOrFourDigi
                  "1",        Key::Enter, "05",      Key::Enter, "3", Key::Enter, Key::Esc};
   EXPECT_THROW(CorrectObservation(), KeyScriptExhausted);
   EXPECT_TRUE(Shows(17, 6, "2005.1.1.  3      TT.MM.JJ.XXX"));
+}
+
+// The day is typed first; once the month and the year are known, a day
+// that they do not have rings and is asked again, before the thousandths.
+TEST_F(VerifyCorrectTest, ADayThatTheMonthDoesNotHaveIsAskedAgain) {
+  struct Case {
+    const char *day, *month, *year;
+    std::vector<const char*> days_asked;  // after the refusal; the last one is taken
+    std::int16_t stored_day;
+  };
+  const Case cases[] = {
+      {"31", "2", "1996", {"30", "29"}, 29}, {"29", "2", "97", {"28"}, 28},  // 1997 has no 29 February
+      {"31", "4", "2024", {"30"}, 30},       {"29", "2", "2024", {}, 29},   {"31", "12", "1999", {}, 31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.day) + "." + c.month + "." + c.year);
+    WriteRecords({NamedObservation("Newer"), HaleBopp()});
+    sound.beeps = 0;
+    std::vector<KeyStep> entry = {c.day, Key::Enter, c.month, Key::Enter, c.year, Key::Enter};
+    for (const char* day : c.days_asked) entry.insert(entry.end(), {day, Key::Enter});
+    entry.insert(entry.end(), {"500", Key::Enter});
+    KeyScript keys;
+    Correct(keys, 4, entry);
+    CorrectObservation();
+    EXPECT_TRUE(keys.Finished());
+    EXPECT_EQ(sound.beeps, static_cast<int>(c.days_asked.size()));
+    const ObservationRecord o = Stored();
+    EXPECT_EQ(o.obs_day, c.stored_day);
+    EXPECT_TRUE(IsCalendarDate(o.obs_day, o.obs_month, o.obs_year));
+    EXPECT_EQ(o.day_thousandths, 500);
+  }
 }
 
 TEST_F(VerifyCorrectTest, EveryCorrectedItemFollowsItsRule) {

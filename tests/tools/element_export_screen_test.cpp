@@ -146,4 +146,35 @@ TEST_F(ExportTest, FreeSpaceRunningOut) {
   EXPECT_EQ(ReadText("comets.txt"), "");
 }
 
+// Each comet is in the file as soon as it is picked, before the user is
+// done: an export that stops there leaves the comets picked so far.
+TEST_F(ExportTest, EveryPickIsInTheFileAtOnce) {
+  struct Case {
+    const char* answer;
+    std::vector<std::string> lines;
+  };
+  for (const Case& c : {Case{"n", {"kept", DanceLine(kHalley)}}, Case{"y", {DanceLine(kHalley)}}}) {
+    SCOPED_TRACE(c.answer);
+    WriteText("comets.txt", {"kept"});
+    KeyScript keys{"comets", Key::Enter, c.answer, Key::Enter};  // Halley, then stopped at the prompt
+    EXPECT_THROW(ExportForDance(), KeyScriptExhausted);
+    EXPECT_TRUE(Shows(1, 23, "Exit = [ESC]      Continue = [RETURN]"));
+    EXPECT_EQ(ReadText("comets.txt"), DosText(c.lines));
+  }
+  // Written anew, the old file stays until the first comet is picked.
+  WriteText("comets.txt", {"kept"});
+  KeyScript keys{"comets", Key::Enter, "y"};
+  EXPECT_THROW(ExportForDance(), KeyScriptExhausted);
+  EXPECT_EQ(ReadText("comets.txt"), DosText({"kept"}));
+}
+
+TEST_F(ExportTest, AWriteThatFailsKeepsTheCometsWrittenAndSaysSo) {
+  FailingWrites one_write(1);  // the first comet's line
+  KeyScript keys{"comets", Key::Enter, Key::Enter, Key::Enter, Key::Up, Key::Enter, Key::Enter};
+  ExportForDance();
+  EXPECT_TRUE(keys.Finished());
+  EXPECT_TRUE(Shows(16, 15, "File not written, it is kept as it was "));
+  EXPECT_EQ(ReadText("comets.txt"), DosText({DanceLine(kHalley)}));
+}
+
 }  // namespace

@@ -122,6 +122,15 @@ TEST_F(IcqConversionTest, TheTwoPicksSayWhatTheyAskForAndTheLastCannotComeFirst)
   EXPECT_EQ(Stored("range.Icq"), Lines(1, 2));
 }
 
+TEST_F(IcqConversionTest, NumberedCometsStandByTheirNumberFlushRight) {
+  KeyScript keys;
+  Convert(keys, "numbered", 1, 2);
+  ConvertObservationsToIcq();
+  const auto line = [](std::string_view start) { return std::string(start) + std::string(80 - start.size(), ' '); };
+  EXPECT_EQ(Stored("numbered.Icq"), std::string(kIcqTemplateLine) + "\r\n" + line("  1        1996 03 01.06") + "\r\n" +
+                                        line("  2        2003 03 01.06") + "\r\n");
+}
+
 // The file is written only when the range has been chosen.
 TEST_F(IcqConversionTest, LeavingBeforeTheRangeLeavesEveryFileAsItWas) {
   WriteFileBytes(PathOf("Old.Icq"), {'o', 'l', 'd'});

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/pascal_text.h"
@@ -212,6 +214,182 @@ TEST(IcqLine, MarksStandInTheirColumns) {
         break;
     }
     EXPECT_EQ(IcqLine(r).substr(column - 1, width), c.columns) << c.stored;
+  }
+}
+
+TEST(IcqLine, NumberedCometsByTheirNumberAndFragmentsInColumnEleven) {
+  struct Case {
+    const char* name;
+    const char* designation;
+    const char* columns_1_to_11;
+  };
+  const Case cases[] = {
+      {"Pons-Brooks", "12P", " 12        "},
+      {"Pons-Brooks", "12P/1954 M1", " 12        "},
+      {"12P/Pons-Brooks", "", " 12        "},
+      {"Halley", "1P", "  1        "},
+      {"Schwassmann-Wachmann", "73P-C", " 73       c"},
+      {"Schwassmann-Wachmann", "73P-AA", " 73      aa"},
+      {"73P-B/Schwassmann-Wachmann", "", " 73       b"},
+      {"ATLAS", "C/2019 Y4-B", "   2019Y4 b"},
+      {"Vales", "P/2010 H2", "  P2010H2  "},
+      // Neither a number nor a fragment: as they have always been written.
+      {"Comet", "SOHO-12", "   SOHO-12 "},
+      {"Pons-Brooks", "12PX", "  PPX      "},
+  };
+  for (const Case& c : cases) {
+    ObservationRecord r = Observation();
+    r.comet_name = PadRight(c.name, 32);
+    r.provisional_designation = PadRight(c.designation, 12);
+    EXPECT_EQ(IcqLine(r).substr(0, 11), c.columns_1_to_11) << c.name << " " << c.designation;
+  }
+}
+
+// Only a record read from an ICQ line holds a coma this short: the input
+// takes three characters at least.
+TEST(IcqLine, AComaInWholeMinutesEndsBeforeThePoint) {
+  const std::pair<const char*, const char*> cases[] = {{"5", "  5   "},  {"12", " 12   "}, {"&12", "&12   "},
+                                                       {">5", "> 5   "}, {"0", "      "},  {"123", "  123 "}};
+  for (const auto& [stored, columns] : cases) {
+    ObservationRecord r = Observation();
+    r.coma_diameter = stored;
+    EXPECT_EQ(IcqLine(r).substr(48, 6), columns) << stored;
+  }
+}
+
+TEST(IcqLine, TheKeptColumnsComeBackWhileTheLastRemarkKeepsTheirForm) {
+  ObservationRecord r = Observation();
+  const std::string plain = IcqLine(r);
+  std::string kept = plain;
+  kept[25] = '&';
+  kept[54] = 's';
+  kept[63] = 'm';
+  std::copy_n("ICQ 22*", 7, kept.begin() + 68);
+  r.remarks[3] = "ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22*]";
+  EXPECT_EQ(IcqLine(r), kept);
+  r.remarks[3] = PadRight("ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22*]", 50);  // as the correction pads it
+  EXPECT_EQ(IcqLine(r), kept);
+  for (const char* other : {"ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22*] seen low", "ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22]",
+                            "ICQ 26[&] 55[s] 64[m] 69-74[ICQ 22*]", "Kept: ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22*]", ""}) {
+    r.remarks[3] = other;
+    EXPECT_EQ(IcqLine(r), plain) << other;
+  }
+  r.remarks[3] = "";
+  r.remarks[0] = "ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22*]";  // only the last line keeps them
+  EXPECT_EQ(IcqLine(r), plain);
+}
+
+TEST(IcqLineRead, ArchiveLinesComeBackColumnForColumn) {
+  struct Case {
+    const char* what;
+    std::string line;
+    const char* designation;
+  };
+  const Case cases[] = {
+      {"long-period comet, marks and notes",
+       Columns({{4, "1995O1"},
+                {12, "1997 03 29.82"},
+                {26, "&S[-0.8:TT"},
+                {36, "  5.0B 7  10"},
+                {49, "&14   "},
+                {55, "s8/"},
+                {59, ">0.25m345"},
+                {69, "ICQ 22*BOR  "}}),
+       "C/1995 O1"},
+      {"numbered periodic comet", Columns({{1, " 12"}, {12, "2024 03 28.79  S  4.3 TK  0.0E"}, {76, "MAT08"}}), "12P"},
+      {"fragment of a numbered comet",
+       Columns({{1, " 73"}, {11, "c"}, {12, "2006 05 12.09  S  7.1 TK 20.3L 5  57"}, {49, "  4.5 "}, {56, "6"}}),
+       "73P-C"},
+      {"two-letter fragment", Columns({{1, " 73"}, {10, "aa"}, {12, "2006 04 27.10  C 12.34TK"}}), "73P-AA"},
+      {"fragment of a long-period comet", Columns({{4, "2019Y4"}, {11, "b"}, {12, "2020 04 23.85  S 10.5:"}}),
+       "C/2019 Y4-B"},
+      {"one-apparition periodic comet",
+       Columns({{1, "  P2010H2"}, {12, "2010 04 18.08  B  8.5 HS 25.4L 5  80"}, {49, "  2.3 "}, {76, "SEA"}}),
+       "P/2010 H2"},
+      {"coma and tail without a magnitude",
+       Columns({{4, "2020F3"}, {12, "2020 07 19.89"}, {36, "  0.0E"}, {59, " 7.5   30"}, {76, "KAM01"}}), "C/2020 F3"},
+  };
+  for (const Case& c : cases) {
+    const auto read = ObservationFromIcqLine(c.line);
+    ASSERT_TRUE(std::holds_alternative<ObservationRecord>(read)) << c.what << ": " << std::get<std::string>(read);
+    const ObservationRecord& o = std::get<ObservationRecord>(read);
+    EXPECT_EQ(o.provisional_designation, PadRight(c.designation, 12)) << c.what;
+    EXPECT_EQ(o.comet_name, PadRight(c.designation, 32)) << c.what;
+    EXPECT_EQ(IcqLine(o), c.line) << c.what;
+  }
+}
+
+TEST(IcqLineRead, TheFieldsAreStoredAsTheInputFormStoresThem) {
+  const std::string line = Columns({{4, "1995O1"},
+                                    {12, "1997 03 29.823"},
+                                    {26, "&S[-0.8:TT"},
+                                    {36, " 10.5B 7  25"},
+                                    {49, "> 8.5 "},
+                                    {56, "8/"},
+                                    {59, ">1.5   45"},
+                                    {76, "LOV01"}});
+  // The CCD extension after column 80 is not read.
+  const auto read = ObservationFromIcqLine(line + std::string(20, ' ') + "CCD extension " + std::string(40, '-'));
+  ASSERT_TRUE(std::holds_alternative<ObservationRecord>(read)) << std::get<std::string>(read);
+  const ObservationRecord& o = std::get<ObservationRecord>(read);
+  EXPECT_EQ(o.obs_year, 1997);
+  EXPECT_EQ(o.obs_month, 3);
+  EXPECT_EQ(o.obs_day, 29);
+  EXPECT_EQ(o.day_thousandths, 823);
+  EXPECT_EQ(o.magnitude_method, "S");
+  EXPECT_EQ(o.brightness, "[-0.8:");
+  EXPECT_EQ(o.magnitude_reference, "TT");
+  EXPECT_EQ(o.aperture, "10.5");
+  EXPECT_EQ(o.instrument_type, "B");
+  EXPECT_EQ(o.focal_ratio, "7 ");
+  EXPECT_EQ(o.magnification, "25  ");
+  EXPECT_EQ(o.coma_diameter, ">8.5 ");
+  EXPECT_EQ(o.degree_of_condensation, "8/");
+  EXPECT_EQ(o.tail_length, ">1.5 ");
+  EXPECT_EQ(o.tail_position_angle, "45 ");
+  EXPECT_EQ(o.observer_code, "LOV01");
+  EXPECT_EQ(o.remarks[3], "ICQ 26[&] 55[ ] 64[ ] 69-75[       ]");
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(o.remarks[i], "") << i;
+  EXPECT_EQ(o.fst, "");
+  // Two decimals of the day are ten thousandths each.
+  const auto two = ObservationFromIcqLine(Columns({{4, "1995O1"}, {12, "1997 03 29.82  S 4.5"}}));
+  EXPECT_EQ(std::get<ObservationRecord>(two).day_thousandths, 820);
+  EXPECT_EQ(std::get<ObservationRecord>(two).brightness, "4.5   ");
+  EXPECT_EQ(std::get<ObservationRecord>(two).remarks[3], "");
+}
+
+TEST(IcqLineRead, WhatIsNoObservationSaysWhy) {
+  const std::string good = Columns({{4, "1995O1"}, {12, "1997 03 29.82  S 4.5  TT  5.0B"}, {76, "LOV01"}});
+  ASSERT_TRUE(std::holds_alternative<ObservationRecord>(ObservationFromIcqLine(good)));
+  const auto with = [&good](std::size_t column, std::string_view text) {
+    return std::string(good).replace(column - 1, text.size(), text);
+  };
+  const std::pair<std::string, const char*> cases[] = {
+      {"", "blank line"},
+      {"      ", "blank line"},
+      {std::string(kIcqTemplateLine), "the template line of the columns"},
+      {"Observations of C/1995 O1 (Hale-Bopp), 1997", "columns 1-11 hold no comet designation: \"Observation\""},
+      {with(1, " 12"), "columns 1-11 hold no comet designation"},  // a number and a designation
+      {with(1, "  X"), "columns 1-11 hold no comet designation"},
+      {with(4, "95O1  "), "columns 1-11 hold no comet designation"},
+      {with(11, "?"), "columns 1-11 hold no comet designation"},
+      {with(12, "1997 02 29.82"), "columns 12-25 hold no date: \"1997 02 29.82 \""},
+      {with(12, "1997-03-29.82"), "columns 12-25 hold no date"},
+      {with(12, "1997 03 29,82"), "columns 12-25 hold no date"},
+      {with(12, "1997 03 29.8 "), "columns 12-25 hold no date"},
+      {with(28, " 4.5x "), "columns 28-33 hold no magnitude: \" 4.5x \""},
+      {with(28, " 4 5  "), "columns 28-33 hold no magnitude"},
+      {with(28, "[     "), "columns 28-33 hold no magnitude"},
+      {with(28, "     :"), "columns 28-33 hold no magnitude"},
+      {with(36, "101.6"), "the aperture \"101.6\" (columns 36-40) is longer than the 4 characters the record holds"},
+      {with(49, "&12.25"), "the coma diameter \"&12.25\" (columns 49-54) is longer than the 5 characters"},
+      {with(20, "29\t82"), "a control byte in the line"},
+      {good + "  extra", "a line of 87 columns: an ICQ line has 80, or 130 and more with the CCD extension"},
+  };
+  for (const auto& [line, reason] : cases) {
+    const auto read = ObservationFromIcqLine(line);
+    ASSERT_TRUE(std::holds_alternative<std::string>(read)) << line;
+    EXPECT_TRUE(std::get<std::string>(read).starts_with(reason)) << line << ": " << std::get<std::string>(read);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "tools/m0_screen.h"
 
+#include <vector>
+
 #include "tool_screen_test.h"
 
 namespace {
@@ -56,6 +58,22 @@ TEST_F(M0ScreenTest, ScreenLayout) {
                                       "",
                                       "",
                                       Row({{X(2), "Please press [RETURN]"}})}));
+}
+
+TEST_F(M0ScreenTest, EscInAnyFieldReturnsWithNothingComputed) {
+  const std::vector<std::vector<KeyStep>> scripts = {
+      {Key::Esc},
+      {"8", Key::Enter, "2", Key::Esc},
+      {"8", Key::Enter, "31", Key::Enter, "2", Key::Enter, Key::Esc},
+  };
+  for (const std::vector<KeyStep>& script : scripts) {
+    KeyScript keys;
+    for (const KeyStep& key : script) keys.Add({key});
+    CalculateM0();
+    EXPECT_TRUE(keys.Finished());
+    EXPECT_TRUE(Shows(X(2), Y(7), "New parameter   M0     :       "));
+    EXPECT_EQ(Text(Y(13)), std::string(80, ' '));  // no wait for RETURN
+  }
 }
 
 }  // namespace

@@ -114,4 +114,19 @@ TEST_F(MeasureScreenTest, ScreenLayout) {
                                       Row({{X(1), "Please press [RETURN]"}})}));
 }
 
+TEST_F(MeasureScreenTest, EscInAnyFieldReturnsWithNothingComputed) {
+  // ESC after this many of the thirteen fields.
+  for (int fields : {0, 3, 9, 12}) {
+    SCOPED_TRACE(fields);
+    const char* values[] = {"5", "35", "17", "-0", "30", "0", "5", "35", "17", "-45", "0", "0"};
+    KeyScript keys;
+    for (int i = 0; i < fields; ++i) keys.Add({values[i], Key::Enter});
+    keys.Add({"1", Key::Esc});
+    MeasureImages();
+    EXPECT_TRUE(keys.Finished());
+    EXPECT_EQ(Text(Y(12)), std::string(80, ' '));  // no result
+    EXPECT_EQ(Text(Y(16)), std::string(80, ' '));  // and no wait for RETURN
+  }
+}
+
 }  // namespace

@@ -1,0 +1,236 @@
+#include "commands/chart_command.h"
+
+#include <array>
+#include <cmath>
+#include <ostream>
+
+#include "astro/calendar.h"
+#include "astro/calendar_text.h"
+#include "chart/finder_chart.h"
+#include "commands/comet_operand.h"
+#include "commands/command_line.h"
+#include "commands/data_files.h"
+#include "commands/option_values.h"
+#include "commands/planning.h"
+#include "platform/pascal_text.h"
+
+namespace {
+
+constexpr char kUsage[] = "Usage: orbivex-chart [OPTION]... --svg FILE COMET   (orbivex-chart --help explains it)\n";
+
+constexpr std::string_view kHelpStart =
+    "Usage: orbivex-chart [OPTION]... --svg FILE COMET\n"
+    "\n"
+    "Draws a finder chart of one comet of the ORBIVEX elements file into the SVG\n"
+    "picture FILE: the comet's positions, computed as \" Calculate Ephemerides \"\n"
+    "computes them, as a track of marks with their dates, over the stars down to\n"
+    "magnitude 10.5 and the Messier, NGC and IC objects of the field. The chart is\n"
+    "a gnomonic projection centred on the track, north up and east to the left,\n"
+    "with an R.A./Dec. grid for 2000.0, a magnitude legend and a scale bar, black\n"
+    "on white so that it prints. Every star, object and position of the comet\n"
+    "tells what it is when the pointer rests on it in a web browser.\n"
+    "\n";
+
+constexpr std::string_view kHelpOptions =
+    "      --svg FILE            the picture to draw (a name that ends in .svg);\n"
+    "                            required\n"
+    "      --from YYYY-MM-DD     the date of the first position (default: today)\n"
+    "      --count N             the number of positions, 1 to 365 (default 10)\n"
+    "      --step DAYS           days between positions, 1 to 999, fractions\n"
+    "                            allowed (default 1)\n"
+    "      --time WHEN           the time of the positions: HH:MM for a time in UT,\n"
+    "                            E or M for the evening or morning limit of\n"
+    "                            astronomical twilight at the site, U for 0 h UT\n"
+    "                            (default E)\n"
+    "      --field DEGREES       the width of the chart, 0.5 to 60 (default: the\n"
+    "                            track's extent with a margin, at least 5)\n"
+    "      --limit MAG           the faintest stars drawn, 0 to 10.5 (default 10.5)\n";
+
+constexpr std::string_view kHelpEnd =
+    "  -h, --help                show this help and exit\n"
+    "      --version             show the version and exit\n"
+    "\n";
+
+constexpr std::string_view kHelpAfterSite =
+    "\n"
+    "\n"
+    "In modes E and M the positions keep the time of day of the first date's\n"
+    "limit, as in ORBIVEX.\n"
+    "\n"
+    "The stars (Hipparcos and Tycho-2) and the deep-sky objects come from the\n"
+    "catalogues of the Debian package stellarium-data in /usr/share/stellarium;\n"
+    "the stars are moved by their proper motions to the middle of the track.\n"
+    "Nothing is written but FILE, made beside it and put in its place once\n"
+    "complete.\n"
+    "\n"
+    "Examples:\n"
+    "  orbivex-chart --svg a3.svg tsuchinshan\n"
+    "  orbivex-chart --from 2023-11-20 --step 5 --count 12 --svg 29p.svg 29P\n"
+    "  orbivex-chart --time 21:30 --field 10 --limit 9 --svg chart.svg '#0'\n"
+    "\n"
+    "Exit status: 0 when the chart was drawn, 1 when the elements file or the\n"
+    "catalogues could not be read, there is no such comet, the track does not fit\n"
+    "on a chart or FILE could not be written, 2 for a wrong command line.\n";
+
+constexpr CommandOption kSvgOption{"--svg", true};
+constexpr std::array<CommandOption, 12> kOptions = {{kSvgOption,
+                                                     kFromOption,
+                                                     kCountOption,
+                                                     kStepOption,
+                                                     kTimeOption,
+                                                     {"--field", true},
+                                                     {"--limit", true},
+                                                     kLatitudeOption,
+                                                     kLongitudeOption,
+                                                     kUtCorrectionOption,
+                                                     kFileOption}};
+constexpr CommandSyntax kSyntax{"orbivex-chart", kUsage, kOptions, 1};
+
+constexpr ClosedRange kFieldRange{kLeastFieldWidth, kMostFieldWidth};
+// The catalogues are complete to about V 10.5; fainter stars would be a
+// few Hipparcos ones without the others.
+constexpr ClosedRange kLimitRange{0, 10.5};
+
+struct Options {
+  PlanningChoices planning;
+  SeriesChoices series{{0, 0, 0, 1, 10, 'E', 0, 0}};
+  std::optional<double> field;
+  double limit = kLimitRange.high;
+  std::optional<std::string> svg;    // as typed
+  std::optional<std::string> comet;  // code page 437
+};
+
+bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
+  if (const std::optional<bool> taken = TakePlanningOption(kSyntax, option, value, options.planning, err))
+    return *taken;
+  if (const std::optional<bool> taken = TakeSeriesOption(kSyntax, option, value, options.series, err)) return *taken;
+  if (option.empty()) {
+    options.comet = CometOperand(kSyntax, value, err);
+    return options.comet.has_value();
+  }
+  if (option == kSvgOption.name) {
+    options.svg = SvgFileValue(kSyntax, option, value, err);
+    return options.svg.has_value();
+  }
+  if (option == "--field") {
+    options.field = RealValue(kSyntax, option, value, kFieldRange, err);
+    return options.field.has_value();
+  }
+  const std::optional<double> limit = RealValue(kSyntax, option, value, kLimitRange, err);
+  if (limit) options.limit = *limit;
+  return limit.has_value();
+}
+
+// The comet's positions as the run computes them.
+std::vector<TrackPoint> Track(const CometRecord& comet, const RequestedSeries& series, const ObservingSite& site,
+                              std::ostream& err) {
+  std::vector<TrackPoint> track;
+  for (const EphemerisPoint& point : ComputeSeries(comet, series, site, ComputationMessages(kSyntax, err)).points) {
+    const double mjd = MjdFromDate(point.date.day, point.date.month, point.date.year, point.date.hour);
+    track.push_back(
+        {mjd, point.position.ra * 15, point.position.dec, point.position.magnitude, IsoDateAndTime(mjd) + " UT"});
+  }
+  return track;
+}
+
+std::string CometTitle(const CometRecord& comet) {
+  const std::string name = Utf8Trimmed(comet.comet_name), designation = Utf8Trimmed(comet.provisional_designation);
+  if (name.empty()) return designation;
+  return designation.empty() ? name : name + " (" + designation + ")";
+}
+
+std::string Days(double step) {
+  return step == 1 ? std::string("day") : FormatReal(step, 0, step == std::floor(step) ? 0 : 2) + " days";
+}
+
+// "12 positions 2023-11-20 to 2024-01-14, every 5 days at 18:44 UT".
+std::string PositionsText(const std::vector<TrackPoint>& track, const RequestedSeries& series) {
+  const std::string first = track.front().when.substr(0, 10), last = track.back().when.substr(0, 10);
+  const std::string time = track.front().when.substr(11);
+  if (track.size() == 1) return "one position, " + first + " at " + time;
+  return std::to_string(track.size()) + " positions " + first + " to " + last + ", every " + Days(series.step) +
+         " at " + time;
+}
+
+}  // namespace
+
+int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                     std::string_view catalogue_folder) {
+  Options options;
+  const auto take = [&](std::string_view option, std::string_view value) {
+    return TakeOption(option, value, options, err);
+  };
+  const std::string help = std::string(kHelpStart) + std::string(kCometOperandHelp) + std::string(kHelpOptions) +
+                           std::string(kSiteOptionsHelp) + std::string(kHelpEnd) + std::string(kSiteSourceHelp) +
+                           std::string(kHelpAfterSite);
+  if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, help, out, err)) return *done;
+  if (!options.svg) {
+    CommandMessage(kSyntax, err) << "where to? --svg FILE is missing\n" << kUsage;
+    return 2;
+  }
+  if (!options.comet) {
+    CommandMessage(kSyntax, err) << "which comet? COMET is missing\n" << kUsage;
+    return 2;
+  }
+  const RequestedSeries series = SeriesFrom(options.series);
+
+  {
+    const std::optional<PlanningData> data = LoadPlanningData(kSyntax, options.planning, err);
+    if (!data) return 1;
+    const FoundComet found = FindComet(kSyntax, data->comets, *options.comet, err);
+    if (!found.record) return found.status;
+    const CometRecord& comet = data->comets[*found.record];
+
+    FinderChart chart;
+    chart.comet = CometTitle(comet);
+    chart.limit = options.limit;
+    chart.track = Track(comet, series, data->site, err);
+    const std::optional<ChartField> field = FieldOfTrack(chart.track, options.field);
+    if (!field) {
+      const double extent = ExtentOfTrack(chart.track).width;
+      CommandMessage(kSyntax, err) << "the track of " << chart.comet << " reaches "
+                                   << (extent >= 180 ? std::string("across the sky")
+                                                     : FormatReal(extent, 0, 1) + " degrees")
+                                   << ", more than the " << FormatReal(kMostFieldWidth, 0, 0)
+                                   << " a chart can show: take fewer positions (--count) or a shorter --step\n";
+      return 1;
+    }
+    chart.field = *field;
+    chart.positions = PositionsText(chart.track, series);
+    if (PositionsInFrame(chart) == 0) {
+      CommandMessage(kSyntax, err) << "nothing to draw: no position of " << chart.comet << " lies in a field of "
+                                   << FormatReal(chart.field.width, 0, 1) << " degrees; widen --field\n";
+      return 1;
+    }
+
+    // The stars stand where they are at the middle of the track.
+    const double middle = (chart.track.front().mjd + chart.track.back().mjd) / 2;
+    const double years = (middle - MjdFromDate(1, 1, 2000, 12)) / 365.25;
+    const SkyCap cap = CapOfField(chart.field);
+    try {
+      chart.stars = ReadStars(catalogue_folder, cap, chart.limit, years);
+      chart.objects = ReadDeepSkyFile(DeepSkyFilePath(catalogue_folder), cap);
+    } catch (const CatalogueError& error) {
+      CommandMessage(kSyntax, err) << error.what() << "\n";
+      if (error.missing)
+        CommandMessage(kSyntax, err) << "the star and deep-sky catalogues come from the Debian package "
+                                     << kStellariumPackage << ": install it with  sudo apt-get install "
+                                     << kStellariumPackage << "\n";
+      return 1;
+    }
+
+    if (!WritePicture(kSyntax, FinderChartPicture(chart), *options.svg, err)) return 1;
+    const auto counted = [](std::size_t n, std::string_view what) {
+      return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+    };
+    out << chart.comet << " in " << *options.svg << ": " << chart.positions << ", " << PositionsInFrame(chart)
+        << " in the field of " << FormatReal(chart.field.width, 0, chart.field.width < 10 ? 1 : 0) << " degrees; "
+        << counted(chart.stars.size(), "star") << " to magnitude " << FormatReal(chart.limit, 0, 1) << ", "
+        << counted(chart.objects.size(), "deep-sky object") << "\n";
+    return 0;
+  }
+}
+
+int RunChartCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  return DrawChartCommand(arguments, out, err, kStellariumFolder);
+}

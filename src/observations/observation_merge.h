@@ -1,0 +1,55 @@
+// Observations made elsewhere (an archive of ICQ lines, say) brought into an
+// observation file: each in its place by date among the file's own, and
+// none that the file holds already.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "observations/observation_record.h"
+#include "platform/run_time_error.h"
+
+// Whether two records hold the same observation: the same designation, the
+// same UT date to the hundredth of a day, the same observer code, magnitude
+// method and brightness. Blanks do not count, nor letter case but in the
+// brightness.
+bool IsSameObservation(const ObservationRecord& a, const ObservationRecord& b);
+
+struct MergedObservations {
+  std::vector<ObservationRecord> records;
+  std::size_t added = 0;
+  std::size_t already = 0;  // arriving observations the file held, or that arrived twice
+};
+
+// The file's records in their order, newest first, with every arriving
+// observation that is new to them placed before the first record observed
+// before it; observations of the same time keep the file's first, and the
+// arriving ones among themselves keep their order.
+MergedObservations MergeObservations(const std::vector<ObservationRecord>& file,
+                                     const std::vector<ObservationRecord>& arriving);
+
+struct ObservationImport {
+  enum class Outcome {
+    kWritten,
+    kNothingNew,   // every observation was there already: the file is untouched
+    kTooMany,      // more than kMaxObservationRecords: nothing written
+    kCannotRead,   // the file stands there but cannot be read
+    kCannotWrite,  // the new version could not be made or put in place
+  };
+  Outcome outcome = Outcome::kWritten;
+  bool existed = false;
+  std::size_t added = 0, already = 0;
+  std::size_t records = 0;  // what the file holds, or would hold
+  // Why a file that was opened could not be read, or why it could not be
+  // written.
+  std::optional<RunTimeError> failure;
+};
+
+// The arriving observations merged into the observation file at `path`,
+// which is created when it does not exist. The new version is written
+// beside the file and takes its place in one step, so that the file is
+// either as it was or complete; a partial record at its end stays there.
+ObservationImport ImportObservations(std::string_view path, const std::vector<ObservationRecord>& arriving);

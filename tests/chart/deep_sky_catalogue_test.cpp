@@ -1,0 +1,105 @@
+// The deep-sky catalogue: the Messier, NGC and IC objects of the field with
+// their names, magnitude, size and orientation; another version or a
+// damaged file refused by name; and the installed package's Messier objects.
+#include "chart/deep_sky_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "test_catalogues.h"
+
+namespace {
+
+SkyCap CapAt(double ra, double dec, double radius) { return {SkyDirection(ra, dec), radius}; }
+
+class TinyDeepSky : public ::testing::Test {
+ protected:
+  ScratchDirectory dir;
+  std::string path = dir.path() + "catalog.dat";
+};
+
+TEST_F(TinyDeepSky, GivesTheNamedObjectsOfTheField) {
+  WriteGzipFile(path, DeepSkyBytes({
+                          {130.1, 19.667, 3.46, 3.1, 1.1667, 0, 90, 2632, 0, 44},
+                          {130.4, 19.1, 99, 99, 0, 0, 0, 0, 2388},  // IC, no magnitude, no size
+                          {131.0, 20.0, 14.2, 99, 0.02, 0.01, 35, 2672, 0, 0, 24766, "53"},  // B only
+                          {130.5, 19.5, 15, 14, 0.01, 0.01, 0, 0, 0, 0, 24000},              // PGC alone: not drawn
+                          {250.42, 36.46, 6.4, 5.8, 0.33, 0, 0, 6205, 0, 13},                // far away
+                      }));
+  const std::vector<DeepSkyEntry> found = ReadDeepSkyFile(path, CapAt(130.1, 19.667, 3));
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0].names, (std::vector<std::string>{"M 44", "NGC 2632"}));
+  EXPECT_NEAR(found[0].ra, 130.1, 1e-9);
+  EXPECT_NEAR(found[0].dec, 19.667, 1e-9);
+  EXPECT_EQ(found[0].magnitude, 3.1);
+  EXPECT_EQ(found[0].major_axis, 1.1667);
+  EXPECT_EQ(found[0].orientation, 90);
+  EXPECT_EQ(found[1].names, (std::vector<std::string>{"IC 2388"}));
+  EXPECT_FALSE(found[1].magnitude.has_value());
+  EXPECT_EQ(found[2].names, (std::vector<std::string>{"NGC 2672", "PGC 24766", "Ced 53"}));
+  EXPECT_EQ(found[2].magnitude, 14.2);
+  EXPECT_EQ(found[2].orientation, 35);
+}
+
+TEST_F(TinyDeepSky, RefusesWhatItCannotReadByName) {
+  const std::vector<std::uint8_t> good = DeepSkyBytes({{130.1, 19.667, 3.46, 3.1, 1.1667, 0, 90, 2632, 0, 44}});
+  std::vector<std::uint8_t> long_string = good;
+  long_string[long_string.size() - 4 * 5 - 4 * 7 - 4 * 2 - 4] = 0x7F;  // the length of Ced
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    bool gzip;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"another version", DeepSkyBytes({}, "3.17"), true, "version \"3.17\""},
+      {"a cut stream", {good.begin(), good.end() - 6}, true, "is damaged"},
+      {"a string too long", long_string, true, "is damaged"},
+      {"not compressed", good, false, "is damaged"},
+  };
+  for (const Case& c : cases) {
+    if (c.gzip)
+      WriteGzipFile(path, c.bytes);
+    else
+      WriteFileBytes(path, c.bytes);
+    try {
+      ReadDeepSkyFile(path, CapAt(130, 20, 5));
+      ADD_FAILURE() << c.what << " was read";
+    } catch (const CatalogueError& error) {
+      EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << c.what << ": " << error.what();
+      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << c.what << ": " << error.what();
+      EXPECT_FALSE(error.missing);
+    }
+  }
+  // A gzip file cut short.
+  WriteGzipFile(path, good);
+  std::vector<std::uint8_t> compressed = ReadFileBytes(path);
+  compressed.resize(compressed.size() / 2);
+  WriteFileBytes(path, compressed);
+  EXPECT_THROW(ReadDeepSkyFile(path, CapAt(130, 20, 5)), CatalogueError);
+  try {
+    ReadDeepSkyFile(dir.path() + "none.dat", CapAt(130, 20, 5));
+    ADD_FAILURE() << "a missing file was read";
+  } catch (const CatalogueError& error) {
+    EXPECT_TRUE(error.missing);
+  }
+}
+
+TEST(InstalledDeepSkyCatalogue, HoldsTheMessierObjects) {
+  const std::string path = DeepSkyFilePath(kStellariumFolder);
+  if (!FileNameExists(path)) GTEST_SKIP() << "stellarium-data is not installed";
+  const std::vector<DeepSkyEntry> all = ReadDeepSkyFile(path, CapAt(0, 90, 180));
+  EXPECT_EQ(
+      std::count_if(all.begin(), all.end(), [](const DeepSkyEntry& e) { return e.names.front().starts_with("M "); }),
+      110);
+  const auto m44 =
+      std::find_if(all.begin(), all.end(), [](const DeepSkyEntry& e) { return e.names.front() == "M 44"; });
+  ASSERT_NE(m44, all.end());
+  EXPECT_EQ(m44->names[1], "NGC 2632");
+  EXPECT_NEAR(m44->ra, 130.1, 0.01);
+  EXPECT_NEAR(m44->dec, 19.667, 0.01);
+  EXPECT_NEAR(m44->major_axis * 60, 70, 1);
+}
+
+}  // namespace
