@@ -126,11 +126,13 @@ constexpr double kSampleDays = 10.0 / 1440;
 
 // What depends only on the night, computed once for every comet: the Sun at
 // the evening end, the middle and the morning end of the dark hours, where
-// each comet is computed in full, and the zenith at each sample instant.
+// each comet is computed in full, how far it moves from the first to the
+// others, and the zenith at each sample instant.
 struct NightSky {
   Night night;
   std::array<SunFromEarth, 3> suns;
-  std::vector<Vector3> zeniths;  // samples 0..n, evening to morning
+  std::array<double, 3> sun_shifts;  // AU, from the evening's
+  std::vector<Vector3> zeniths;      // samples 0..n, evening to morning
   double latitude;
   double longitude;
 
@@ -142,9 +144,13 @@ struct NightSky {
 };
 
 NightSky SkyOf(const Night& night, const ObservingSite& site) {
-  NightSky sky{night, {}, {}, site.latitude, site.longitude};
+  NightSky sky{night, {}, {}, {}, site.latitude, site.longitude};
   const double t_out = CenturiesFromEquinox(2000);
-  for (int i = 0; i < 3; ++i) sky.suns[i] = SunSeenFromEarth(CenturiesFromMjd(sky.Mjd(i - 1.0)), t_out);
+  for (int i = 0; i < 3; ++i) {
+    sky.suns[i] = SunSeenFromEarth(CenturiesFromMjd(sky.Mjd(i - 1.0)), t_out);
+    const Vector3 &from = sky.suns[0].earth_to_sun, &to = sky.suns[i].earth_to_sun;
+    sky.sun_shifts[i] = Length({to.x - from.x, to.y - from.y, to.z - from.z});
+  }
   const int intervals =
       night.dark ? std::max(2, static_cast<int>(std::ceil((night.morning - night.evening) / kSampleDays))) : 0;
   sky.zeniths.resize(static_cast<std::size_t>(intervals) + 1);
@@ -169,6 +175,20 @@ struct CometPath {
   }
   double Magnitude(double x) const { return Along(at[0].magnitude, at[1].magnitude, at[2].magnitude, x); }
 };
+
+// Whether the comet stays fainter than `limit` all night, told from its
+// evening position alone. The magnitude that decides is that of its path at
+// the best moment, the parabola through the three positions' (evening a,
+// middle b, morning c): a + (b - a)(1 - x^2) + (c - a) x (1 + x) / 2, where
+// both factors stay within 1 over the night, so it lies within the sum of
+// the two changes of the magnitude from the evening's; and a little more for
+// the last digits of the parabola.
+bool FainterAllNight(const OrbitSetup& orbit, const CometPosition& evening, const NightSky& sky, double limit) {
+  double change = 1e-9;
+  for (int i = 1; i < 3; ++i)
+    change += LawMagnitudeChange(orbit, evening, sky.Mjd(i - 1.0) - sky.night.evening, sky.sun_shifts[i]);
+  return evening.magnitude - limit > change;
+}
 
 // The comet's best moment of the night and the hours around it in which it
 // stands at least the least altitude high.
@@ -335,7 +355,9 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
       ++without_law;
       continue;
     }
+    bool solver_said = false;
     const auto comet_message = [&](std::string_view text) {
+      solver_said = true;
       CommandMessage(kSyntax, err) << Utf8Trimmed(comet.comet_name) << ": " << Utf8Trimmed(text) << "\n";
     };
     const OrbitSetup orbit = OrbitSetupFrom(comet);
@@ -343,6 +365,9 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
     const OutputFrame frame = OutputFrameOf(orbit, t_out);
     CometPath path;
     path.at[0] = CometPositionAt(orbit, frame, sky.suns[0], comet_message);
+    // Most comets of a list are far fainter than any limit: one position
+    // tells. One whose solver struggled is followed all the same.
+    if (!solver_said && FainterAllNight(orbit, path.at[0], sky, options.limit)) continue;
     path.at[1] = night.dark ? CometPositionAt(orbit, frame, sky.suns[1], comet_message) : path.at[0];
     path.at[2] = night.dark ? CometPositionAt(orbit, frame, sky.suns[2], comet_message) : path.at[0];
     const BestMoment best = BestMomentOf(path, sky, options.min_altitude);

@@ -1,5 +1,6 @@
 #include "ephemeris/position.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "astro/constants.h"
@@ -68,6 +69,31 @@ CometPosition CometPositionAt(const OrbitSetup& orbit, const OutputFrame& frame,
 
 double LawMagnitude(double m0, double n, double earth_distance, double sun_distance) {
   return (EarthDistanceTerm(earth_distance) + m0) + n * SunDistanceTerm(sun_distance);
+}
+
+double LawMagnitudeChange(const OrbitSetup& orbit, const CometPosition& at, double days, double sun_shift) {
+  if (!(orbit.q > 0 && orbit.e >= 0 && std::isfinite(orbit.n))) return INFINITY;
+  // Every conic is fastest at perihelion: v^2 = k^2 (1 + e) / q.
+  const double speed = kGaussK * std::sqrt((1 + orbit.e) / orbit.q);
+  // Room for the solvers, which give a position to far better than this.
+  const auto slack = [](double distance) { return 1e-5 * (1 + distance); };
+  const double moved = speed * std::fabs(days);
+  const double sun_least = at.sun_distance - moved - slack(at.sun_distance);
+  const double sun_most = at.sun_distance + moved + slack(at.sun_distance);
+  // The geometric distance from the Earth changes by at most the comet's
+  // and the Sun's moves; the light time then takes the comet back along its
+  // velocity by kLightDaysPerAu times that distance.
+  const double earth_moved = moved + std::fabs(sun_shift) + slack(at.geometric_distance + at.sun_distance);
+  const double light = kLightDaysPerAu * speed;
+  const double earth_least = (at.geometric_distance - earth_moved) * (1 - light);
+  const double earth_most = (at.geometric_distance + earth_moved) * (1 + light);
+  if (!(sun_least > 0 && earth_least > 0)) return INFINITY;
+  const auto widest = [](double value, double least, double most) {
+    return std::max(std::log(value / least), std::log(most / value));
+  };
+  // The two terms of the law, each by its widest change.
+  return 5 * kLog10E * widest(at.earth_distance, earth_least, earth_most) +
+         std::fabs(orbit.n) * 2.5 * kLog10E * widest(at.sun_distance, sun_least, sun_most);
 }
 
 double EarthDistanceTerm(double earth_distance) { return 5 * kLog10E * std::log(earth_distance); }

@@ -56,6 +56,16 @@ double LawMagnitude(double m0, double n, double earth_distance, double sun_dista
 double EarthDistanceTerm(double earth_distance);
 double SunDistanceTerm(double sun_distance);
 
+// The most by which the law magnitude of the comet of `orbit` can differ
+// from that of its position `at` in a position computed `days` before or
+// after, when the Sun seen from the Earth has moved `sun_shift` AU between
+// the two: from the comet's greatest speed, that at perihelion, and the
+// distances of `at`, with room for the solvers' last digits; infinite when
+// the comet may come too near for a bound, or the orbit is none. Where the
+// magnitude is far from a limit, this tells without the second position on
+// which side of the limit it lies.
+double LawMagnitudeChange(const OrbitSetup& orbit, const CometPosition& at, double days, double sun_shift);
+
 struct ApparentMotion {
   double apparent_motion;  // arcseconds per hour
   double position_angle;   // degrees, 0 <= angle < 360, north through east
