@@ -181,13 +181,13 @@ struct CometPath {
 // the best moment, the parabola through the three positions' (evening a,
 // middle b, morning c): a + (b - a)(1 - x^2) + (c - a) x (1 + x) / 2, where
 // both factors stay within 1 over the night, so it lies within the sum of
-// the two changes of the magnitude from the evening's; and a little more for
-// the last digits of the parabola.
+// the two changes of the magnitude from the evening's. Each is at most the
+// change over the whole night with the Sun's greater shift, as the bound
+// grows with both; and a little more for the last digits of the parabola.
 bool FainterAllNight(const OrbitSetup& orbit, const CometPosition& evening, const NightSky& sky, double limit) {
-  double change = 1e-9;
-  for (int i = 1; i < 3; ++i)
-    change += LawMagnitudeChange(orbit, evening, sky.Mjd(i - 1.0) - sky.night.evening, sky.sun_shifts[i]);
-  return evening.magnitude - limit > change;
+  const double change = LawMagnitudeChange(orbit, evening, sky.night.morning - sky.night.evening,
+                                           std::max(sky.sun_shifts[1], sky.sun_shifts[2]));
+  return evening.magnitude - limit > 2 * change + 1e-9;
 }
 
 // The comet's best moment of the night and the hours around it in which it
@@ -350,6 +350,8 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
   int without_law = 0;
   int far_from_epoch = 0;
   const double t_out = CenturiesFromEquinox(2000);
+  OutputFrame frame;
+  std::optional<double> frame_equinox;  // of the elements whose frame `frame` is
   for (const CometRecord& comet : data->comets) {
     if (!HasMagnitudeLaw(comet)) {
       ++without_law;
@@ -362,7 +364,11 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
     };
     const OrbitSetup orbit = OrbitSetupFrom(comet);
     if (orbit.epoch && FarFromEpoch(*orbit.epoch, night.evening)) ++far_from_epoch;
-    const OutputFrame frame = OutputFrameOf(orbit, t_out);
+    // The comets of a list share the equinox of their elements, and so the frame.
+    if (frame_equinox != orbit.t_eqx_elements) {
+      frame = OutputFrameOf(orbit, t_out);
+      frame_equinox = orbit.t_eqx_elements;
+    }
     CometPath path;
     path.at[0] = CometPositionAt(orbit, frame, sky.suns[0], comet_message);
     // Most comets of a list are far fainter than any limit: one position

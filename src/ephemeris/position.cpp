@@ -89,7 +89,7 @@ double LawMagnitudeChange(const OrbitSetup& orbit, const CometPosition& at, doub
   const double earth_most = (at.geometric_distance + earth_moved) * (1 + light);
   if (!(sun_least > 0 && earth_least > 0)) return INFINITY;
   const auto widest = [](double value, double least, double most) {
-    return std::max(std::log(value / least), std::log(most / value));
+    return std::log(std::max(value / least, most / value));
   };
   // The two terms of the law, each by its widest change.
   return 5 * kLog10E * widest(at.earth_distance, earth_least, earth_most) +

@@ -1,5 +1,6 @@
 #include "platform/real48.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -47,9 +48,11 @@ double Real48Decode(const Real48Bytes& bytes) {
   for (int i = 0; i < 5; ++i) fraction |= std::uint64_t{bytes[1 + i]} << (8 * i);
   const bool negative = (fraction >> 39) & 1;
   fraction &= kFractionMask;
-  const double mantissa = 1.0 + static_cast<double>(fraction) / static_cast<double>(kFractionUnit);
-  const double value = std::ldexp(mantissa, bytes[0] - kBias);
-  return negative ? -value : value;
+  // Every Real48 is a normal double with the same 39 bits of fraction: its
+  // bits put together, as ldexp would give it at many times the cost, which
+  // counts where a whole file of records is read.
+  const auto exponent = static_cast<std::uint64_t>(bytes[0] - kBias + 1023);
+  return std::bit_cast<double>(std::uint64_t{negative} << 63 | exponent << 52 | fraction << 13);
 }
 
 double Real48Round(double value) { return Real48Decode(Real48Encode(value)); }

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "ephemeris/request.h"
 #include "planning_test.h"
 #include "platform/pascal_text.h"
 #include "platform/real48.h"
+#include "support/close_approach.h"
 
 namespace {
 
@@ -172,6 +174,32 @@ TEST_F(TonightCommand, HelpNamesEveryOptionAndTheInstant) {
                            "--csv", "--help", "default 12", "default 10", "at the evening limit", "Examples:",
                            "Exit status", "altitude_evening_degrees,altitude_morning_degrees,moon_percent"})
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
+}
+
+// A comet that passes close to the Earth brightens by most of a magnitude in
+// one night: fainter than the limit in the evening, it is listed when it is
+// bright enough at its best moment, and only then.
+TEST_F(PlanningTest, TonightJudgesAFastCometNearTheLimitOverTheWholeNight) {
+  const CometRecord comet = CometPassingTheEarth(MjdFromDate(21, 10, 2024, 4), 0.01);
+  WriteElementsFile(dir.path() + "Komet.dat", {comet});
+  const auto run = [](const std::string& limit) {
+    return RunCommand(RunTonightCommand, {"--date", "2024-10-20", "--lat", "50", "--lon", "-10", "--limit", limit,
+                                          "--min-altitude", "-90", "--csv"});
+  };
+  const Outcome all = run("40");
+  ASSERT_EQ(all.status, 0) << all.err;
+  ASSERT_EQ(Lines(all.out).size(), 2u) << all.out;
+  const std::vector<std::string> row = SplitCsv(Lines(all.out)[1]);
+  const double evening = std::stod(row[2]);
+  const std::string best = row[9];  // "2024-10-21 00:12"
+  const double best_mjd = MjdFromDate(static_cast<std::int16_t>(std::stoi(best.substr(8, 2))), 10, 2024,
+                                      std::stoi(best.substr(11, 2)) + std::stoi(best.substr(14, 2)) / 60.0);
+  const double at_best = CometPositionAt(OrbitSetupFrom(comet), CenturiesFromMjd(best_mjd), CenturiesFromEquinox(2000),
+                                         [](std::string_view) {})
+                             .magnitude;
+  ASSERT_GT(evening - at_best, 0.4);
+  EXPECT_EQ(Lines(run(FormatReal((evening + at_best) / 2, 0, 2)).out).size(), 2u);
+  EXPECT_EQ(Lines(run(FormatReal(at_best - 0.2, 0, 2)).out).size(), 1u);
 }
 
 // The made-up comets of make_reference.py --night, followed minute by minute

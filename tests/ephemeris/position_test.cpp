@@ -12,6 +12,7 @@
 #include "elements/comet_record.h"
 #include "ephemeris/request.h"
 #include "platform/real48.h"
+#include "support/close_approach.h"
 
 namespace {
 
@@ -103,6 +104,57 @@ TEST(CometPosition, MagnitudeOfTheLawAtTheLightTimeDistance) {
   const CometPosition p = CometPositionAt(OrbitSetupFrom(comet), 0.01, 0, [](std::string_view) {});
   EXPECT_DOUBLE_EQ(p.magnitude, LawMagnitude(6, 4, p.earth_distance, p.sun_distance));
   EXPECT_NE(p.earth_distance, p.geometric_distance);
+}
+
+// Whatever the orbit, the magnitude a day or less away stays within the
+// bound; near the Earth it changes by magnitudes, far out by hundredths.
+TEST(LawMagnitudeChange, BoundsTheChangeOfEveryKindOfOrbit) {
+  const double t0 = MjdFromDate(20, 10, 2024, 21);
+  const auto comet = [](double q, double e, double days_to_perihelion, double n) {
+    CometRecord c = CometPassingTheEarth(MjdFromDate(20, 10, 2024, 21) + days_to_perihelion, 0);
+    c.perihelion_distance = Real48Round(q);
+    c.eccentricity = Real48Round(e);
+    c.arg_perihelion = 30;
+    c.inclination = 20;
+    c.magnitude_n = n;
+    return c;
+  };
+  struct Case {
+    const char* what;
+    CometRecord comet;
+    double least_change, most_bound;  // over the half day after t0
+  };
+  const Case cases[] = {
+      {"a fast comet 0.01 AU from the Earth", CometPassingTheEarth(t0 + 0.5, 0.01), 0.5, INFINITY},
+      {"a sungrazer at perihelion", comet(0.006, 0.9999, 0.1, 4), 0.1, INFINITY},
+      {"a hyperbolic comet", comet(1.2, 1.05, -20, 3), 0, 0.1},
+      {"a short-period comet out at 5 AU", comet(4.5, 0.3, 900, 4), 0, 0.02},
+      {"a comet that fades towards perihelion", comet(0.8, 0.99, 40, -2), 0, 0.3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const OrbitSetup orbit = OrbitSetupFrom(c.comet);
+    const OutputFrame frame = OutputFrameOf(orbit, CenturiesFromEquinox(2000));
+    const auto at = [&](double mjd) { return SunSeenFromEarth(CenturiesFromMjd(mjd), CenturiesFromEquinox(2000)); };
+    const SunFromEarth sun0 = at(t0);
+    const CometPosition p0 = CometPositionAt(orbit, frame, sun0, [](std::string_view) {});
+    double half_day_change = 0;
+    for (const double days : {-1.0, -0.3, -0.01, 0.01, 0.1, 0.25, 0.5, 1.0}) {
+      const SunFromEarth sun = at(t0 + days);
+      const CometPosition p = CometPositionAt(orbit, frame, sun, [](std::string_view) {});
+      const Vector3 &a = sun0.earth_to_sun, &b = sun.earth_to_sun;
+      const double bound = LawMagnitudeChange(orbit, p0, days, Length({b.x - a.x, b.y - a.y, b.z - a.z}));
+      EXPECT_LE(std::fabs(p.magnitude - p0.magnitude), bound) << days;
+      if (days == 0.5) {
+        half_day_change = std::fabs(p.magnitude - p0.magnitude);
+        EXPECT_LE(bound, c.most_bound);
+      }
+    }
+    EXPECT_GE(half_day_change, c.least_change);
+  }
+  CometRecord none = comet(1, 0.5, 0, 4);
+  none.perihelion_distance = 0;
+  EXPECT_EQ(LawMagnitudeChange(OrbitSetupFrom(none), CometPosition{}, 0.5, 0.01), INFINITY);
 }
 
 TEST(ApparentMotion, PositionAngleByDirection) {
