@@ -1,5 +1,7 @@
 #include "platform/pascal_text.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -67,7 +69,67 @@ std::string WithoutBlanks(std::string_view text) {
   return bare;
 }
 
-std::string FormatReal(double x, int width, int decimals) {
+namespace {
+
+// 10^0 to 10^17, exactly.
+constexpr std::array<std::uint64_t, 18> kPowersOfTen = [] {
+  std::array<std::uint64_t, 18> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// |x| (not 0) to kSignificantDigits digits, correctly rounded as to_chars
+// rounds them, and the number of digits before the decimal point. Where the
+// numbers of the screens, tables and pictures lie, exactly in integers: the
+// double's 53 bits times a power of ten, rounded half to even; a picture of
+// many thousand marks writes hundreds of thousands of them.
+void SignificantDigits(double x, std::string& digits, int& point) {
+  const double magnitude = std::fabs(x);
+  if (magnitude >= 1e-5 && magnitude < 1e11) {
+    __extension__ using Wide = unsigned __int128;
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+    const int shift = 1075 - static_cast<int>(bits >> 52);  // magnitude = significand / 2^shift
+    // The decimal exponent, first from the double's, then mended until the
+    // rounded digits are twelve.
+    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    for (;;) {
+      const int scale = kSignificantDigits - 1 - exponent;
+      const Wide scaled = Wide{significand} * kPowersOfTen[static_cast<std::size_t>(scale)];
+      std::uint64_t n = static_cast<std::uint64_t>(scaled >> shift);
+      const Wide rest = scaled & ((Wide{1} << shift) - 1), half = Wide{1} << (shift - 1);
+      if (rest > half || (rest == half && (n & 1) != 0)) ++n;
+      if (n >= kPowersOfTen[kSignificantDigits]) {
+        ++exponent;
+      } else if (n < kPowersOfTen[kSignificantDigits - 1]) {
+        --exponent;
+      } else {
+        digits.resize(kSignificantDigits);
+        for (int i = kSignificantDigits - 1; i >= 0; --i, n /= 10)
+          digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+        point = exponent + 1;
+        return;
+      }
+    }
+  }
+  char buffer[40];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, kSignificantDigits - 1);
+  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  const std::size_t e = text.find('e');
+  digits.assign(1, text[0]).append(text.substr(2, e - 2));
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+  point = exponent + 1;
+}
+
+}  // namespace
+
+void AppendReal(std::string& out, double x, int width, int decimals) {
   if (decimals < 0) decimals = 0;
   x = Real48Round(x);
   const bool negative = x < 0;
@@ -75,17 +137,7 @@ std::string FormatReal(double x, int width, int decimals) {
   // them first keeps a stored 5.55 at 5.55 instead of 5.54999999999927.
   std::string digits = "0";
   int point = 1;  // digits before the decimal point
-  if (x != 0) {
-    char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific,
-                                      kSignificantDigits - 1);
-    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    const std::size_t e = text.find('e');
-    digits.assign(1, text[0]).append(text.substr(2, e - 2));
-    int exponent = 0;
-    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
-    point = exponent + 1;
-  }
+  if (x != 0) SignificantDigits(x, digits, point);
   const int keep = point + decimals;
   if (keep < 0) {
     digits.assign(1, '0');
@@ -107,14 +159,24 @@ std::string FormatReal(double x, int width, int decimals) {
   const auto digit_at = [&](int i) {
     return i >= 0 && i < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(i)] : '0';
   };
-  std::string out = negative ? "-" : "";
+  const std::size_t start = out.size();
+  if (negative) out += '-';
   if (point <= 0) out += '0';
   for (int i = 0; i < point; ++i) out += digit_at(i);
   if (decimals > 0) {
     out += '.';
     for (int i = 0; i < decimals; ++i) out += digit_at(point + i);
   }
-  return PadLeft(out, width < 0 ? 0 : static_cast<std::size_t>(width));
+  // Right-aligned: the blanks go in front of what was appended.
+  const std::size_t length = out.size() - start;
+  if (width > 0 && length < static_cast<std::size_t>(width))
+    out.insert(start, static_cast<std::size_t>(width) - length, ' ');
+}
+
+std::string FormatReal(double x, int width, int decimals) {
+  std::string text;
+  AppendReal(text, x, width, decimals);
+  return text;
 }
 
 std::string FormatInt(std::int64_t n, int width) {

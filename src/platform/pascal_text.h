@@ -11,6 +11,8 @@
 // x rounded to `decimals` places, right-aligned in `width` (widened when needed).
 // The value is taken at stored precision first, so 5.55 shows as 5.6.
 std::string FormatReal(double x, int width, int decimals);
+// The same appended to `out`, for a text built of many numbers.
+void AppendReal(std::string& out, double x, int width, int decimals);
 std::string FormatInt(std::int64_t n, int width);
 
 // The number in `text`, or nothing when the text is not a number. Reals come

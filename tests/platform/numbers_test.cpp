@@ -55,6 +55,36 @@ TEST(PascalText, FormatsLikeStrWithWidthAndDecimals) {
   EXPECT_EQ(FormatInt(-1234, 3), "-1234");
 }
 
+// Twelve significant digits, rounded as the binary value lies, a tie to
+// the even digit; then to the places asked, a half up. At the ends of the
+// range of the pictures' and tables' numbers as well, and appended.
+TEST(PascalText, KeepsTwelveSignificantDigitsAtEveryScale) {
+  struct Case {
+    double value;
+    int width, decimals;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.1002197265625, 0, 12, "0.100219726562"},
+      {0.1004638671875, 0, 12, "0.100463867188"},
+      {-0.1004638671875, 16, 12, " -0.100463867188"},
+      {99999999999.5, 0, 1, "99999999999.5"},
+      {1e11, 0, 1, "100000000000.0"},
+      {1e-5, 0, 10, "0.0000100000"},
+      {9.99999999999e-6, 0, 16, "0.0000100000000000"},
+      {999.9999999999996, 8, 2, " 1000.00"},
+      {3.814697265625e-6, 0, 18, "0.000003814697265620"},
+      {123456.5, 0, 0, "123457"},
+      {0.05, 0, 1, "0.1"},
+      {162.35, 0, 1, "162.4"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatReal(c.value, c.width, c.decimals), c.text) << c.value;
+  std::string text = "x=";
+  AppendReal(text, 162.25, 7, 1);
+  AppendReal(text, -3, 0, 2);
+  EXPECT_EQ(text, "x=  162.3-3.00");
+}
+
 TEST(PascalText, ParsesLikeValRefusingAnythingAfterTheNumber) {
   struct Case {
     const char* text;
