@@ -14,3 +14,8 @@ std::string ZeroPadded(std::int64_t n, std::size_t width);
 std::string IsoDate(const CalendarDate& date);
 // "2025-03-09 17:52" for an MJD, to the nearest minute.
 std::string IsoDateAndTime(double mjd);
+
+// The same appended to `text`, for a text built of many of them.
+void AppendZeroPadded(std::string& text, std::int64_t n, std::size_t width);
+void AppendIsoDate(std::string& text, const CalendarDate& date);
+void AppendIsoDateAndTime(std::string& text, double mjd);

@@ -56,7 +56,7 @@ std::string FileFailure(const RunTimeError& error) {
   return (writing ? "cannot write " : "cannot read ") + error.path + ": " + Reason(error.code, error.path);
 }
 
-bool WritePicture(const CommandSyntax& syntax, const SvgWriter& svg, const std::string& path, std::ostream& err) {
+bool WritePicture(const CommandSyntax& syntax, SvgWriter&& svg, const std::string& path, std::ostream& err) {
   RemoveStaleScratchFiles(DirectoryPart(path));
   const bool existed = FileNameExists(path);
   const SvgFileOutcome outcome = svg.WriteTo(path);

@@ -61,4 +61,4 @@ std::string FileFailure(const RunTimeError& error);
 // `svg` to the file `path`, named by the user, after the scratch files that
 // killed programs left in its folder are removed; false after saying on
 // `err` why it could not be written.
-bool WritePicture(const CommandSyntax& syntax, const SvgWriter& svg, const std::string& path, std::ostream& err);
+bool WritePicture(const CommandSyntax& syntax, SvgWriter&& svg, const std::string& path, std::ostream& err);

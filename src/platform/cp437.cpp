@@ -94,6 +94,11 @@ std::optional<std::string> Utf8ToCp437(std::string_view text) {
 
 std::string Cp437ToUtf8(std::string_view text) {
   std::string out;
+  AppendCp437AsUtf8(out, text);
+  return out;
+}
+
+void AppendCp437AsUtf8(std::string& out, std::string_view text) {
   for (const char c : text) {
     const char32_t ch = Cp437ToUnicode(static_cast<std::uint8_t>(c));
     if (ch < 0x80) {
@@ -107,7 +112,6 @@ std::string Cp437ToUtf8(std::string_view text) {
       out += static_cast<char>(0x80 | (ch & 0x3F));
     }
   }
-  return out;
 }
 
 std::string Utf8Trimmed(std::string_view text) { return Cp437ToUtf8(Trimmed(text)); }

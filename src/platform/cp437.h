@@ -16,6 +16,7 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
 // UTF-8 or holds a character that code page 437 lacks; and back.
 std::optional<std::string> Utf8ToCp437(std::string_view text);
 std::string Cp437ToUtf8(std::string_view text);
+void AppendCp437AsUtf8(std::string& out, std::string_view text);
 // A stored text without the blanks that pad it, in UTF-8.
 std::string Utf8Trimmed(std::string_view text);
 

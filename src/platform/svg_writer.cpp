@@ -7,25 +7,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Appended piece by piece, which g++ 12 -O3 does not take for an
-// overlapping copy as it does a chain of +.
-void AppendAttributes(std::string& tag, const SvgAttributes& attributes) {
-  for (const SvgAttribute& attribute : attributes) {
-    tag += ' ';
-    tag += attribute.name;
-    tag += "=\"";
-    tag += XmlEscaped(attribute.value);
-    tag += '"';
-  }
-}
-
-std::string StartTag(std::string_view name, const SvgAttributes& attributes) {
-  std::string tag = "<";
-  tag += name;
-  AppendAttributes(tag, attributes);
-  return tag;
-}
-
 }  // namespace
 
 SvgMarkup operator+(SvgMarkup a, const SvgMarkup& b) {
@@ -35,10 +16,21 @@ SvgMarkup operator+(SvgMarkup a, const SvgMarkup& b) {
 
 std::string SvgNumber(double v) { return FormatReal(v, 0, 1); }
 
+void AppendSvgNumber(std::string& text, double v) { AppendReal(text, v, 0, 1); }
+
 std::string XmlEscaped(std::string_view utf8) {
   std::string text;
-  for (const char c : utf8) {
-    switch (c) {
+  AppendXmlEscaped(text, utf8);
+  return text;
+}
+
+void AppendXmlEscaped(std::string& text, std::string_view utf8) {
+  // Runs without a reserved character go in whole.
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t special = utf8.find_first_of("&<>\"'", at);
+    text.append(utf8.substr(at, special - at));
+    if (special == std::string_view::npos) break;
+    switch (utf8[special]) {
       case '&':
         text += "&amp;";
         break;
@@ -51,40 +43,87 @@ std::string XmlEscaped(std::string_view utf8) {
       case '"':
         text += "&quot;";
         break;
-      case '\'':
-        text += "&apos;";
-        break;
       default:
-        text += c;
+        text += "&apos;";
     }
+    at = special + 1;
   }
-  return text;
+}
+
+SvgElementWriter::SvgElementWriter(std::string& text, std::string_view name, std::string_view line_end)
+    : text_(text), name_(name), line_end_(line_end) {
+  text_ += '<';
+  text_ += name;
+}
+
+void SvgElementWriter::StartValue(std::string_view name) {
+  text_ += ' ';
+  text_ += name;
+  text_ += "=\"";
+}
+
+SvgElementWriter& SvgElementWriter::Attribute(std::string_view name, std::string_view value) {
+  StartValue(name);
+  AppendXmlEscaped(text_, value);
+  text_ += '"';
+  return *this;
+}
+
+SvgElementWriter& SvgElementWriter::Number(std::string_view name, double value) {
+  return Built(name, [&](std::string& text) { AppendSvgNumber(text, value); });
+}
+
+SvgElementWriter& SvgElementWriter::Attributes(const SvgAttributes& attributes) {
+  for (const SvgAttribute& attribute : attributes) Attribute(attribute.name, attribute.value);
+  return *this;
+}
+
+void SvgElementWriter::End() {
+  text_ += "/>";
+  text_ += line_end_;
+}
+
+void SvgElementWriter::End(std::string_view content) {
+  text_ += '>';
+  text_ += content;
+  text_ += "</";
+  text_ += name_;
+  text_ += '>';
+  text_ += line_end_;
 }
 
 SvgMarkup SvgText(std::string_view utf8) { return {XmlEscaped(utf8)}; }
 
 SvgMarkup SvgElement(std::string_view name, const SvgAttributes& attributes) {
-  return {StartTag(name, attributes) + "/>"};
+  SvgMarkup element;
+  SvgElementWriter(element.xml, name).Attributes(attributes).End();
+  return element;
 }
 
 SvgMarkup SvgElement(std::string_view name, const SvgAttributes& attributes, const SvgMarkup& content) {
-  std::string element = StartTag(name, attributes);
-  element += '>';
-  element += content.xml;
-  element += "</";
-  element += name;
-  element += '>';
-  return {element};
+  SvgMarkup element;
+  SvgElementWriter(element.xml, name).Attributes(attributes).End(content.xml);
+  return element;
 }
 
-SvgMarkup SvgTitle(std::string_view utf8) { return SvgElement("title", {}, SvgText(utf8)); }
+SvgMarkup SvgTitle(std::string_view utf8) {
+  SvgMarkup title;
+  AppendSvgTitle(title.xml, utf8);
+  return title;
+}
+
+void AppendSvgTitle(std::string& text, std::string_view utf8) {
+  text += "<title>";
+  AppendXmlEscaped(text, utf8);
+  text += "</title>";
+}
 
 SvgWriter::SvgWriter(const SvgAttributes& attributes) {
   text_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   text_ += kLineEnd;
-  text_ += StartTag("svg", {{"xmlns", "http://www.w3.org/2000/svg"}, {"version", "1.1"}});
   // The document's own attributes follow the two that every picture has.
-  AppendAttributes(text_, attributes);
+  SvgElementWriter svg(text_, "svg");
+  svg.Attribute("xmlns", "http://www.w3.org/2000/svg").Attribute("version", "1.1").Attributes(attributes);
   text_ += ">";
   text_ += kLineEnd;
   open_.emplace_back("svg");
@@ -95,29 +134,34 @@ void SvgWriter::Add(const SvgMarkup& line) {
   text_ += kLineEnd;
 }
 
+SvgElementWriter SvgWriter::Element(std::string_view name) { return SvgElementWriter(text_, name, kLineEnd); }
+
 void SvgWriter::Open(std::string_view name, const SvgAttributes& attributes) {
-  Add({StartTag(name, attributes) + ">"});
+  SvgElementWriter(text_, name).Attributes(attributes);
+  text_ += ">";
+  text_ += kLineEnd;
   open_.emplace_back(name);
 }
 
 void SvgWriter::Close() {
   if (open_.empty()) return;
-  Add({"</" + open_.back() + ">"});
+  text_ += "</";
+  text_ += open_.back();
+  text_ += ">";
+  text_ += kLineEnd;
   open_.pop_back();
 }
 
 std::string SvgWriter::Document() const {
-  std::string document = text_;
-  for (auto name = open_.rbegin(); name != open_.rend(); ++name) {
-    document += "</" + *name + ">";
-    document += kLineEnd;
-  }
-  return document;
+  SvgWriter closed = *this;
+  while (!closed.open_.empty()) closed.Close();
+  return closed.text_;
 }
 
-SvgFileOutcome SvgWriter::WriteTo(std::string_view path) const {
+SvgFileOutcome SvgWriter::WriteTo(std::string_view path) {
+  while (!open_.empty()) Close();
   TextReplacement file;
   if (!file.Start(path, TextStart::kEmpty)) return SvgFileOutcome::kCannotReplace;
-  file.Write(Document());
+  file.Write(text_);
   return file.Commit() ? SvgFileOutcome::kWritten : SvgFileOutcome::kWriteFailed;
 }

@@ -1,0 +1,24 @@
+// The legend of the light curve's picture, below the panels where it hides
+// no point: the laws with their errors, the observers' marks with their
+// counts, and what the marks mean.
+#pragma once
+
+#include <cstddef>
+
+#include "analysis/light_curve_analysis.h"
+#include "analysis/light_curve_marks.h"
+#include "elements/comet_record.h"
+#include "platform/svg_writer.h"
+
+namespace light_curve_picture {
+
+inline constexpr double kLegendRow = 22;
+
+// The rows the legend takes.
+std::size_t LegendRows(const LightCurveAnalysis& analysis, const ObserverMarks& marks);
+
+// The legend, its first row's text at `top`.
+void DrawLegend(SvgWriter& svg, double top, const CometRecord& comet, const LightCurveAnalysis& analysis,
+                const ObserverMarks& marks);
+
+}  // namespace light_curve_picture
