@@ -58,6 +58,7 @@ std::vector<LightCurvePoint> LightCurvePoints(const std::vector<ObservationRecor
                                               const ObservationChoice& choice, const OrbitSetup& orbit,
                                               TextSink message, const LeftOutNote& left_out) {
   std::vector<LightCurvePoint> points;
+  const OutputFrame frame = OutputFrameOf(orbit, CenturiesFromEquinox(2000));
   for (std::size_t n = 0; n < records.size(); ++n) {
     const ObservationRecord& o = records[n];
     if (!choice.Holds(o)) continue;
@@ -72,14 +73,15 @@ std::vector<LightCurvePoint> LightCurvePoints(const std::vector<ObservationRecor
       left_out(n, IsoDateAndTime(*mjd) + " UT: the brightness \"" + Utf8Trimmed(o.brightness) + "\" is no magnitude");
       continue;
     }
-    const CometPosition p = CometPositionAt(orbit, CenturiesFromMjd(*mjd), CenturiesFromEquinox(2000), message);
+    const CometPosition p = CometPositionAt(orbit, frame, CenturiesFromMjd(*mjd), message);
     const std::string_view method = Trimmed(o.magnitude_method);
     points.push_back({*mjd, std::string(Trimmed(o.brightness)), brightness->magnitude, brightness->upper_limit,
                       brightness->uncertain, std::string(Trimmed(o.observer_code)),
                       method.empty() ? ' ' : UpCase(method[0]), ParseReal(Trimmed(o.aperture)), p,
                       brightness->magnitude - EarthDistanceTerm(p.earth_distance)});
   }
-  std::stable_sort(points.begin(), points.end(),
-                   [](const LightCurvePoint& a, const LightCurvePoint& b) { return a.mjd < b.mjd; });
+  // A log is mostly kept in the order of its dates already.
+  const auto earlier = [](const LightCurvePoint& a, const LightCurvePoint& b) { return a.mjd < b.mjd; };
+  if (!std::is_sorted(points.begin(), points.end(), earlier)) std::stable_sort(points.begin(), points.end(), earlier);
   return points;
 }

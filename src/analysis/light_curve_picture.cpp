@@ -128,6 +128,8 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
                  {"viewBox", "0 0 " + width_text + " " + height_text},
                  {"font-family", "DejaVu Sans, Helvetica, Arial, sans-serif"},
                  {"font-size", "12"}});
+  // Each observation takes two marks of about 120 bytes.
+  svg.Reserve(points.size() * 256 + 16384);
   svg.Add(SvgTitle(title));
   svg.Add(SvgElement("defs", {}, ClipPath("frame", time) + ClipPath("reduced-frame", reduced_frame)));
   svg.Element("rect").Attribute("width", width_text).Attribute("height", height_text).Attribute("fill", "#fff").End();
@@ -158,6 +160,7 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
   // Each observation's tip once, for its marks in both panels: one text,
   // the end of each tip in it.
   std::string tips;
+  tips.reserve(points.size() * 64);
   std::vector<std::size_t> tip_ends;
   tip_ends.reserve(points.size());
   for (const LightCurvePoint& o : points) {

@@ -266,11 +266,22 @@ void WriteTable(const CometRecord& comet, const LightCurveAnalysis& analysis, st
       << Cp437ToUtf8(ResolveFileName(ElementsFilePath("", ElementsFileName))) << "\n\n"
       << PadRight("Date (UT)", 16) << PadLeft("Mag.", 8) << PadLeft("r AU", 9) << PadLeft("Delta AU", 10)
       << PadLeft("Reduced", 9) << PadLeft("Law", 7) << "\n";
-  for (const LightCurvePoint& o : analysis.points)
-    out << IsoDateAndTime(o.mjd) << "  " << Cp437ToUtf8(PadLeft(o.brightness, 6))
-        << FormatReal(o.position.sun_distance, 9, 3) << FormatReal(o.position.earth_distance, 10, 3)
-        << FormatReal(o.reduced, 9, 2) << FormatReal(o.position.magnitude, 7, 1) << "\n";
-  out << "\n"
+  // The rows appended to one text, which goes out at once.
+  constexpr std::size_t kBrightnessWidth = 6;
+  std::string rows;
+  rows.reserve(analysis.points.size() * 64);
+  for (const LightCurvePoint& o : analysis.points) {
+    AppendIsoDateAndTime(rows, o.mjd);
+    rows += "  ";
+    if (o.brightness.size() < kBrightnessWidth) rows.append(kBrightnessWidth - o.brightness.size(), ' ');
+    AppendCp437AsUtf8(rows, o.brightness);
+    AppendReal(rows, o.position.sun_distance, 9, 3);
+    AppendReal(rows, o.position.earth_distance, 10, 3);
+    AppendReal(rows, o.reduced, 9, 2);
+    AppendReal(rows, o.position.magnitude, 7, 1);
+    rows += '\n';
+  }
+  out << rows << "\n"
       << "[ not seen, fainter than (not fitted); : uncertain. Reduced: m - 5 log Delta.\n"
       << "Law: M0 = " << FormatReal(comet.magnitude_m0, 0, 2) << ", N = " << FormatReal(comet.magnitude_n, 0, 2)
       << " of the elements.\n\n";
@@ -283,21 +294,39 @@ void WriteCsv(const LightCurveAnalysis& analysis, bool said_apart, std::ostream&
   out << "date,time_ut_hours,magnitude,upper_limit,uncertain,sun_distance_au,earth_distance_au,reduced_magnitude,"
          "predicted_magnitude,fitted_magnitude"
       << (said_apart ? ",observer,method,law" : "") << "\n";
+  // The rows appended to one text, which goes out at once.
+  std::string rows;
+  rows.reserve(analysis.points.size() * 96);
+  const auto number = [&](double x, int decimals) {
+    AppendCsvNumber(rows, x, decimals);
+    rows += ',';
+  };
   for (const LightCurvePoint& o : analysis.points) {
     const CalendarDate date = DateFromMjd(o.mjd);
     const FittedLaw& law = LawAt(analysis.laws, o.mjd);
-    out << IsoDate(date) << ',' << CsvNumber(date.hour, 6) << ',' << CsvNumber(o.magnitude, 2) << ','
-        << int{o.upper_limit} << ',' << int{o.uncertain} << ',' << CsvNumber(o.position.sun_distance, 9) << ','
-        << CsvNumber(o.position.earth_distance, 9) << ',' << CsvNumber(o.reduced, 4) << ','
-        << CsvNumber(o.position.magnitude, 4) << ','
-        << (law.fit ? CsvNumber(FittedMagnitude(*law.fit, o.position), 4) : "");
+    AppendIsoDate(rows, date);
+    rows += ',';
+    number(date.hour, 6);
+    number(o.magnitude, 2);
+    rows += o.upper_limit ? "1," : "0,";
+    rows += o.uncertain ? "1," : "0,";
+    number(o.position.sun_distance, 9);
+    number(o.position.earth_distance, 9);
+    number(o.reduced, 4);
+    number(o.position.magnitude, 4);
+    if (law.fit) AppendCsvNumber(rows, FittedMagnitude(*law.fit, o.position), 4);
     if (said_apart) {
       const std::string_view part = PartWords(law.part);
-      out << ',' << CsvText(o.observer) << ',' << (o.method == ' ' ? "" : std::string(1, o.method)) << ','
-          << (part.empty() ? "all" : part.substr(0, part.find(' ')));
+      rows += ',';
+      rows += CsvText(o.observer);
+      rows += ',';
+      if (o.method != ' ') rows += o.method;
+      rows += ',';
+      rows += part.empty() ? "all" : part.substr(0, part.find(' '));
     }
-    out << '\n';
+    rows += '\n';
   }
+  out << rows;
 }
 
 // Why nothing can be fitted, said on `err`: no observation of the comet,

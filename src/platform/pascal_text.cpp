@@ -1,5 +1,6 @@
 #include "platform/pascal_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -83,20 +84,22 @@ constexpr std::array<std::uint64_t, 18> kPowersOfTen = [] {
 }();
 
 // |x| (not 0) to kSignificantDigits digits, correctly rounded as to_chars
-// rounds them, and the number of digits before the decimal point. Where the
-// numbers of the screens, tables and pictures lie, exactly in integers: the
-// double's 53 bits times a power of ten, rounded half to even; a picture of
-// many thousand marks writes hundreds of thousands of them.
-void SignificantDigits(double x, std::string& digits, int& point) {
+// rounds them, as an integer of that many digits, and the number of digits
+// before the decimal point. Where the numbers of the screens, tables and
+// pictures lie, exactly in integers: the double's 53 bits times a power of
+// ten, rounded half to even; a picture of many thousand marks writes
+// hundreds of thousands of them.
+std::uint64_t SignificantDigits(double x, int& point) {
   const double magnitude = std::fabs(x);
   if (magnitude >= 1e-5 && magnitude < 1e11) {
     __extension__ using Wide = unsigned __int128;
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
     const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
-    const int shift = 1075 - static_cast<int>(bits >> 52);  // magnitude = significand / 2^shift
-    // The decimal exponent, first from the double's, then mended until the
-    // rounded digits are twelve.
-    int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    const int binary_exponent = static_cast<int>(bits >> 52) - 1023;
+    const int shift = 52 - binary_exponent;  // magnitude = significand / 2^shift
+    // The decimal exponent, first from the binary one (78913 / 2^18 is
+    // log10 2 to six digits), then mended until the rounded digits are twelve.
+    int exponent = (binary_exponent * 78913) >> 18;
     for (;;) {
       const int scale = kSignificantDigits - 1 - exponent;
       const Wide scaled = Wide{significand} * kPowersOfTen[static_cast<std::size_t>(scale)];
@@ -108,11 +111,8 @@ void SignificantDigits(double x, std::string& digits, int& point) {
       } else if (n < kPowersOfTen[kSignificantDigits - 1]) {
         --exponent;
       } else {
-        digits.resize(kSignificantDigits);
-        for (int i = kSignificantDigits - 1; i >= 0; --i, n /= 10)
-          digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
         point = exponent + 1;
-        return;
+        return n;
       }
     }
   }
@@ -121,10 +121,13 @@ void SignificantDigits(double x, std::string& digits, int& point) {
       std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, kSignificantDigits - 1);
   const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
   const std::size_t e = text.find('e');
-  digits.assign(1, text[0]).append(text.substr(2, e - 2));
+  std::uint64_t n = 0;
+  for (const char c : text.substr(0, e))
+    if (c != '.') n = n * 10 + static_cast<std::uint64_t>(c - '0');
   int exponent = 0;
   std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
   point = exponent + 1;
+  return n;
 }
 
 }  // namespace
@@ -132,45 +135,44 @@ void SignificantDigits(double x, std::string& digits, int& point) {
 void AppendReal(std::string& out, double x, int width, int decimals) {
   if (decimals < 0) decimals = 0;
   x = Real48Round(x);
-  const bool negative = x < 0;
   // The stored precision carries about twelve significant digits; rounding to
   // them first keeps a stored 5.55 at 5.55 instead of 5.54999999999927.
-  std::string digits = "0";
   int point = 1;  // digits before the decimal point
-  if (x != 0) SignificantDigits(x, digits, point);
-  const int keep = point + decimals;
-  if (keep < 0) {
-    digits.assign(1, '0');
-    point = 1;
-  } else if (keep < static_cast<int>(digits.size())) {
-    const bool round_up = digits[static_cast<std::size_t>(keep)] >= '5';
-    digits.resize(static_cast<std::size_t>(keep));
-    if (round_up) {
-      int i = keep - 1;
-      for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) digits[static_cast<std::size_t>(i)] = '0';
-      if (i >= 0) {
-        ++digits[static_cast<std::size_t>(i)];
-      } else {
-        digits.insert(digits.begin(), '1');
-        ++point;
-      }
-    }
+  const std::uint64_t significant = x == 0 ? 0 : SignificantDigits(x, point);
+  // Those digits rounded half up to `decimals` places: the digits shown,
+  // then `zeros` more, the point `decimals` places before the end.
+  const long dropped = static_cast<long>(kSignificantDigits) - point - decimals;
+  std::uint64_t shown = 0;
+  long zeros = 0;
+  if (significant != 0 && dropped <= 0) {
+    shown = significant;
+    zeros = -dropped;
+  } else if (significant != 0 && dropped <= kSignificantDigits) {
+    const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(dropped)];
+    shown = significant / unit + (significant % unit >= unit / 2 ? 1 : 0);
   }
-  const auto digit_at = [&](int i) {
-    return i >= 0 && i < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(i)] : '0';
+  char digits[24];
+  const auto count = static_cast<long>(std::to_chars(digits, digits + sizeof digits, shown).ptr - digits);
+  // The digits from `first` to before `last` of the shown ones and the zeros.
+  const auto append = [&](long first, long last) {
+    if (last <= first) return;
+    if (first < count) out.append(digits + first, static_cast<std::size_t>(std::min(last, count) - first));
+    if (last > std::max(first, count)) out.append(static_cast<std::size_t>(last - std::max(first, count)), '0');
   };
+  const long length = count + zeros, whole = length - decimals;
   const std::size_t start = out.size();
-  if (negative) out += '-';
-  if (point <= 0) out += '0';
-  for (int i = 0; i < point; ++i) out += digit_at(i);
+  if (x < 0) out += '-';
+  if (whole <= 0) out += '0';
+  append(0, whole);
   if (decimals > 0) {
     out += '.';
-    for (int i = 0; i < decimals; ++i) out += digit_at(point + i);
+    if (whole < 0) out.append(static_cast<std::size_t>(-whole), '0');
+    append(std::max(whole, 0L), length);
   }
   // Right-aligned: the blanks go in front of what was appended.
-  const std::size_t length = out.size() - start;
-  if (width > 0 && length < static_cast<std::size_t>(width))
-    out.insert(start, static_cast<std::size_t>(width) - length, ' ');
+  const std::size_t written = out.size() - start;
+  if (width > 0 && written < static_cast<std::size_t>(width))
+    out.insert(start, static_cast<std::size_t>(width) - written, ' ');
 }
 
 std::string FormatReal(double x, int width, int decimals) {

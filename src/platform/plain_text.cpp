@@ -4,9 +4,15 @@
 #include "platform/pascal_text.h"
 
 std::string CsvNumber(double x, int decimals) {
-  std::string text = FormatReal(x, 0, decimals);
-  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  std::string text;
+  AppendCsvNumber(text, x, decimals);
   return text;
+}
+
+void AppendCsvNumber(std::string& text, double x, int decimals) {
+  const std::size_t start = text.size();
+  AppendReal(text, x, 0, decimals);
+  if (text[start] == '-' && text.find_first_not_of("-0.", start) == std::string::npos) text.erase(start, 1);
 }
 
 std::string CsvText(std::string_view stored) {

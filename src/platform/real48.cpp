@@ -55,7 +55,20 @@ double Real48Decode(const Real48Bytes& bytes) {
   return std::bit_cast<double>(std::uint64_t{negative} << 63 | exponent << 52 | fraction << 13);
 }
 
-double Real48Round(double value) { return Real48Decode(Real48Encode(value)); }
+double Real48Round(double value) {
+  // Within the exponents a Real48 holds, its 39 bits of fraction are the
+  // double's rounded half to even, as Real48Encode rounds them: done on the
+  // bits, a carry goes into the exponent as it should. Every number shown
+  // is rounded so.
+  constexpr std::uint64_t kDropped = std::uint64_t{1} << 13, kHalf = kDropped / 2;
+  std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t low = bits & (kDropped - 1);
+  bits -= low;
+  if (low > kHalf || (low == kHalf && (bits & kDropped) != 0)) bits += kDropped;
+  const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  if (exponent >= 1 - kBias && exponent <= 255 - kBias) return std::bit_cast<double>(bits);
+  return Real48Decode(Real48Encode(value));
+}
 
 void PutReal48(std::uint8_t* dst, double value) {
   const Real48Bytes bytes = Real48Encode(value);

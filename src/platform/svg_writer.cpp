@@ -26,10 +26,12 @@ std::string XmlEscaped(std::string_view utf8) {
 
 void AppendXmlEscaped(std::string& text, std::string_view utf8) {
   // Runs without a reserved character go in whole.
+  const auto reserved = [](char c) { return c == '&' || c == '<' || c == '>' || c == '"' || c == '\''; };
   for (std::size_t at = 0; at < utf8.size();) {
-    const std::size_t special = utf8.find_first_of("&<>\"'", at);
+    std::size_t special = at;
+    while (special < utf8.size() && !reserved(utf8[special])) ++special;
     text.append(utf8.substr(at, special - at));
-    if (special == std::string_view::npos) break;
+    if (special == utf8.size()) break;
     switch (utf8[special]) {
       case '&':
         text += "&amp;";

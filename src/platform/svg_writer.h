@@ -4,6 +4,7 @@
 // when complete, as every file of the user is.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,10 @@ class SvgWriter {
   // The XML declaration and the start tag of the document's <svg>, with
   // the namespace and the version of SVG before `attributes`.
   explicit SvgWriter(const SvgAttributes& attributes);
+
+  // Room for a picture of about `bytes`, so that a large one is not moved
+  // again and again as it grows.
+  void Reserve(std::size_t bytes) { text_.reserve(bytes); }
 
   // One line of the picture.
   void Add(const SvgMarkup& line);
