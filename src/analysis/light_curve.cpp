@@ -54,24 +54,24 @@ ObservationChoice ObservationsOfComet(std::string_view comet_text, const CometRe
           SearchForm(comet.provisional_designation), shown};
 }
 
-std::vector<LightCurvePoint> LightCurvePoints(const std::vector<ObservationRecord>& records,
+std::vector<LightCurvePoint> LightCurvePoints(const ObservationRecords& records, std::size_t expected,
                                               const ObservationChoice& choice, const OrbitSetup& orbit,
                                               TextSink message, const LeftOutNote& left_out) {
   std::vector<LightCurvePoint> points;
+  points.reserve(expected);
   const OutputFrame frame = OutputFrameOf(orbit, CenturiesFromEquinox(2000));
-  for (std::size_t n = 0; n < records.size(); ++n) {
-    const ObservationRecord& o = records[n];
-    if (!choice.Holds(o)) continue;
+  records([&](std::size_t n, const ObservationRecord& o) {
+    if (!choice.Holds(o)) return;
     const std::optional<double> mjd = ObservedAt(o);
     if (!mjd) {
       left_out(n, std::to_string(o.obs_year) + "-" + std::to_string(o.obs_month) + "-" + std::to_string(o.obs_day) +
                       " at " + FormatReal(o.day_thousandths, 0, 0) + " thousandths of the day is no date and time");
-      continue;
+      return;
     }
     const std::optional<Brightness> brightness = ReadBrightness(o.brightness);
     if (!brightness) {
       left_out(n, IsoDateAndTime(*mjd) + " UT: the brightness \"" + Utf8Trimmed(o.brightness) + "\" is no magnitude");
-      continue;
+      return;
     }
     const CometPosition p = CometPositionAt(orbit, frame, CenturiesFromMjd(*mjd), message);
     const std::string_view method = Trimmed(o.magnitude_method);
@@ -79,9 +79,18 @@ std::vector<LightCurvePoint> LightCurvePoints(const std::vector<ObservationRecor
                       brightness->uncertain, std::string(Trimmed(o.observer_code)),
                       method.empty() ? ' ' : UpCase(method[0]), ParseReal(Trimmed(o.aperture)), p,
                       brightness->magnitude - EarthDistanceTerm(p.earth_distance)});
-  }
+  });
   // A log is mostly kept in the order of its dates already.
   const auto earlier = [](const LightCurvePoint& a, const LightCurvePoint& b) { return a.mjd < b.mjd; };
   if (!std::is_sorted(points.begin(), points.end(), earlier)) std::stable_sort(points.begin(), points.end(), earlier);
   return points;
+}
+
+std::vector<LightCurvePoint> LightCurvePoints(const std::vector<ObservationRecord>& records,
+                                              const ObservationChoice& choice, const OrbitSetup& orbit,
+                                              TextSink message, const LeftOutNote& left_out) {
+  const auto each = [&](const ObservationTaker& take) {
+    for (std::size_t n = 0; n < records.size(); ++n) take(n, records[n]);
+  };
+  return LightCurvePoints(each, records.size(), choice, orbit, message, left_out);
 }

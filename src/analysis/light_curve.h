@@ -53,10 +53,20 @@ ObservationChoice ObservationsOfComet(std::string_view comet_text, const CometRe
 // its record number and why, in UTF-8.
 using LeftOutNote = std::function<void(std::size_t record, const std::string& why)>;
 
+// The records of an observation file, handed one after the other with their
+// record numbers to the function it is called with: a large file need not
+// be held whole.
+using ObservationTaker = std::function<void(std::size_t record, const ObservationRecord& o)>;
+using ObservationRecords = std::function<void(const ObservationTaker& take)>;
+
 // The points of the comet's observations among `records` (an observation
-// file's, by record number), oldest first. A record without a possible date
-// or without a magnitude is left out and `left_out` told; the solvers' rare
-// warnings go to `message`.
+// file's, by record number), oldest first; at most `expected` of them are
+// made room for at once. A record without a possible date or without a
+// magnitude is left out and `left_out` told; the solvers' rare warnings go
+// to `message`.
+std::vector<LightCurvePoint> LightCurvePoints(const ObservationRecords& records, std::size_t expected,
+                                              const ObservationChoice& choice, const OrbitSetup& orbit,
+                                              TextSink message, const LeftOutNote& left_out);
 std::vector<LightCurvePoint> LightCurvePoints(const std::vector<ObservationRecord>& records,
                                               const ObservationChoice& choice, const OrbitSetup& orbit,
                                               TextSink message, const LeftOutNote& left_out);

@@ -16,9 +16,9 @@ const std::array<MarkStyle, kMarkedObservers + 1> kMarkStyles = {{{MarkShape::kC
                                                                   {MarkShape::kDiamond, "#56b4e9"},
                                                                   {MarkShape::kCircle, "#999999"}}};
 
-const MarkStyle& ObserverMarks::Of(const std::string& observer) const {
+std::size_t ObserverMarks::StyleOf(const std::string& observer) const {
   const auto at = style_of.find(observer);
-  return kMarkStyles[at == style_of.end() ? kMarkedObservers : at->second];
+  return at == style_of.end() ? kMarkedObservers : at->second;
 }
 
 ObserverMarks MarksByObserver(const std::vector<LightCurvePoint>& points) {
@@ -54,24 +54,42 @@ void AppendClosedPath(std::string& path, std::initializer_list<std::array<double
   path += " Z";
 }
 
-// The start of a mark's element: its class, when it has one.
-SvgElementWriter MarkElement(SvgWriter& svg, std::string_view name, std::string_view kind) {
-  SvgElementWriter element = svg.Element(name);
-  if (!kind.empty()) element.Attribute("class", kind);
-  return element;
+// The kind of a mark's element and its attributes that do not change from
+// mark to mark: its class, when it has one, and its paint.
+std::string_view ElementOf(MarkShape shape) {
+  switch (shape) {
+    case MarkShape::kSquare:
+      return "rect";
+    case MarkShape::kDiamond:
+      return "path";
+    case MarkShape::kCircle:
+      break;
+  }
+  return "circle";
 }
 
-}  // namespace
+SvgElementHead SymbolHead(const MarkStyle& style, bool filled, std::string_view kind) {
+  SvgAttributes attributes;
+  if (!kind.empty()) attributes.push_back({"class", std::string(kind)});
+  attributes.push_back({"fill", filled ? style.colour : "#fff"});
+  attributes.push_back({"stroke", style.colour});
+  return SvgHead(ElementOf(style.shape), attributes);
+}
 
-void DrawSymbol(SvgWriter& svg, const MarkStyle& style, bool filled, double x, double y, std::string_view kind,
-                std::string_view content) {
-  const auto paint = [&](SvgElementWriter element) {
-    element.Attribute("fill", filled ? std::string_view(style.colour) : "#fff").Attribute("stroke", style.colour);
-    return element;
-  };
-  switch (style.shape) {
+SvgElementHead LimitHead(const MarkStyle& style, std::string_view kind) {
+  SvgAttributes attributes;
+  if (!kind.empty()) attributes.push_back({"class", std::string(kind)});
+  attributes.push_back({"fill", "none"});
+  attributes.push_back({"stroke", style.colour});
+  return SvgHead("path", attributes);
+}
+
+// The shape's own attributes after its head, and its content.
+void DrawSymbolAt(SvgWriter& svg, const SvgElementHead& head, MarkShape shape, double x, double y,
+                  std::string_view content) {
+  switch (shape) {
     case MarkShape::kSquare:
-      paint(MarkElement(svg, "rect", kind))
+      svg.Element(head)
           .Number("x", x - 3.2)
           .Number("y", y - 3.2)
           .Attribute("width", "6.4")
@@ -79,7 +97,7 @@ void DrawSymbol(SvgWriter& svg, const MarkStyle& style, bool filled, double x, d
           .End(content);
       return;
     case MarkShape::kDiamond:
-      paint(MarkElement(svg, "path", kind))
+      svg.Element(head)
           .Built("d",
                  [&](std::string& text) {
                    AppendClosedPath(text, {{x, y - 4.5}, {x + 4.5, y}, {x, y + 4.5}, {x - 4.5, y}});
@@ -89,14 +107,11 @@ void DrawSymbol(SvgWriter& svg, const MarkStyle& style, bool filled, double x, d
     case MarkShape::kCircle:
       break;
   }
-  paint(MarkElement(svg, "circle", kind)).Number("cx", x).Number("cy", y).Attribute("r", "3.5").End(content);
+  svg.Element(head).Number("cx", x).Number("cy", y).Attribute("r", "3.5").End(content);
 }
 
-void DrawLimit(SvgWriter& svg, const MarkStyle& style, double x, double y, std::string_view kind,
-               std::string_view content) {
-  MarkElement(svg, "path", kind)
-      .Attribute("fill", "none")
-      .Attribute("stroke", style.colour)
+void DrawLimitAt(SvgWriter& svg, const SvgElementHead& head, double x, double y, std::string_view content) {
+  svg.Element(head)
       .Built("d",
              [&](std::string& text) {
                AppendClosedPath(text, {{x - 5, y - 3}, {x + 5, y - 3}, {x, y + 5}});
@@ -104,16 +119,45 @@ void DrawLimit(SvgWriter& svg, const MarkStyle& style, double x, double y, std::
       .End(content);
 }
 
-void DrawMark(SvgWriter& svg, const LightCurvePoint& o, const MarkStyle& style, double x, double y,
-              std::string_view kind, std::string_view tip) {
-  if (o.upper_limit) {
-    DrawLimit(svg, style, x, y, kind, tip);
-  } else {
-    DrawSymbol(svg, style, !o.uncertain, x, y, kind, tip);
-  }
+constexpr std::array<std::string_view, 3> kKindClasses = {"seen", "uncertain", "limit"};
+
+}  // namespace
+
+void DrawSymbol(SvgWriter& svg, const MarkStyle& style, bool filled, double x, double y, std::string_view kind,
+                std::string_view content) {
+  DrawSymbolAt(svg, SymbolHead(style, filled, kind), style.shape, x, y, content);
 }
 
-std::string_view Kind(const LightCurvePoint& o) { return o.upper_limit ? "limit" : o.uncertain ? "uncertain" : "seen"; }
+void DrawLimit(SvgWriter& svg, const MarkStyle& style, double x, double y, std::string_view kind,
+               std::string_view content) {
+  DrawLimitAt(svg, LimitHead(style, kind), x, y, content);
+}
+
+MarkKind KindOf(const LightCurvePoint& o) {
+  return o.upper_limit ? MarkKind::kLimit : o.uncertain ? MarkKind::kUncertain : MarkKind::kSeen;
+}
+
+MarkHeads::MarkHeads() {
+  for (std::size_t style = 0; style < kMarkStyles.size(); ++style)
+    for (std::size_t kind = 0; kind < kKindClasses.size(); ++kind)
+      for (const bool with_class : {false, true}) {
+        const std::string_view name = with_class ? kKindClasses[kind] : std::string_view();
+        heads_[style][kind][with_class ? 1 : 0] =
+            static_cast<MarkKind>(kind) == MarkKind::kLimit
+                ? LimitHead(kMarkStyles[style], name)
+                : SymbolHead(kMarkStyles[style], static_cast<MarkKind>(kind) == MarkKind::kSeen, name);
+      }
+}
+
+void MarkHeads::Draw(SvgWriter& svg, std::size_t style, MarkKind kind, bool with_class, double x, double y,
+                     std::string_view tip) const {
+  const SvgElementHead& head = heads_[style][static_cast<std::size_t>(kind)][with_class ? 1 : 0];
+  if (kind == MarkKind::kLimit) {
+    DrawLimitAt(svg, head, x, y, tip);
+  } else {
+    DrawSymbolAt(svg, head, kMarkStyles[style].shape, x, y, tip);
+  }
+}
 
 void AppendTip(std::string& text, const LightCurvePoint& o) {
   std::string tip;

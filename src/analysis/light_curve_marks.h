@@ -34,7 +34,9 @@ struct ObserverMarks {
   std::vector<std::pair<std::string, std::size_t>> marked;  // code and count, most frequent first
   std::size_t other_observers = 0, other_points = 0;
 
-  const MarkStyle& Of(const std::string& observer) const;
+  // The index into kMarkStyles of the observer's marks.
+  std::size_t StyleOf(const std::string& observer) const;
+  const MarkStyle& Of(const std::string& observer) const { return kMarkStyles[StyleOf(observer)]; }
 };
 ObserverMarks MarksByObserver(const std::vector<LightCurvePoint>& points);
 
@@ -45,13 +47,25 @@ void DrawSymbol(SvgWriter& svg, const MarkStyle& style, bool filled, double x, d
 // A triangle pointing to the fainter side, for "not seen, fainter than".
 void DrawLimit(SvgWriter& svg, const MarkStyle& style, double x, double y, std::string_view kind,
                std::string_view content);
-// The mark of an observation in the observer's style: filled seen, open
-// uncertain, a triangle not seen; `tip` (AppendTip) its content.
-void DrawMark(SvgWriter& svg, const LightCurvePoint& o, const MarkStyle& style, double x, double y,
-              std::string_view kind, std::string_view tip);
 
-// "seen", "uncertain" or "limit": the class of an observation's mark.
-std::string_view Kind(const LightCurvePoint& o);
+// What an observation's mark is: seen, uncertain, or not seen (an upper limit).
+enum class MarkKind { kSeen, kUncertain, kLimit };
+MarkKind KindOf(const LightCurvePoint& o);
+
+// The starts of the marks of every style and kind, with and without their
+// class, made once for the many marks of a picture.
+class MarkHeads {
+ public:
+  MarkHeads();
+  // The mark of kind `kind` at (x, y) in the style kMarkStyles[style], with
+  // its class or not, around `tip` (AppendTip).
+  void Draw(SvgWriter& svg, std::size_t style, MarkKind kind, bool with_class, double x, double y,
+            std::string_view tip) const;
+
+ private:
+  // By style, kind, and without or with the class.
+  std::array<std::array<std::array<SvgElementHead, 2>, 3>, kMarkedObservers + 1> heads_;
+};
 
 // What an observation's marks tell when the pointer rests on them, as a
 // <title>: "2024-10-12 17:50 UT: 2.9 (DEM01, method S)".

@@ -77,7 +77,7 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
   const TimeCurves time_curves = SampleTimeCurves(analysis, orbit, from, to, message);
   // What each point's marks take, worked out once for both panels.
   std::vector<double> magnitudes, reduced, log_r;
-  std::vector<const MarkStyle*> styles;
+  std::vector<std::size_t> styles;
   magnitudes.reserve(points.size());
   reduced.reserve(points.size());
   log_r.reserve(points.size());
@@ -86,7 +86,7 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
     magnitudes.push_back(o.magnitude);
     reduced.push_back(o.reduced);
     log_r.push_back(std::log10(o.position.sun_distance));
-    styles.push_back(&marks.Of(o.observer));
+    styles.push_back(marks.StyleOf(o.observer));
   }
   std::vector<Curve> all_time_curves = time_curves.fitted;
   all_time_curves.push_back(time_curves.law);
@@ -171,9 +171,10 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
     const std::size_t start = i == 0 ? 0 : tip_ends[i - 1];
     return std::string_view(tips).substr(start, tip_ends[i] - start);
   };
+  const MarkHeads heads;
   svg.Open("g", {{"class", "observations"}, {"stroke-width", "1.2"}});
   for (std::size_t i = 0; i < points.size(); ++i)
-    DrawMark(svg, points[i], *styles[i], time.X(points[i].mjd), time.Y(magnitudes[i]), Kind(points[i]), tip(i));
+    heads.Draw(svg, styles[i], KindOf(points[i]), true, time.X(points[i].mjd), time.Y(magnitudes[i]), tip(i));
   svg.Close();
 
   std::vector<Tick> log_r_ticks =
@@ -193,7 +194,8 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
   svg.Close();
   svg.Open("g", {{"class", "reduced-observations"}, {"stroke-width", "1.2"}});
   for (std::size_t i = 0; i < points.size(); ++i)
-    DrawMark(svg, points[i], *styles[i], reduced_frame.X(log_r[i]), reduced_frame.Y(reduced[i]), {}, tip(i));
+    heads.Draw(svg, styles[i], KindOf(points[i]), false, reduced_frame.X(log_r[i]), reduced_frame.Y(reduced[i]),
+               tip(i));
   svg.Close();
 
   DrawLegend(svg, legend_top, comet, analysis, marks);

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "commands/command_line.h"
@@ -21,14 +22,13 @@
 bool OpenCommandFile(const CommandSyntax& syntax, RecordFile& file, const std::string& path, std::string_view what,
                      std::ostream& err);
 
-// Every whole record of `file`, decoded; read in blocks of many records, as
-// the database screens read a large file, not with one transfer a record.
-template <typename Bytes, typename Record>
-std::vector<Record> ReadEveryRecord(RecordFile& file, Record (*decode)(const Bytes&)) {
+// Every whole record of `file`, decoded, to `take(n, record)` one after the
+// other, n counted from 0; read in blocks of many records, as the database
+// screens read a large file, not with one transfer a record.
+template <typename Bytes, typename Record, typename Take>
+void ForEveryRecord(RecordFile& file, Record (*decode)(const Bytes&), Take take) {
   constexpr std::int32_t kBlockRecords = 1024;
   const std::int32_t count = file.Size();
-  std::vector<Record> records;
-  records.reserve(static_cast<std::size_t>(count));
   std::vector<std::uint8_t> block(static_cast<std::size_t>(kBlockRecords) * file.record_size());
   file.Seek(0);
   for (std::int32_t first = 0; first < count; first += kBlockRecords) {
@@ -38,9 +38,17 @@ std::vector<Record> ReadEveryRecord(RecordFile& file, Record (*decode)(const Byt
       Bytes bytes;
       std::copy_n(block.begin() + static_cast<std::ptrdiff_t>(n) * static_cast<std::ptrdiff_t>(bytes.size()),
                   bytes.size(), bytes.begin());
-      records.push_back(decode(bytes));
+      take(static_cast<std::size_t>(first + n), decode(bytes));
     }
   }
+}
+
+// Every whole record of `file`, decoded.
+template <typename Bytes, typename Record>
+std::vector<Record> ReadEveryRecord(RecordFile& file, Record (*decode)(const Bytes&)) {
+  std::vector<Record> records;
+  records.reserve(static_cast<std::size_t>(file.Size()));
+  ForEveryRecord(file, decode, [&](std::size_t, Record record) { records.push_back(std::move(record)); });
   return records;
 }
 

@@ -214,11 +214,13 @@ std::optional<std::vector<LightCurvePoint>> ReadPoints(const OrbitSetup& orbit, 
   RecordFile file(kObservationRecordSize);
   if (!OpenCommandFile(kSyntax, file, ObservationsFilePath("", ObservationsFileName), "observations file", err))
     return std::nullopt;
-  const std::vector<ObservationRecord> records = ReadEveryRecord(file, DecodeObservationRecord);
   const auto left_out = [&](std::size_t record, const std::string& why) {
     CommandMessage(kSyntax, err) << "record " << record << " of " << file_name << ": " << why << "; left out\n";
   };
-  return LightCurvePoints(records, choice, orbit, ComputationMessages(kSyntax, err), left_out);
+  // Taken as they are read, block by block.
+  const auto records = [&](const ObservationTaker& take) { ForEveryRecord(file, DecodeObservationRecord, take); };
+  return LightCurvePoints(records, static_cast<std::size_t>(file.Size()), choice, orbit,
+                          ComputationMessages(kSyntax, err), left_out);
 }
 
 // The fit of one law: "M0 = 9.02 ± 0.05, N = 4.48 ± 0.10 (12 observations)",

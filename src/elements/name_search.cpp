@@ -10,21 +10,37 @@ char Folded(char c) {
   constexpr std::array<std::pair<unsigned char, unsigned char>, 8> kCapitals = {
       {{0x8E, 0x84}, {0x99, 0x94}, {0x9A, 0x81}, {0x90, 0x82}, {0x8F, 0x86}, {0x92, 0x91}, {0x80, 0x87}, {0xA5, 0xA4}}};
   if (c >= 'A' && c <= 'Z') return static_cast<char>(c + 32);
+  if (static_cast<unsigned char>(c) < 0x80) return c;
   for (const auto& [capital, small] : kCapitals)
     if (static_cast<unsigned char>(c) == capital) return static_cast<char>(small);
   return c;
 }
 
+// The search form of `text` written from `form` on; its end.
+char* WriteSearchForm(std::string_view text, char* form) {
+  for (const char c : text)
+    if (c != ' ') *form++ = Folded(c);
+  return form;
+}
+
+// Whether the search form of `text` holds `wanted`: made in place for a
+// stored text, as every record of a large file is asked.
+bool FormHolds(std::string_view text, std::string_view wanted) {
+  std::array<char, 256> form;
+  if (text.size() > form.size()) return SearchForm(text).find(wanted) != std::string::npos;
+  const char* end = WriteSearchForm(text, form.data());
+  return std::string_view(form.data(), static_cast<std::size_t>(end - form.data())).find(wanted) !=
+         std::string_view::npos;
+}
+
 }  // namespace
 
 std::string SearchForm(std::string_view text) {
-  std::string form;
-  for (const char c : text)
-    if (c != ' ') form += Folded(c);
+  std::string form(text.size(), ' ');
+  form.resize(static_cast<std::size_t>(WriteSearchForm(text, form.data()) - form.data()));
   return form;
 }
 
 bool NameOrDesignationHolds(std::string_view name, std::string_view designation, std::string_view wanted) {
-  return SearchForm(name).find(wanted) != std::string::npos ||
-         SearchForm(designation).find(wanted) != std::string::npos;
+  return FormHolds(name, wanted) || FormHolds(designation, wanted);
 }

@@ -83,6 +83,11 @@ constexpr std::array<std::uint64_t, 18> kPowersOfTen = [] {
   return powers;
 }();
 
+// 10^-5 to 10^11 as doubles, the first from 10^-5 on: a first guess at
+// a decimal exponent.
+constexpr std::array<double, 17> kTenths = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1,  1e2, 1e3,
+                                            1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10, 1e11};
+
 // |x| (not 0) to kSignificantDigits digits, correctly rounded as to_chars
 // rounds them, as an integer of that many digits, and the number of digits
 // before the decimal point. Where the numbers of the screens, tables and
@@ -98,8 +103,10 @@ std::uint64_t SignificantDigits(double x, int& point) {
     const int binary_exponent = static_cast<int>(bits >> 52) - 1023;
     const int shift = 52 - binary_exponent;  // magnitude = significand / 2^shift
     // The decimal exponent, first from the binary one (78913 / 2^18 is
-    // log10 2 to six digits), then mended until the rounded digits are twelve.
+    // log10 2 to six digits), one less than it or it; then mended until the
+    // rounded digits are twelve.
     int exponent = (binary_exponent * 78913) >> 18;
+    if (magnitude >= kTenths[static_cast<std::size_t>(exponent + 6)]) ++exponent;
     for (;;) {
       const int scale = kSignificantDigits - 1 - exponent;
       const Wide scaled = Wide{significand} * kPowersOfTen[static_cast<std::size_t>(scale)];
@@ -153,26 +160,23 @@ void AppendReal(std::string& out, double x, int width, int decimals) {
   }
   char digits[24];
   const auto count = static_cast<long>(std::to_chars(digits, digits + sizeof digits, shown).ptr - digits);
-  // The digits from `first` to before `last` of the shown ones and the zeros.
-  const auto append = [&](long first, long last) {
-    if (last <= first) return;
-    if (first < count) out.append(digits + first, static_cast<std::size_t>(std::min(last, count) - first));
-    if (last > std::max(first, count)) out.append(static_cast<std::size_t>(last - std::max(first, count)), '0');
-  };
+  // Written in place, right-aligned in `width`: the sign, the whole part
+  // ("0" when there is none), the point and the decimals.
   const long length = count + zeros, whole = length - decimals;
+  const std::size_t size = (x < 0 ? 1 : 0) + static_cast<std::size_t>(std::max(whole, 1L)) +
+                           (decimals > 0 ? 1 + static_cast<std::size_t>(decimals) : 0);
+  const std::size_t padded = std::max(size, static_cast<std::size_t>(std::max(width, 0)));
   const std::size_t start = out.size();
-  if (x < 0) out += '-';
-  if (whole <= 0) out += '0';
-  append(0, whole);
+  out.resize(start + padded, ' ');
+  char* at = out.data() + start + (padded - size);
+  const auto digit = [&](long i) { return i < 0 || i >= count ? '0' : digits[i]; };
+  if (x < 0) *at++ = '-';
+  if (whole <= 0) *at++ = '0';
+  for (long i = 0; i < whole; ++i) *at++ = digit(i);
   if (decimals > 0) {
-    out += '.';
-    if (whole < 0) out.append(static_cast<std::size_t>(-whole), '0');
-    append(std::max(whole, 0L), length);
+    *at++ = '.';
+    for (long i = whole; i < length; ++i) *at++ = digit(i);
   }
-  // Right-aligned: the blanks go in front of what was appended.
-  const std::size_t written = out.size() - start;
-  if (width > 0 && written < static_cast<std::size_t>(width))
-    out.insert(start, static_cast<std::size_t>(width) - written, ' ');
 }
 
 std::string FormatReal(double x, int width, int decimals) {
