@@ -34,13 +34,12 @@ double AltitudeAt(double mjd, double ra, double dec, const SiteHorizon& site) {
 }
 
 double AltitudeAt(double mjd, double ra, double sin_dec, double cos_dec, const SiteHorizon& site) {
-  const double hour_angle = (LocalSiderealTime(mjd, site.longitude) - ra) * 15;
-  return ArcSinDeg(sin_dec * site.sin_lat + std::cos(Radians(hour_angle)) * cos_dec * site.cos_lat);
+  const Vector3 direction{cos_dec * std::cos(Radians(ra * 15)), cos_dec * std::sin(Radians(ra * 15)), sin_dec};
+  return AltitudeOfDirection(direction, Zenith(LocalSiderealTime(mjd, site.longitude), site));
 }
 
-Vector3 Zenith(double lst, double latitude) {
-  const double cos_lat = std::cos(Radians(latitude));
-  return {cos_lat * std::cos(Radians(lst * 15)), cos_lat * std::sin(Radians(lst * 15)), std::sin(Radians(latitude))};
+Vector3 Zenith(double lst, const SiteHorizon& site) {
+  return {site.cos_lat * std::cos(Radians(lst * 15)), site.cos_lat * std::sin(Radians(lst * 15)), site.sin_lat};
 }
 
 double AltitudeOfDirection(const Vector3& direction, const Vector3& zenith) {

@@ -27,11 +27,12 @@ struct SiteHorizon : ObservingSite {
 // sidereal time (Aoki et al. 1982); about 0.1 s over centuries.
 double LocalSiderealTime(double mjd, double longitude);
 
-// The unit vector towards the zenith at local sidereal time `lst` (hours)
-// and `latitude` (degrees), in the equatorial frame of the coordinates.
-Vector3 Zenith(double lst, double latitude);
+// The unit vector towards the zenith of the site at local sidereal time
+// `lst` (hours), in the equatorial frame of the coordinates.
+Vector3 Zenith(double lst, const SiteHorizon& site);
 // Geometric altitude in degrees of a direction (a vector of any length but
-// 0) in the same frame as `zenith`.
+// 0) in the same frame as `zenith`: the one altitude of the program, which
+// the forms below take for a right ascension and declination.
 double AltitudeOfDirection(const Vector3& direction, const Vector3& zenith);
 
 // Geometric altitude in degrees (no refraction) of the object at right

@@ -133,18 +133,17 @@ struct NightSky {
   std::array<SunFromEarth, 3> suns;
   std::array<double, 3> sun_shifts;  // AU, from the evening's
   std::vector<Vector3> zeniths;      // samples 0..n, evening to morning
-  double latitude;
-  double longitude;
+  SiteHorizon site;
 
   int Intervals() const { return static_cast<int>(zeniths.size()) - 1; }
   // The place of an instant in the night: -1 at the evening end, +1 at the morning end.
   double Mjd(double x) const { return night.evening + (x + 1) / 2 * (night.morning - night.evening); }
   double X(int sample) const { return Intervals() == 0 ? 0 : -1 + 2.0 * sample / Intervals(); }
-  Vector3 ZenithAt(double x) const { return Zenith(LocalSiderealTime(Mjd(x), longitude), latitude); }
+  Vector3 ZenithAt(double x) const { return Zenith(LocalSiderealTime(Mjd(x), site.longitude), site); }
 };
 
 NightSky SkyOf(const Night& night, const ObservingSite& site) {
-  NightSky sky{night, {}, {}, {}, site.latitude, site.longitude};
+  NightSky sky{night, {}, {}, {}, SiteHorizon(site)};
   const double t_out = CenturiesFromEquinox(2000);
   for (int i = 0; i < 3; ++i) {
     sky.suns[i] = SunSeenFromEarth(CenturiesFromMjd(sky.Mjd(i - 1.0)), t_out);

@@ -137,6 +137,20 @@ std::uint64_t SignificantDigits(double x, int& point) {
   return n;
 }
 
+// The digits that AppendReal shows of `magnitude` (below 1e5) with
+// `decimals` (at most 6) places, without finding its twelve digits first:
+// those lie within 5e-12 of it, and the scaled double within 2^-53 of its
+// exact product, so where the scaled value is further than both from a
+// half, the twelve digits round to the same side of it. False near a half.
+bool ShownDirectly(double magnitude, int decimals, std::uint64_t& shown) {
+  const double scaled = magnitude * static_cast<double>(kPowersOfTen[static_cast<std::size_t>(decimals)]);
+  const double whole = std::floor(scaled), fraction = scaled - whole;  // both exact below 2^52
+  const double margin = scaled * 5.1e-12 + 1e-15;
+  if (fraction > 0.5 - margin && fraction < 0.5 + margin) return false;
+  shown = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
 }  // namespace
 
 void AppendReal(std::string& out, double x, int width, int decimals) {
@@ -144,19 +158,21 @@ void AppendReal(std::string& out, double x, int width, int decimals) {
   x = Real48Round(x);
   // The stored precision carries about twelve significant digits; rounding to
   // them first keeps a stored 5.55 at 5.55 instead of 5.54999999999927.
-  int point = 1;  // digits before the decimal point
-  const std::uint64_t significant = x == 0 ? 0 : SignificantDigits(x, point);
   // Those digits rounded half up to `decimals` places: the digits shown,
   // then `zeros` more, the point `decimals` places before the end.
-  const long dropped = static_cast<long>(kSignificantDigits) - point - decimals;
   std::uint64_t shown = 0;
   long zeros = 0;
-  if (significant != 0 && dropped <= 0) {
-    shown = significant;
-    zeros = -dropped;
-  } else if (significant != 0 && dropped <= kSignificantDigits) {
-    const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(dropped)];
-    shown = significant / unit + (significant % unit >= unit / 2 ? 1 : 0);
+  if (!(decimals <= 6 && std::fabs(x) < 1e5 && ShownDirectly(std::fabs(x), decimals, shown))) {
+    int point = 1;  // digits before the decimal point
+    const std::uint64_t significant = x == 0 ? 0 : SignificantDigits(x, point);
+    const long dropped = static_cast<long>(kSignificantDigits) - point - decimals;
+    if (significant != 0 && dropped <= 0) {
+      shown = significant;
+      zeros = -dropped;
+    } else if (significant != 0 && dropped <= kSignificantDigits) {
+      const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(dropped)];
+      shown = significant / unit + (significant % unit >= unit / 2 ? 1 : 0);
+    }
   }
   char digits[24];
   const auto count = static_cast<long>(std::to_chars(digits, digits + sizeof digits, shown).ptr - digits);
