@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "astro/calendar_text.h"
 #include "line_collector.h"
 
 namespace {
@@ -85,6 +86,21 @@ TEST(Calendar, SplitDmsAndWriteDms) {
     ASSERT_EQ(out.lines.size(), 1u);
     EXPECT_EQ(out.lines[0], c.text);
   }
+}
+
+// Dates and instants for the world outside, in four digits of the year
+// where it has them and in all of them where it has more; an instant to the
+// nearest minute, so that the last half minute of a year is the next one's.
+TEST(CalendarText, IsoDatesAndInstants) {
+  EXPECT_EQ(IsoDate({9, 3, 2025, 0}), "2025-03-09");
+  EXPECT_EQ(IsoDate({1, 2, 999, 0}), "0999-02-01");
+  EXPECT_EQ(IsoDate({31, 12, 12000, 0}), "12000-12-31");
+  EXPECT_EQ(IsoDateAndTime(MjdFromDate(9, 3, 2025, 17 + 52.0 / 60)), "2025-03-09 17:52");
+  EXPECT_EQ(IsoDateAndTime(MjdFromDate(31, 12, 2024, 23 + 59.6 / 60)), "2025-01-01 00:00");
+  std::string text = "at ";
+  AppendIsoDateAndTime(text, MjdFromDate(1, 1, 2000, 0.5));
+  AppendZeroPadded(text, 7, 3);
+  EXPECT_EQ(text, "at 2000-01-01 00:30007");
 }
 
 }  // namespace

@@ -38,6 +38,26 @@ TEST(SvgWriter, OneElementOrTagALineWithTextsEscapedAndWhatIsOpenClosed) {
             "</svg>\r\n");
 }
 
+// An element written attribute by attribute, or begun from a head made
+// once, reads as the one made from a list of attributes.
+TEST(SvgWriter, ElementsWrittenInPlaceOrFromAHeadAreTheSameMarkup) {
+  SvgWriter svg({});
+  const SvgElementHead head = SvgHead("circle", {{"class", "a&b"}, {"fill", "#000"}});
+  for (const double x : {1.25, 2.0}) svg.Element(head).Number("cx", x).Attribute("r", "3.5").End("<title/>");
+  svg.Element("path").Built("d", [](std::string& text) { text += "M1,2 Z"; }).Attribute("title", "\"<'>\"").End();
+  std::string markup;
+  SvgElementWriter(markup, "text").Number("x", -0.04).End("a &lt; b");
+  EXPECT_EQ(svg.Document(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\">\r\n"
+            "<circle class=\"a&amp;b\" fill=\"#000\" cx=\"1.3\" r=\"3.5\"><title/></circle>\r\n"
+            "<circle class=\"a&amp;b\" fill=\"#000\" cx=\"2.0\" r=\"3.5\"><title/></circle>\r\n"
+            "<path d=\"M1,2 Z\" title=\"&quot;&lt;&apos;&gt;&quot;\"/>\r\n"
+            "</svg>\r\n");
+  EXPECT_EQ(markup, SvgElement("text", {{"x", SvgNumber(-0.04)}}, {"a &lt; b"}).xml);
+  EXPECT_EQ(markup, "<text x=\"-0.0\">a &lt; b</text>");
+}
+
 // Lets every write through and counts them.
 class CountingWrites : public WriteGate {
  public:
