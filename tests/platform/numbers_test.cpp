@@ -39,6 +39,9 @@ TEST(Real48, RoundTripsAtFortyBitPrecisionAndClampsTheRange) {
   EXPECT_NEAR(Real48Decode({0xFF, 0, 0, 0, 0, 0}), std::ldexp(1.0, 126), 1e25);
 }
 
+// Twelve significant digits, rounded as the binary value lies, a tie to
+// the even digit; then to the places asked, a half up: at the ends of the
+// range of the pictures' and tables' numbers as well, and appended.
 TEST(PascalText, FormatsLikeStrWithWidthAndDecimals) {
   struct Case {
     double value;
@@ -46,25 +49,18 @@ TEST(PascalText, FormatsLikeStrWithWidthAndDecimals) {
     const char* text;
   };
   const Case cases[] = {
-      {5.55, 4, 1, " 5.6"},          {5.55, 0, 1, "5.6"},    {2.5, 3, 0, "  3"},      {-0.04, 5, 1, " -0.0"},
-      {12345.678, 3, 2, "12345.68"}, {0.0, 6, 2, "  0.00"},  {-12.0, 6, 2, "-12.00"}, {99.996, 6, 2, "100.00"},
-      {0.004, 5, 2, " 0.00"},        {0.005, 5, 2, " 0.01"}, {1e-9, 4, 1, " 0.0"},    {51544.5, 9, 1, "  51544.5"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FormatReal(c.value, c.width, c.decimals), c.text) << c.value;
-  EXPECT_EQ(FormatInt(7, 3), "  7");
-  EXPECT_EQ(FormatInt(-1234, 3), "-1234");
-}
-
-// Twelve significant digits, rounded as the binary value lies, a tie to
-// the even digit; then to the places asked, a half up. At the ends of the
-// range of the pictures' and tables' numbers as well, and appended.
-TEST(PascalText, KeepsTwelveSignificantDigitsAtEveryScale) {
-  struct Case {
-    double value;
-    int width, decimals;
-    const char* text;
-  };
-  const Case cases[] = {
+      {5.55, 4, 1, " 5.6"},
+      {5.55, 0, 1, "5.6"},
+      {2.5, 3, 0, "  3"},
+      {-0.04, 5, 1, " -0.0"},
+      {12345.678, 3, 2, "12345.68"},
+      {0.0, 6, 2, "  0.00"},
+      {-12.0, 6, 2, "-12.00"},
+      {99.996, 6, 2, "100.00"},
+      {0.004, 5, 2, " 0.00"},
+      {0.005, 5, 2, " 0.01"},
+      {1e-9, 4, 1, " 0.0"},
+      {51544.5, 9, 1, "  51544.5"},
       {0.1002197265625, 0, 12, "0.100219726562"},
       {0.1004638671875, 0, 12, "0.100463867188"},
       {-0.1004638671875, 16, 12, " -0.100463867188"},
@@ -83,6 +79,8 @@ TEST(PascalText, KeepsTwelveSignificantDigitsAtEveryScale) {
   AppendReal(text, 162.25, 7, 1);
   AppendReal(text, -3, 0, 2);
   EXPECT_EQ(text, "x=  162.3-3.00");
+  EXPECT_EQ(FormatInt(7, 3), "  7");
+  EXPECT_EQ(FormatInt(-1234, 3), "-1234");
 }
 
 TEST(PascalText, ParsesLikeValRefusingAnythingAfterTheNumber) {
