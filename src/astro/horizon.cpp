@@ -37,3 +37,13 @@ double AltitudeAt(double mjd, double ra, double sin_dec, double cos_dec, const S
   const double hour_angle = (LocalSiderealTime(mjd, site.longitude) - ra) * 15;
   return ArcSinDeg(sin_dec * site.sin_lat + std::cos(Radians(hour_angle)) * cos_dec * site.cos_lat);
 }
+
+Vector3 Zenith(double lst, double latitude) {
+  const double cos_lat = std::cos(Radians(latitude));
+  return {cos_lat * std::cos(Radians(lst * 15)), cos_lat * std::sin(Radians(lst * 15)), std::sin(Radians(latitude))};
+}
+
+double AltitudeOfDirection(const Vector3& direction, const Vector3& zenith) {
+  const double length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+  return ArcSinDeg((direction.x * zenith.x + direction.y * zenith.y + direction.z * zenith.z) / length);
+}

@@ -27,6 +27,13 @@ struct SiteHorizon : ObservingSite {
 // sidereal time (Aoki et al. 1982); about 0.1 s over centuries.
 double LocalSiderealTime(double mjd, double longitude);
 
+// The unit vector towards the zenith at local sidereal time `lst` (hours)
+// and `latitude` (degrees), in the equatorial frame of the coordinates.
+Vector3 Zenith(double lst, double latitude);
+// Geometric altitude in degrees of a direction (a vector of any length but
+// 0) in the same frame as `zenith`.
+double AltitudeOfDirection(const Vector3& direction, const Vector3& zenith);
+
 // Geometric altitude in degrees (no refraction) of the object at right
 // ascension `ra` (hours) and declination `dec` (degrees) at the site on the
 // date and UT hour given. The coordinates are used as given, without

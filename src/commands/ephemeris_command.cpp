@@ -122,6 +122,7 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream&
   const std::vector<EphemerisPoint>& points = computed.points;
   std::vector<EphemerisRow>& rows = computed.rows;
   ApplyFirstRowMotionRule(rows);
+  ephemeris_age_note = computed.age_note;
 
   if (options.planning.csv) {
     WriteCsv(points, rows, out);

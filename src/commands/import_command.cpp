@@ -1,8 +1,11 @@
 #include "commands/import_command.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <system_error>
@@ -12,8 +15,10 @@
 #include "commands/data_files.h"
 #include "commands/stop_signals.h"
 #include "elements/mpc_import.h"
+#include "ephemeris/elements_age.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/plain_text.h"
 #include "platform/record_file.h"
 #include "platform/replacement_file.h"
 #include "platform/run_time_error.h"
@@ -21,17 +26,21 @@
 
 namespace {
 
-constexpr char kUsage[] = "Usage: orbivex-import FILE [NAME]   (orbivex-import --help explains it)\n";
+constexpr char kUsage[] = "Usage: orbivex-import [--magnitudes] FILE [NAME]   (orbivex-import --help explains it)\n";
 
 constexpr char kHelp[] =
-    "Usage: orbivex-import FILE [NAME]\n"
+    "Usage: orbivex-import [--magnitudes] FILE [NAME]\n"
     "\n"
-    "Appends the comets of FILE, a list of comet orbits in the one-line format of\n"
-    "the Minor Planet Center (CometEls.txt), to the ORBIVEX elements file NAME.dat\n"
-    "in the current directory. NAME has 1 to 8 letters, digits, _ or -, and is\n"
-    "Komet when it is not given. The elements file is created when it does not\n"
-    "exist; the records already in it are kept as they are. With - as FILE the\n"
-    "list is read from standard input:\n"
+    "Brings the comets of FILE, a list of comet orbits in the one-line format of\n"
+    "the Minor Planet Center (CometEls.txt), into the ORBIVEX elements file\n"
+    "NAME.dat in the current directory. NAME has 1 to 8 letters, digits, _ or -,\n"
+    "and is Komet when it is not given. The elements file is created when it does\n"
+    "not exist. A comet whose designation the file already holds is updated in\n"
+    "place: its orbit and epoch become the list's, while its name, its own\n"
+    "remarks and its magnitude law stay; the other comets are appended, and the\n"
+    "records the list does not hold are kept as they are. So this month's list\n"
+    "imported into last month's file refreshes it, and the same list twice\n"
+    "changes nothing. With - as FILE the list is read from standard input:\n"
     "  curl -s https://www.minorplanetcenter.net/iau/MPCORB/CometEls.txt |\n"
     "    orbivex-import - Mpc2027\n"
     "\n"
@@ -40,19 +49,24 @@ constexpr char kHelp[] =
     "e of 1.2 or more, an angle of 0, a perihelion before 1801 or after 2399),\n"
     "is skipped and reported on standard error with its line number and why.\n"
     "The angles are taken for equinox 2000; the absolute magnitude becomes M0 and\n"
-    "the slope parameter N; the period follows from q and e.\n"
+    "the slope parameter N; the period follows from q and e. The summary says how\n"
+    "many comets were updated, added and found unchanged.\n"
     "\n"
     "The elements file is replaced in one step: an import that fails or is\n"
     "interrupted leaves it as it was.\n"
     "\n"
-    "  -h, --help    show this help and exit\n"
-    "      --version show the version and exit\n"
+    "      --magnitudes  the comets updated take the list's M0 and N too (a comet\n"
+    "                    that has no magnitude law, M0 and N both 0, always does)\n"
+    "  -h, --help        show this help and exit\n"
+    "      --version     show the version and exit\n"
     "\n"
     "Exit status: 0 when comets were imported; 1 when FILE could not be read,\n"
     "held no comet that could be imported, or the elements file could not be\n"
     "written; 2 for a wrong command line.\n";
 
-constexpr CommandSyntax kSyntax{"orbivex-import", kUsage, {}, 2};
+constexpr CommandOption kMagnitudesOption{"--magnitudes", false};
+constexpr std::array<CommandOption, 1> kOptions = {kMagnitudesOption};
+constexpr CommandSyntax kSyntax{"orbivex-import", kUsage, kOptions, 2};
 
 bool IsElementsFileName(std::string_view name) {
   return !name.empty() && name.size() <= 8 && std::all_of(name.begin(), name.end(), [](char c) {
@@ -74,9 +88,61 @@ void StopIfSignalled() {
 
 }  // namespace
 
+namespace {
+
+// The records of the elements file as they stand, and what the import does
+// to them.
+struct ElementsFileRecords {
+  std::vector<CometRecordBytes> bytes;
+  std::vector<CometRecord> records;
+  std::vector<bool> refreshed;  // already matched by a line of the list
+};
+
+ElementsFileRecords ReadRecords(RecordFile& file) {
+  ElementsFileRecords old;
+  const std::int32_t count = file.Size();
+  old.bytes.resize(static_cast<std::size_t>(count));
+  file.Seek(0);
+  if (count > 0) file.ReadBlock(old.bytes.front().data(), count);
+  for (const CometRecordBytes& bytes : old.bytes) old.records.push_back(DecodeCometRecord(bytes));
+  old.refreshed.assign(old.records.size(), false);
+  return old;
+}
+
+// The record the list's comet refreshes: of those of its designation that no
+// line has refreshed yet, the one whose epoch lies nearest the list's (a
+// file may keep a comet's elements of two epochs); the first of them when
+// the epochs do not tell.
+std::optional<std::size_t> RecordToRefresh(const ElementsFileRecords& old, const CometRecord& listed) {
+  const std::string key = DesignationKey(listed.provisional_designation);
+  const std::optional<ElementsEpoch> epoch = ReadElementsEpoch(listed.epoch_text);
+  std::optional<std::size_t> found;
+  double nearest = std::numeric_limits<double>::infinity();
+  for (std::size_t n = 0; n < old.records.size(); ++n) {
+    if (old.refreshed[n] || DesignationKey(old.records[n].provisional_designation) != key) continue;
+    const std::optional<ElementsEpoch> own = ReadElementsEpoch(old.records[n].epoch_text);
+    const double distance = epoch && own ? std::fabs(own->mjd - epoch->mjd) : std::numeric_limits<double>::max();
+    if (!found || distance < nearest) {
+      found = n;
+      nearest = distance;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
 int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   std::vector<std::string> operands;
-  if (const std::optional<int> done = ReadOperandsOrAnswer(kSyntax, arguments, operands, kHelp, out, err)) return *done;
+  bool take_magnitudes = false;
+  const auto take = [&](std::string_view option, std::string_view value) {
+    if (option.empty())
+      operands.emplace_back(value);
+    else
+      take_magnitudes = true;
+    return true;
+  };
+  if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, kHelp, out, err)) return *done;
   if (operands.empty()) {
     CommandMessage(kSyntax, err) << "which list? FILE is missing\n" << kUsage;
     return 2;
@@ -104,8 +170,12 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     const std::uintmax_t old_bytes = existed ? std::filesystem::file_size(old_file.path(), size_error) : 0;
     if (size_error) throw RunTimeError(100, old_file.path());
     const std::uintmax_t old_records = (old_bytes + kCometRecordSize - 1) / kCometRecordSize;
+    ElementsFileRecords old = existed ? ReadRecords(old_file) : ElementsFileRecords{};
 
-    std::vector<CometRecord> records;
+    std::vector<CometRecord> added;
+    std::vector<std::size_t> updated;
+    long imported = 0;
+    long unchanged = 0;
     long skipped = 0;
     long line_number = 0;
     std::string line;
@@ -113,45 +183,72 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
       StopIfSignalled();
       ++line_number;
       std::variant<CometRecord, std::string> comet = CometFromMpcLine(line);
-      if (std::holds_alternative<CometRecord>(comet) &&
-          old_records + records.size() >= static_cast<std::uintmax_t>(kMaxCometRecords))
+      const CometRecord* record = std::get_if<CometRecord>(&comet);
+      const std::optional<std::size_t> refresh = record ? RecordToRefresh(old, *record) : std::nullopt;
+      if (record && !refresh && old_records + added.size() >= static_cast<std::uintmax_t>(kMaxCometRecords)) {
         comet = "no room: an elements file holds " + std::to_string(kMaxCometRecords) + " records at most";
-      if (const CometRecord* record = std::get_if<CometRecord>(&comet)) {
-        records.push_back(*record);
-      } else {
+        record = nullptr;
+      }
+      if (!record) {
         ++skipped;
         Report(err, "line " + std::to_string(line_number) + ": " + std::get<std::string>(comet));
+        continue;
+      }
+      ++imported;
+      if (!refresh) {
+        added.push_back(*record);
+        continue;
+      }
+      old.refreshed[*refresh] = true;
+      const CometRecordBytes bytes =
+          EncodeCometRecord(RefreshedRecord(old.records[*refresh], *record, take_magnitudes));
+      if (bytes == old.bytes[*refresh]) {
+        ++unchanged;
+      } else {
+        old.bytes[*refresh] = bytes;
+        updated.push_back(*refresh);
       }
     }
     list.Close();
-    if (records.empty()) {
+    if (imported == 0) {
       Report(err, "orbivex-import: no comet imported from " + source + " (" + std::to_string(skipped) +
                       " lines skipped); " + Untouched(shown, existed));
       return 1;
     }
 
-    // The new version is written beside the old file and takes its place
-    // only when complete; a write that fails names the file the user knows.
-    try {
-      ReplacementFile replacement(existed ? old_file.path() : target, kCometRecordSize);
-      std::int32_t next = existed ? replacement.CopyOldRecords(old_file) : 0;
-      for (const CometRecord& record : records) {
+    // Nothing to change leaves the file as it is, not even written anew.
+    // Otherwise the new version is written beside the old file and takes
+    // its place only when complete; a write that fails names the file the
+    // user knows.
+    const bool changes = !added.empty() || !updated.empty();
+    if (changes) {
+      try {
+        ReplacementFile replacement(existed ? old_file.path() : target, kCometRecordSize);
+        std::int32_t next = existed ? replacement.CopyOldRecords(old_file) : 0;
+        for (const std::size_t n : updated) {
+          StopIfSignalled();
+          WriteRecordBytes(replacement.file(), static_cast<std::int32_t>(n), old.bytes[n]);
+        }
+        for (const CometRecord& record : added) {
+          StopIfSignalled();
+          WriteCometRecord(replacement.file(), next++, record);
+        }
         StopIfSignalled();
-        WriteCometRecord(replacement.file(), next++, record);
+        old_file.Close();
+        replacement.Commit();
+      } catch (const RunTimeError& error) {
+        if (StopSignal() != 0) throw;
+        Report(err, "orbivex-import: " + WriteFailure(error, shown, existed));
+        return 1;
       }
-      StopIfSignalled();
-      old_file.Close();
-      replacement.Commit();
-    } catch (const RunTimeError& error) {
-      if (StopSignal() != 0) throw;
-      Report(err, "orbivex-import: " + WriteFailure(error, shown, existed));
-      return 1;
+      if (const std::uintmax_t partial = old_bytes % kCometRecordSize; partial != 0 && !added.empty())
+        Report(err, "orbivex-import: " + shown + " ended in a partial record of " + std::to_string(partial) +
+                        " bytes; it is kept as record " + std::to_string(old_records - 1) +
+                        ", filled with zero bytes, and the comets follow it");
     }
-    if (const std::uintmax_t partial = old_bytes % kCometRecordSize; partial != 0)
-      Report(err, "orbivex-import: " + shown + " ended in a partial record of " + std::to_string(partial) +
-                      " bytes; it is kept as record " + std::to_string(old_records - 1) +
-                      ", filled with zero bytes, and the comets follow it");
-    out << records.size() << " comets imported into " << shown << ", " << skipped << " lines skipped\n";
+    out << Plural(static_cast<std::size_t>(imported), "comet", "comets") << " imported into " << shown << ": "
+        << updated.size() << " updated, " << added.size() << " added, " << unchanged << " unchanged; " << skipped
+        << " lines skipped\n";
     return 0;
   } catch (const RunTimeError& error) {
     // A read or write that a stop signal broke off is the stop, not a fault

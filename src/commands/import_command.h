@@ -1,13 +1,16 @@
-// The command `orbivex-import FILE [NAME]`: the Minor Planet Center's list of
-// comet orbits appended to an elements file.
+// The command `orbivex-import [--magnitudes] FILE [NAME]`: the Minor Planet
+// Center's list of comet orbits brought into an elements file.
 #pragma once
 
 #include <iosfwd>
 #include <string>
 #include <vector>
 
-// Appends the comets of FILE ("-": standard input) to the elements file
-// NAME.dat (default Komet) in the current directory. The new version of the
+// Brings the comets of FILE ("-": standard input) into the elements file
+// NAME.dat (default Komet) in the current directory: a comet whose
+// designation the file holds is refreshed in place (RefreshedRecord), the
+// others are appended, and a list that changes nothing leaves the file
+// unwritten. The new version of the
 // file is written beside it and takes its place in one step, so the file
 // either stays as it was or holds every comet imported. The summary goes to
 // `out`, every skipped line and every error to `err`, with the bytes of the

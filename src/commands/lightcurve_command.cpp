@@ -12,6 +12,7 @@
 #include "commands/data_files.h"
 #include "commands/option_values.h"
 #include "commands/planning.h"
+#include "ephemeris/elements_age.h"
 #include "ephemeris/request.h"
 #include "observations/observation_record.h"
 #include "platform/cp437.h"
@@ -194,6 +195,9 @@ int RunLightCurveCommand(const std::vector<std::string>& arguments, std::ostream
   const OrbitSetup orbit = OrbitSetupFrom(comet);
   const std::optional<std::vector<LightCurvePoint>> points = ReadPoints(orbit, choice, observations_file, err);
   if (!points) return 1;
+  ElementsAgeWatch age{orbit.epoch, {}};
+  for (const LightCurvePoint& point : *points)
+    if (const std::optional<std::string> note = NoteOnce(age, point.mjd)) ComputationMessages(kSyntax, err)(*note);
   const std::optional<LawFit> fit = FitLaw(*points, comet.magnitude_n);
   if (!fit) {
     if (points->empty() && choice.record_number)

@@ -87,12 +87,14 @@ ComputedSeries ComputeSeries(const CometRecord& comet, const RequestedSeries& se
                              TextSink line_out) {
   // The limits a program holds before it has found any.
   TwilightLimits twilight;
-  ComputedSeries computed{.request = MakeEphemerisRequest(series, site, twilight), .points = {}, .rows = {}};
+  ComputedSeries computed{
+      .request = MakeEphemerisRequest(series, site, twilight), .points = {}, .rows = {}, .age_note = {}};
   EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(comet), computed.request, site, twilight);
   for (int k = 1; k <= computed.request.iterations; ++k) {
     computed.points.push_back(ComputePoint(stepper, line_out));
     computed.rows.push_back(CompleteRow(stepper, computed.points.back(), line_out));
   }
+  computed.age_note = stepper.age.said;
   return computed;
 }
 

@@ -101,6 +101,9 @@ struct ComputedSeries {
   EphemerisRequest request;
   std::vector<EphemerisPoint> points;
   std::vector<EphemerisRow> rows;
+  // The note said when a date lay more than a year from the elements'
+  // epoch (ElementsAgeNote); empty when none did.
+  std::string age_note;
 };
 ComputedSeries ComputeSeries(const CometRecord& comet, const RequestedSeries& series, const ObservingSite& site,
                              TextSink line_out);

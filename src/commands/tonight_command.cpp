@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <ostream>
 
 #include "astro/calendar.h"
 #include "astro/calendar_text.h"
+#include "astro/horizon.h"
 #include "astro/moon.h"
 #include "commands/option_values.h"
 #include "commands/planning.h"
+#include "ephemeris/elements_age.h"
 #include "ephemeris/position.h"
 #include "ephemeris/request.h"
+#include "ephemeris/twilight.h"
 #include "platform/cp437.h"
 #include "platform/pascal_text.h"
 #include "platform/plain_text.h"
@@ -24,29 +28,36 @@ constexpr std::string_view kHelpStart =
     "Usage: orbivex-tonight [OPTION]...\n"
     "\n"
     "Lists the comets of the ORBIVEX elements file that are worth looking at in the\n"
-    "night that starts on a date: those of --limit or brighter that stand at least\n"
-    "--min-altitude high at the evening or at the morning limit of astronomical\n"
-    "twilight (the Sun 18 deg below the horizon), brightest first. Each comet is\n"
-    "computed at the two limits as \" Calculate Ephemerides \" computes a position.\n"
+    "night that starts on a date: each comet is followed through the dark hours,\n"
+    "from the evening to the morning limit of astronomical twilight (the Sun 18 deg\n"
+    "below the horizon), and listed when at its highest point there it stands at\n"
+    "least --min-altitude high and is of --limit or brighter; brightest first.\n"
+    "Each comet is computed as \" Calculate Ephemerides \" computes a position.\n"
     "\n"
     "      --date YYYY-MM-DD     the date on which the night begins (default: today)\n"
     "      --limit MAG           the faintest magnitude listed, -30 to 40 (default 12)\n"
-    "      --min-altitude DEG    the least altitude at one of the limits, -90 to 90\n"
+    "      --min-altitude DEG    the least altitude in the dark hours, -90 to 90\n"
     "                            (default 10)\n";
 
 constexpr std::string_view kHelpEnd =
     "\n"
     "The magnitude, R.A. and declination (2000.0), the elongation from the Sun\n"
-    "and the Moon's lit part are those at the evening limit; the altitudes are\n"
-    "given at both limits. A record without a magnitude law (M0 and N both 0, as\n"
-    "orbivex-import stores a comet that has no magnitude parameters) is left out.\n"
-    "In a night without astronomical darkness, as in summer at high latitudes,\n"
-    "the first line says so and the Sun's lowest point of the night stands for\n"
-    "both limits (with --csv this is said on standard error).\n"
+    "and the Moon's lit part are those at the evening limit. Best is the moment\n"
+    "(UT) of the comet's highest point in the dark hours, with its altitude; From\n"
+    "and Until say when around it the comet stands at least --min-altitude high\n"
+    "(the limits of twilight when it already does, or still does, there). A\n"
+    "record without a magnitude law (M0 and N both 0, as orbivex-import stores a\n"
+    "comet that has no magnitude parameters) is left out. In a night without\n"
+    "astronomical darkness, as in summer at high latitudes, the first line says so\n"
+    "and the Sun's lowest point of the night stands for the dark hours (with --csv\n"
+    "this is said on standard error). Standard error also says how many comets\n"
+    "have elements of an epoch more than a year from the night.\n"
     "\n"
     "With --csv the columns are\n"
     "  name,designation,magnitude,ra_hours,dec_degrees,elongation_degrees,\n"
-    "  altitude_evening_degrees,altitude_morning_degrees,moon_percent\n"
+    "  altitude_evening_degrees,altitude_morning_degrees,moon_percent,\n"
+    "  best_time_ut,best_altitude_degrees,visible_from_ut,visible_until_ut\n"
+    "the times as YYYY-MM-DD HH:MM.\n"
     "\n"
     "Examples:\n"
     "  orbivex-tonight\n"
@@ -82,9 +93,9 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
 
 // --- The night ----------------------------------------------------------------
 
-// The two instants (MJD, UT) at which the comets are computed.
+// The dark hours (MJD, UT) over which the comets are followed.
 struct Night {
-  bool dark;  // false: both are the Sun's lowest point
+  bool dark;  // false: both ends are the Sun's lowest point
   double evening;
   double morning;
 };
@@ -107,28 +118,122 @@ Night NightOf(const CalendarDate& date, const ObservingSite& site) {
           MjdFromDate(next.day, next.month, next.year, second.limits.morning_limit_ut)};
 }
 
-// One instant of the night, as an ephemeris row takes it.
-struct Instant {
-  double t;  // Julian centuries from 2000.0
-  CalendarDate date;
+// The samples of the altitude are at most this far apart; between them the
+// altitude is refined, so that the best moment and the limits come out to
+// seconds, while a comet that rises and sets between two samples cannot
+// be missed (it needs hours for that).
+constexpr double kSampleDays = 10.0 / 1440;
+
+// What depends only on the night, computed once for every comet: the Sun at
+// the evening end, the middle and the morning end of the dark hours, where
+// each comet is computed in full, and the zenith at each sample instant.
+struct NightSky {
+  Night night;
+  std::array<SunFromEarth, 3> suns;
+  std::vector<Vector3> zeniths;  // samples 0..n, evening to morning
+  double latitude;
+  double longitude;
+
+  int Intervals() const { return static_cast<int>(zeniths.size()) - 1; }
+  // The place of an instant in the night: -1 at the evening end, +1 at the morning end.
+  double Mjd(double x) const { return night.evening + (x + 1) / 2 * (night.morning - night.evening); }
+  double X(int sample) const { return Intervals() == 0 ? 0 : -1 + 2.0 * sample / Intervals(); }
+  Vector3 ZenithAt(double x) const { return Zenith(LocalSiderealTime(Mjd(x), longitude), latitude); }
 };
 
-Instant InstantOf(double mjd) { return {CenturiesFromMjd(mjd), DateFromMjd(mjd)}; }
+NightSky SkyOf(const Night& night, const ObservingSite& site) {
+  NightSky sky{night, {}, {}, site.latitude, site.longitude};
+  const double t_out = CenturiesFromEquinox(2000);
+  for (int i = 0; i < 3; ++i) sky.suns[i] = SunSeenFromEarth(CenturiesFromMjd(sky.Mjd(i - 1.0)), t_out);
+  const int intervals =
+      night.dark ? std::max(2, static_cast<int>(std::ceil((night.morning - night.evening) / kSampleDays))) : 0;
+  sky.zeniths.resize(static_cast<std::size_t>(intervals) + 1);
+  for (int i = 0; i <= intervals; ++i) sky.zeniths[static_cast<std::size_t>(i)] = sky.ZenithAt(sky.X(i));
+  return sky;
+}
 
-struct Seen {
-  CometPosition position;
-  double altitude;
+// The comet's direction and magnitude over the night, a parabola in the
+// night's place x through its three full positions: over a few hours the
+// comet's motion bends so little that this agrees with a full position to
+// arcseconds.
+struct CometPath {
+  std::array<CometPosition, 3> at;  // evening, middle, morning
+
+  static double Along(double minus, double middle, double plus, double x) {
+    return middle + x * (plus - minus) / 2 + x * x * ((plus + minus) / 2 - middle);
+  }
+  Vector3 Direction(double x) const {
+    return {Along(at[0].geocentric.x, at[1].geocentric.x, at[2].geocentric.x, x),
+            Along(at[0].geocentric.y, at[1].geocentric.y, at[2].geocentric.y, x),
+            Along(at[0].geocentric.z, at[1].geocentric.z, at[2].geocentric.z, x)};
+  }
+  double Magnitude(double x) const { return Along(at[0].magnitude, at[1].magnitude, at[2].magnitude, x); }
 };
 
-Seen SeenAt(const OrbitSetup& orbit, const Instant& at, const ObservingSite& site, TextSink line_out) {
-  const CometPosition p = CometPositionAt(orbit, at.t, CenturiesFromEquinox(2000), line_out);
-  return {p, HorizonAltitude(at.date.day, at.date.month, at.date.year, at.date.hour, p.ra, p.dec, site)};
+// The comet's best moment of the night and the hours around it in which it
+// stands at least the least altitude high.
+struct BestMoment {
+  double x;         // the night's place
+  double altitude;  // degrees
+  double magnitude;
+  bool high_enough;
+  double from, until;  // the night's places; when high_enough
+};
+
+// The place between `low` (below the least altitude) and `high` (at or
+// above it) where the comet passes that altitude, by halving the interval
+// to a fraction of a second.
+double Crossing(const std::function<double(double)>& above, double low, double high) {
+  for (int step = 0; step < 14; ++step) {
+    const double middle = (low + high) / 2;
+    (above(middle) >= 0 ? high : low) = middle;
+  }
+  return (low + high) / 2;
+}
+
+BestMoment BestMomentOf(const CometPath& path, const NightSky& sky, double min_altitude) {
+  const auto altitude = [&](double x) { return AltitudeOfDirection(path.Direction(x), sky.ZenithAt(x)); };
+  const int n = sky.Intervals();
+  std::vector<double> sampled(static_cast<std::size_t>(n) + 1);
+  for (int i = 0; i <= n; ++i)
+    sampled[static_cast<std::size_t>(i)] =
+        AltitudeOfDirection(path.Direction(sky.X(i)), sky.zeniths[static_cast<std::size_t>(i)]);
+  const int best = static_cast<int>(std::max_element(sampled.begin(), sampled.end()) - sampled.begin());
+  BestMoment moment{sky.X(best), sampled[static_cast<std::size_t>(best)], 0, false, 0, 0};
+  // The highest point lies within a sample's distance of the highest
+  // sample: at the vertex of the parabola through it and its neighbours,
+  // when that is a maximum inside the night.
+  if (n >= 2) {
+    const int middle = std::clamp(best, 1, n - 1);
+    const QuadraticRoots vertex =
+        QuadraticZeros(sampled[static_cast<std::size_t>(middle - 1)], sampled[static_cast<std::size_t>(middle)],
+                       sampled[static_cast<std::size_t>(middle + 1)]);
+    const double x = std::clamp(sky.X(middle) + vertex.xe * 2.0 / n, -1.0, 1.0);
+    if (const double at = altitude(x); at > moment.altitude) moment = {x, at, 0, false, 0, 0};
+  }
+  moment.magnitude = path.Magnitude(moment.x);
+  moment.high_enough = moment.altitude >= min_altitude;
+  if (!moment.high_enough) return moment;
+
+  // From the best moment back to the last sample below the least altitude,
+  // and on to the first one below it; the night's ends where there is none.
+  const auto above = [&](double x) { return altitude(x) - min_altitude; };
+  int before = best;
+  while (before >= 0 && (sky.X(before) >= moment.x || sampled[static_cast<std::size_t>(before)] >= min_altitude))
+    --before;
+  moment.from = before < 0 ? -1 : Crossing(above, sky.X(before), std::min(sky.X(before + 1), moment.x));
+  int after = best;
+  while (after <= n && (sky.X(after) <= moment.x || sampled[static_cast<std::size_t>(after)] >= min_altitude)) ++after;
+  moment.until = after > n ? 1 : Crossing(above, sky.X(after), std::max(sky.X(after - 1), moment.x));
+  if (n == 0) moment.from = moment.until = 0;
+  return moment;
 }
 
 struct Listed {
   const CometRecord* comet;
-  Seen evening;
-  double morning_altitude;
+  CometPosition evening;
+  double evening_altitude, morning_altitude;
+  BestMoment best;
 };
 
 // A record that gives no magnitude law: the importer stores both parameters
@@ -165,20 +270,25 @@ std::string DegreesAndMinutes(double degrees) {
 std::string Column(std::string_view stored, std::size_t width) { return Cp437ToUtf8(PadRight(Trimmed(stored), width)); }
 
 constexpr std::string_view kTableHeader =
-    "Name                   Designation  Mag.  R.A.     Decl. Elong. Alt.E Alt.M Moon";
+    "Name                   Designation  Mag.  R.A.     Decl. Elong.  Best (UT)         Alt.  From   Until Moon";
 
-void WriteTable(const std::vector<Listed>& listed, double moon_percent, std::ostream& out) {
+// An instant to the minute, "2024-10-20 21:05", and its time alone.
+std::string UtText(const NightSky& sky, double x) { return IsoDateAndTime(sky.Mjd(x)); }
+std::string UtTime(const NightSky& sky, double x) { return UtText(sky, x).substr(11); }
+
+void WriteTable(const std::vector<Listed>& listed, const NightSky& sky, double moon_percent, std::ostream& out) {
   if (listed.empty()) {
     out << "No comet is bright and high enough.\n";
     return;
   }
   out << kTableHeader << "\n";
   for (const Listed& row : listed) {
-    const CometPosition& p = row.evening.position;
+    const CometPosition& p = row.evening;
+    const BestMoment& best = row.best;
     out << Column(row.comet->comet_name, 22) << " " << Column(row.comet->provisional_designation, 12)
         << FormatReal(p.magnitude, 5, 1) << "  " << HoursAndMinutes(p.ra) << "  " << DegreesAndMinutes(p.dec)
-        << FormatReal(p.elongation, 6, 1) << FormatReal(row.evening.altitude, 6, 1)
-        << FormatReal(row.morning_altitude, 6, 1) << FormatReal(moon_percent, 4, 0) << "%\n";
+        << FormatReal(p.elongation, 6, 1) << "  " << UtText(sky, best.x) << FormatReal(best.altitude, 6, 1) << "  "
+        << UtTime(sky, best.from) << "  " << UtTime(sky, best.until) << FormatReal(moon_percent, 4, 0) << "%\n";
   }
 }
 
@@ -190,15 +300,18 @@ std::string CsvText(std::string_view stored) {
   return quoted + "\"";
 }
 
-void WriteCsv(const std::vector<Listed>& listed, double moon_percent, std::ostream& out) {
+void WriteCsv(const std::vector<Listed>& listed, const NightSky& sky, double moon_percent, std::ostream& out) {
   out << "name,designation,magnitude,ra_hours,dec_degrees,elongation_degrees,altitude_evening_degrees,"
-         "altitude_morning_degrees,moon_percent\n";
+         "altitude_morning_degrees,moon_percent,best_time_ut,best_altitude_degrees,visible_from_ut,"
+         "visible_until_ut\n";
   for (const Listed& row : listed) {
-    const CometPosition& p = row.evening.position;
+    const CometPosition& p = row.evening;
     out << CsvText(row.comet->comet_name) << ',' << CsvText(row.comet->provisional_designation) << ','
         << CsvNumber(p.magnitude, 4) << ',' << CsvNumber(p.ra, 8) << ',' << CsvNumber(p.dec, 7) << ','
-        << CsvNumber(p.elongation, 6) << ',' << CsvNumber(row.evening.altitude, 6) << ','
-        << CsvNumber(row.morning_altitude, 6) << ',' << CsvNumber(moon_percent, 4) << '\n';
+        << CsvNumber(p.elongation, 6) << ',' << CsvNumber(row.evening_altitude, 6) << ','
+        << CsvNumber(row.morning_altitude, 6) << ',' << CsvNumber(moon_percent, 4) << ',' << UtText(sky, row.best.x)
+        << ',' << CsvNumber(row.best.altitude, 6) << ',' << UtText(sky, row.best.from) << ','
+        << UtText(sky, row.best.until) << '\n';
   }
 }
 
@@ -215,15 +328,16 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
   if (!data) return 1;
   const ObservingSite& site = data->site;
   const Night night = NightOf(date, site);
-  const Instant evening = InstantOf(night.evening);
-  const Instant morning = InstantOf(night.morning);
+  const NightSky sky = SkyOf(night, site);
+  const CalendarDate evening = DateFromMjd(night.evening);
   const auto message = ComputationMessages(kSyntax, err);
   const double moon_percent =
-      MoonCircumstances(evening.date.day, evening.date.month, evening.date.year, evening.date.hour, site, message)
-          .moon_illuminated_percent;
+      MoonCircumstances(evening.day, evening.month, evening.year, evening.hour, site, message).moon_illuminated_percent;
 
   std::vector<Listed> listed;
   int without_law = 0;
+  int far_from_epoch = 0;
+  const double t_out = CenturiesFromEquinox(2000);
   for (const CometRecord& comet : data->comets) {
     if (!HasMagnitudeLaw(comet)) {
       ++without_law;
@@ -233,16 +347,24 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
       CommandMessage(kSyntax, err) << Utf8Trimmed(comet.comet_name) << ": " << Utf8Trimmed(text) << "\n";
     };
     const OrbitSetup orbit = OrbitSetupFrom(comet);
-    const Seen at_evening = SeenAt(orbit, evening, site, comet_message);
-    const Seen at_morning = night.dark ? SeenAt(orbit, morning, site, comet_message) : at_evening;
-    const auto worth_it = [&](const Seen& seen) {
-      return seen.position.magnitude <= options.limit && seen.altitude >= options.min_altitude;
-    };
-    if (worth_it(at_evening) || worth_it(at_morning)) listed.push_back({&comet, at_evening, at_morning.altitude});
+    if (orbit.epoch && FarFromEpoch(*orbit.epoch, night.evening)) ++far_from_epoch;
+    const OutputFrame frame = OutputFrameOf(orbit, t_out);
+    CometPath path;
+    path.at[0] = CometPositionAt(orbit, frame, sky.suns[0], comet_message);
+    path.at[1] = night.dark ? CometPositionAt(orbit, frame, sky.suns[1], comet_message) : path.at[0];
+    path.at[2] = night.dark ? CometPositionAt(orbit, frame, sky.suns[2], comet_message) : path.at[0];
+    const BestMoment best = BestMomentOf(path, sky, options.min_altitude);
+    if (!best.high_enough || best.magnitude > options.limit) continue;
+    listed.push_back({&comet, path.at[0], AltitudeOfDirection(path.at[0].geocentric, sky.zeniths.front()),
+                      AltitudeOfDirection(path.at[2].geocentric, sky.zeniths.back()), best});
   }
-  std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
-    return a.evening.position.magnitude < b.evening.position.magnitude;
-  });
+  std::stable_sort(listed.begin(), listed.end(),
+                   [](const Listed& a, const Listed& b) { return a.evening.magnitude < b.evening.magnitude; });
+  if (far_from_epoch > 0)
+    CommandMessage(kSyntax, err) << "the elements of "
+                                 << Plural(static_cast<std::size_t>(far_from_epoch), "comet", "comets")
+                                 << " are of an epoch more than a year from " << IsoDate(date)
+                                 << ": their positions are uncertain\n";
 
   const std::string where = "latitude " + FormatReal(site.latitude, 0, 2) + ", longitude " +
                             FormatReal(site.longitude, 0, 2) + " (positive to the west)";
@@ -250,7 +372,7 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
   const std::string lowest = "the Sun's lowest point, " + IsoDateAndTime(night.evening) + " UT, stands for both limits";
   if (options.planning.csv) {
     if (!night.dark) CommandMessage(kSyntax, err) << no_night << ": " << lowest << "\n";
-    WriteCsv(listed, moon_percent, out);
+    WriteCsv(listed, sky, moon_percent, out);
     return 0;
   }
   if (night.dark) {
@@ -263,13 +385,13 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
   }
   out << Cp437ToUtf8(ElementsFilePath("", ElementsFileName)) << ": magnitude " << FormatReal(options.limit, 0, 1)
       << " or brighter, at least " << FormatReal(options.min_altitude, 0, 1) << " deg high "
-      << (night.dark ? "at one of the limits" : "then") << "\n"
+      << (night.dark ? "in the dark hours" : "then") << "\n"
       << "Magnitude, R.A., Decl. (2000.0), elongation and Moon at "
       << (night.dark ? "the evening limit" : "the Sun's lowest point") << "\n";
   if (without_law > 0)
     out << "(" << Plural(static_cast<std::size_t>(without_law), "comet", "comets")
         << " without magnitude parameters left out)\n";
   out << "\n";
-  WriteTable(listed, moon_percent, out);
+  WriteTable(listed, sky, moon_percent, out);
   return 0;
 }

@@ -48,6 +48,8 @@ constexpr Columns kDesignationAndName{103, 158};
 constexpr Columns kReference{160, 180};
 
 constexpr std::size_t kDesignationCapacity = 12;
+constexpr std::string_view kImportRemark = "MPC elements";
+constexpr std::string_view kNoMagnitudeRemark = "No magnitude parameters: M0, N set to 0";
 constexpr double kEquinox = 2000;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -193,9 +195,42 @@ std::variant<CometRecord, std::string> CometFromMpcLine(std::string_view line) {
   record.epoch_text = PadDateText(epoch_text.value_or(""));
   record.equinox = kEquinox;
   record.period_years = PeriodYears(record.perihelion_distance, record.eccentricity);
-  record.remarks[0] = epoch_text ? "MPC elements, epoch " + *epoch_text : "MPC elements, no epoch (unperturbed)";
+  record.remarks[0] = std::string(kImportRemark) + (epoch_text ? ", epoch " + *epoch_text : ", no epoch (unperturbed)");
   const std::string_view reference = fields.Text(kReference);
   if (!reference.empty()) record.remarks[1] = "Reference: " + std::string(reference);
-  if (no_magnitude) record.remarks[2] = "No magnitude parameters: M0, N set to 0";
+  if (no_magnitude) record.remarks[2] = std::string(kNoMagnitudeRemark);
   return record;
+}
+
+CometRecord RefreshedRecord(const CometRecord& stored, const CometRecord& listed, bool take_magnitudes) {
+  CometRecord record = stored;
+  record.epoch_text = listed.epoch_text;
+  record.period_years = listed.period_years;
+  record.equinox = listed.equinox;
+  record.perihelion_distance = listed.perihelion_distance;
+  record.eccentricity = listed.eccentricity;
+  record.arg_perihelion = listed.arg_perihelion;
+  record.ascending_node = listed.ascending_node;
+  record.inclination = listed.inclination;
+  record.perihelion_day = listed.perihelion_day;
+  record.perihelion_month = listed.perihelion_month;
+  record.perihelion_year = listed.perihelion_year;
+  if (stored.remarks[0].view().starts_with(kImportRemark)) {
+    record.remarks[0] = listed.remarks[0];
+    record.remarks[1] = listed.remarks[1];
+  }
+  const bool has_law = stored.magnitude_m0 != 0 || stored.magnitude_n != 0;
+  if (take_magnitudes || !has_law) {
+    record.magnitude_m0 = listed.magnitude_m0;
+    record.magnitude_n = listed.magnitude_n;
+    if (stored.remarks[2].size() == 0 || stored.remarks[2].view() == kNoMagnitudeRemark)
+      record.remarks[2] = listed.remarks[2];
+  }
+  return record;
+}
+
+std::string DesignationKey(std::string_view designation) {
+  std::string key = WithoutBlanks(designation);
+  for (char& c : key) c = UpCase(c);
+  return key;
 }

@@ -1,5 +1,6 @@
 #include "ephemeris/appulse.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,14 +29,17 @@ namespace {
 constexpr int kCutNoteRow = 11;
 constexpr int kMessageRow = 13;
 constexpr int kEndRow = 15;
+constexpr int kAgeNoteRow = 3;
 
 std::string EncounterPath() { return DataDirectory + "Encount.txt"; }
 
-void DrawSearchScreen(bool objects_cut) {
+// The note on the elements' age stays on the screen for the rest of the search.
+void DrawSearchScreen(bool objects_cut, std::string_view age_note) {
   OpenPanel(1, 1, 80, 25, Colours.BlackBackground);
   TextColor(Colours.MenuItemText);
   WriteAt(1, 5, " ORBIVEX seek appulses   [ESC] = Stop");
   if (objects_cut) WriteAt(1, kCutNoteRow, "Only the first 250 objects of the file are searched");
+  WriteAt(1, kAgeNoteRow, age_note);
 }
 
 void ShowCounters(int dates, int appulses) {
@@ -53,10 +57,11 @@ void WriteSearchMessage(std::string_view text) {
 }  // namespace
 
 int SearchAppulses(const OrbitSetup& orbit, const EphemerisRequest& request, const ObservingSite& site,
-                   std::span<const DeepSkyObject> objects, double limit, TextSink line_out,
+                   std::span<const DeepSkyObject> objects, double limit, TextSink line_out, TextSink age_out,
                    const std::function<void(const Appulse&)>& found, const std::function<bool(int dates)>& date_done) {
   EphemerisStepper stepper = StartEphemeris(orbit, request, site, TwilightLimits{});
   for (int dates = 1; dates <= kAppulseSteps; ++dates) {
+    if (const std::optional<std::string> note = NoteOnce(stepper.age, MjdFromCenturies(stepper.t))) age_out(*note);
     const EphemerisPoint point = ComputePoint(stepper, line_out);
     const CometPosition& comet = point.position;
     const CalendarDate& date = point.date;
@@ -132,22 +137,27 @@ void FindAppulses() {
   }
   EphemerisReady = false;
 
-  DrawSearchScreen(objects.cut);
+  std::string age_note;
+  DrawSearchScreen(objects.cut, age_note);
   int appulses = 0;
   const auto found = [&](const Appulse& appulse) {
     ++appulses;
     list.Add(appulse, CurrentComet.comet_name, CurrentComet.provisional_designation);
     // A full disk by the estimate is only reported, and the search goes on
     // on its own screen.
-    if (!ReserveDiskSpace(kAppulseLineEstimate, 2)) DrawSearchScreen(objects.cut);
+    if (!ReserveDiskSpace(kAppulseLineEstimate, 2)) DrawSearchScreen(objects.cut, age_note);
   };
   const auto date_done = [&](int dates) {
     ShowCounters(dates, appulses);
     ReadWaitingKey();
     return LastKey != kKeyEscape;
   };
+  const auto age_out = [&](std::string_view note) {
+    age_note = note;
+    WriteAt(1, kAgeNoteRow, age_note);
+  };
   SearchAppulses(CurrentOrbit, CurrentRequest, ConfiguredSite(), objects.objects, AppulseDistance, WriteSearchMessage,
-                 found, date_done);
+                 age_out, found, date_done);
 
   // The final counters and the notices stay until the user has read them.
   if (appulses > 0 && !list.Commit()) {

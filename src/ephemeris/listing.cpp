@@ -115,14 +115,13 @@ std::string TimeOfCalculationLine(const EphemerisRequest& request) {
 }  // namespace
 
 std::vector<std::string> EphemerisTextHeading(const EphemerisRequest& request) {
-  return {
-      TitleLine(),
-      kBlankLine,
+  std::vector<std::string> heading = {
+      TitleLine(), kBlankLine,
       "Observatory:  Latitude : " + FormatReal(Latitude, 7, 2) + "   " + "Longitude : " + FormatReal(Longitude, 6, 2),
-      TimeOfCalculationLine(request),
-      kBlankLine,
-      std::string(kFileHeader),
-      kBlankLine};
+      TimeOfCalculationLine(request)};
+  if (!ephemeris_age_note.empty()) heading.push_back(ephemeris_age_note);
+  heading.insert(heading.end(), {kBlankLine, std::string(kFileHeader), kBlankLine});
+  return heading;
 }
 
 namespace {

@@ -18,6 +18,13 @@ constexpr double kLog10E = 0.434;
 
 }  // namespace
 
+SunFromEarth SunSeenFromEarth(double t, double t_eqx_out) {
+  const SunCoordinates sun = SunPosition(t);
+  const Vector3 sun_of_date{sun.r * CosDeg(sun.b) * CosDeg(sun.l), sun.r * CosDeg(sun.b) * SinDeg(sun.l),
+                            sun.r * SinDeg(sun.b)};
+  return {t, ApplyMatrix(PrecessionMatrix(t, t_eqx_out), sun_of_date)};
+}
+
 CometPosition CometPositionAt(const OrbitSetup& orbit, double t, double t_eqx_out, TextSink line_out) {
   return CometPositionAt(orbit, OutputFrameOf(orbit, t_eqx_out), t, line_out);
 }
@@ -27,13 +34,14 @@ OutputFrame OutputFrameOf(const OrbitSetup& orbit, double t_eqx_out) {
 }
 
 CometPosition CometPositionAt(const OrbitSetup& orbit, const OutputFrame& frame, double t, TextSink line_out) {
-  const double t_eqx_out = frame.t_eqx_out;
-  const Matrix3& elements_to_output = frame.elements_to_output;
+  return CometPositionAt(orbit, frame, SunSeenFromEarth(t, frame.t_eqx_out), line_out);
+}
 
-  const SunCoordinates sun = SunPosition(t);
-  const Vector3 sun_of_date{sun.r * CosDeg(sun.b) * CosDeg(sun.l), sun.r * CosDeg(sun.b) * SinDeg(sun.l),
-                            sun.r * SinDeg(sun.b)};
-  const Vector3 earth_to_sun = ApplyMatrix(PrecessionMatrix(t, t_eqx_out), sun_of_date);
+CometPosition CometPositionAt(const OrbitSetup& orbit, const OutputFrame& frame, const SunFromEarth& sun,
+                              TextSink line_out) {
+  const Matrix3& elements_to_output = frame.elements_to_output;
+  const double t = sun.t;
+  const Vector3& earth_to_sun = sun.earth_to_sun;
 
   const StateVector comet = KeplerPosition(orbit.t_peri, t, orbit.q, orbit.e, orbit.orientation, line_out);
   const Vector3 heliocentric = ApplyMatrix(elements_to_output, comet.position);
@@ -46,14 +54,16 @@ CometPosition CometPositionAt(const OrbitSetup& orbit, const OutputFrame& frame,
   geocentric =
       Vector3{geocentric.x - tau * velocity.x, geocentric.y - tau * velocity.y, geocentric.z - tau * velocity.z};
 
-  const PolarCoordinates polar = CartesianToPolar(EclipticToEquatorial(frame.to_equator, geocentric));
+  const Vector3 equatorial = EclipticToEquatorial(frame.to_equator, geocentric);
+  const PolarCoordinates polar = CartesianToPolar(equatorial);
   return CometPosition{polar.lon / 15,
                        polar.lat,
                        polar.r,
                        delta,
                        r,
                        LawMagnitude(orbit.m0, orbit.n, polar.r, r),
-                       AngleBetween(earth_to_sun, geocentric)};
+                       AngleBetween(earth_to_sun, geocentric),
+                       equatorial};
 }
 
 double LawMagnitude(double m0, double n, double earth_distance, double sun_distance) {

@@ -14,8 +14,18 @@ struct CometPosition {
   double geometric_distance;  // AU, before it
   double sun_distance;        // AU
   double magnitude;
-  double elongation;  // degrees from the Sun, 0..180 (the angle Sun - Earth - comet)
+  double elongation;   // degrees from the Sun, 0..180 (the angle Sun - Earth - comet)
+  Vector3 geocentric;  // AU, equatorial for t_eqx_out, after the light-time correction
 };
+
+// What every comet's position at time t takes of the Sun: its geocentric
+// vector of date, precessed to the equinox t_eqx_out. The same for all
+// comets at one instant, so computed once for them.
+struct SunFromEarth {
+  double t;              // Julian centuries from 2000.0
+  Vector3 earth_to_sun;  // ecliptic of t_eqx_out, AU
+};
+SunFromEarth SunSeenFromEarth(double t, double t_eqx_out);
 
 // Astrometric position at time t (Julian centuries from 2000.0, no
 // distinction between UT and dynamical time) for the equinox t_eqx_out: the
@@ -34,6 +44,9 @@ struct OutputFrame {
 };
 OutputFrame OutputFrameOf(const OrbitSetup& orbit, double t_eqx_out);
 CometPosition CometPositionAt(const OrbitSetup& orbit, const OutputFrame& frame, double t, TextSink line_out);
+// The same with the Sun of that instant computed before.
+CometPosition CometPositionAt(const OrbitSetup& orbit, const OutputFrame& frame, const SunFromEarth& sun,
+                              TextSink line_out);
 
 // The magnitude law m = M0 + 5 log delta + 2.5 N log r, distances from the
 // Earth and the Sun in AU, with 0.434 for log10 e as the run has always

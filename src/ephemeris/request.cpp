@@ -220,6 +220,7 @@ OrbitSetup OrbitSetupFrom(const CometRecord& comet) {
   orbit.orientation = GaussianVectors(comet.ascending_node, comet.inclination, comet.arg_perihelion);
   orbit.m0 = comet.magnitude_m0;
   orbit.n = comet.magnitude_n;
+  orbit.epoch = ReadElementsEpoch(comet.epoch_text);
   return orbit;
 }
 

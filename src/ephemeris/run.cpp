@@ -59,7 +59,7 @@ void DrawRunScreen() {
 
 void WritePositionLine(const CalendarDate& date, const CometPosition& position) {
   const int y = screen_line + 1;
-  WriteAt(1, y, FormatInt(date.year, 4) + "." + FormatInt(date.month, 2) + "." + FormatInt(date.day, 2));
+  WriteAt(1, y, ScreenDate(date));
   GotoXY(12, y);
   WriteDms(position.ra, Write);
   GotoXY(25, y);
@@ -107,6 +107,7 @@ void RunEphemeris() {
   PositionCount = 0;
   screen_line = 0;
   ephemeris_comet_title = EphemerisCometTitle(CurrentComet.comet_name, CurrentComet.provisional_designation);
+  ephemeris_age_note.clear();
 
   EphemerisReady = true;
   DrawRunScreen();
@@ -115,6 +116,7 @@ void RunEphemeris() {
     WritePositionLine(point.date, point.position);
     TableRow(row_index) = CompleteRow(stepper, point, WriteRunMessage);
     Twilight = stepper.twilight;
+    ephemeris_age_note = stepper.age.said;
     ++row_index;
     ++PositionCount;
     if (row_index > kEphemerisTableRows) {

@@ -7,6 +7,7 @@ EphemerisRequest CurrentRequest;
 std::array<EphemerisRow, kEphemerisTableRows> EphemerisTable;
 std::int16_t PositionCount;
 CountedString<32> ephemeris_comet_title;
+std::string ephemeris_age_note;
 TwilightLimits Twilight;
 bool EphemerisReady;
 
@@ -18,6 +19,7 @@ void ResetEphemerisState() {
   EphemerisTable.fill(EphemerisRow{});
   PositionCount = 0;
   ephemeris_comet_title = "";
+  ephemeris_age_note.clear();
   Twilight = TwilightLimits{};
   EphemerisReady = false;
 }

@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "astro/frames.h"
 #include "astro/horizon.h"
+#include "ephemeris/elements_age.h"
 #include "ephemeris/twilight.h"
 #include "platform/counted_string.h"
 
@@ -20,6 +23,8 @@ struct OrbitSetup {
   Matrix3 orientation{};
   double m0 = 0;  // brightness parameters of the magnitude formula
   double n = 0;
+  // The epoch of osculation, when the record's epoch text names one.
+  std::optional<ElementsEpoch> epoch;
 };
 
 // The series of dates of one run.
@@ -83,6 +88,10 @@ extern std::array<EphemerisRow, kEphemerisTableRows> EphemerisTable;
 // written by the run.
 extern std::int16_t PositionCount;
 extern CountedString<32> ephemeris_comet_title;
+// The note that the run used the elements more than a year from their
+// epoch (ElementsAgeNote), empty when it did not; the text file's heading
+// carries it. Written by the run.
+extern std::string ephemeris_age_note;
 // The twilight limits of the last date that had both; a date without them
 // keeps these. Written by the run, and by the request for its first date.
 extern TwilightLimits Twilight;

@@ -15,6 +15,7 @@ EphemerisStepper StartEphemeris(const OrbitSetup& orbit, const EphemerisRequest&
   stepper.site = SiteHorizon(site);
   stepper.t = request.t_first;
   stepper.twilight = twilight;
+  stepper.age.epoch = orbit.epoch;
   return stepper;
 }
 
@@ -33,6 +34,7 @@ const EphemerisRow& CompleteRow(EphemerisStepper& stepper, const EphemerisPoint&
   const CalendarDate& date = point.date;
   const CometPosition& position = point.position;
   EphemerisRow& row = stepper.row;
+  if (const std::optional<std::string> note = NoteOnce(stepper.age, MjdFromCenturies(stepper.t))) line_out(*note);
 
   const SexagesimalParts ra_parts = SplitPosition(position.ra);
   const SexagesimalParts dec_parts = SplitPosition(position.dec);
@@ -76,8 +78,7 @@ const EphemerisRow& CompleteRow(EphemerisStepper& stepper, const EphemerisPoint&
       row.time_hours = night.lowest_sun.hours;
       row.time_minutes = night.lowest_sun.minutes;
       if (!stepper.told_no_night) {
-        line_out("No astronomical night from " + FormatInt(date.year, 4) + "." + FormatInt(date.month, 2) + "." +
-                 FormatInt(date.day, 2) + ": the time is the Sun's lowest point");
+        line_out("No astronomical night from " + ScreenDate(date) + ": the time is the Sun's lowest point");
         stepper.told_no_night = true;
       }
     }

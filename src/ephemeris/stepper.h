@@ -7,6 +7,7 @@
 #include "astro/calendar.h"
 #include "astro/horizon.h"
 #include "astro/text_sink.h"
+#include "ephemeris/elements_age.h"
 #include "ephemeris/position.h"
 #include "ephemeris/state.h"
 
@@ -27,6 +28,8 @@ struct EphemerisStepper {
   EphemerisRow row;
   // A date without astronomical night has been met and said.
   bool told_no_night = false;
+  // The elements' epoch, and whether a date far from it has been said.
+  ElementsAgeWatch age;
 };
 
 // A stepper at the first date of `request`.
@@ -49,5 +52,6 @@ double NextEpoch(const EphemerisRequest& request, int k, double t);
 // the time column of the mode); then the stepper moves on to the next date.
 // In modes M and E a date without astronomical night shows the time of the
 // Sun's lowest point in that night, which the first such date of the run
-// says in one line. The Moon's warnings go to `line_out` too.
+// says in one line; so does the first date more than a year from the
+// elements' epoch (ElementsAgeNote). The Moon's warnings go to `line_out` too.
 const EphemerisRow& CompleteRow(EphemerisStepper& stepper, const EphemerisPoint& point, TextSink line_out);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/tonight_command.h"
 #include "elements/state.h"
 #include "ephemeris/listing.h"
 #include "ephemeris/request.h"
@@ -176,6 +177,31 @@ TEST_F(EphemerisCommand, HelpNamesEveryOptionAndTheColumns) {
        {"--from", "--step", "--count", "--time", "--lat", "--lon", "--ut-correction", "--file", "--csv", "--help",
         "default 30", "Examples:", "Exit status", "elongation_degrees,moon_percent,moon_up,altitude_degrees,"})
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
+}
+
+TEST_F(EphemerisCommand, ElementsFarFromTheirEpochAreSaidOnce) {
+  // The comet's reference elements, of an epoch more than a year after
+  // October 2024, once with a date of the calendar and once without one.
+  CometRecord old = Comet();
+  old.epoch_text = PadDateText("2026-11-12");
+  CometRecord undated = Comet();
+  undated.epoch_text = PadDateText("1986");
+  const std::string note = "Elements of epoch 2026-11-12, over a year from 2024.10. 3: positions uncertain";
+  for (const bool said : {true, false}) {
+    const CometRecord& comet = said ? old : undated;
+    SCOPED_TRACE(comet.epoch_text.str());
+    WriteElementsFile(dir.path() + "Komet.dat", {comet});
+    const Outcome ephemeris = RunCommand(RunEphemerisCommand, {"--from", "2024-10-03", "--count", "5", "A3"});
+    EXPECT_EQ(ephemeris.err, said ? "orbivex-ephemeris: " + note + "\n" : "");
+    EXPECT_EQ(Lines(ephemeris.out).size(), (said ? 8u : 7u) + 5u);
+    if (said) {
+      EXPECT_EQ(Lines(ephemeris.out)[4], note);
+    }
+    const Outcome tonight = RunCommand(RunTonightCommand, {"--date", "2024-10-03", "--csv"});
+    EXPECT_EQ(tonight.err, said ? "orbivex-tonight: the elements of 1 comet are of an epoch more than a year from "
+                                  "2024-10-03: their positions are uncertain\n"
+                                : "");
+  }
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(ImportCommand, WritesEveryGoodLineAndReportsEveryOther) {
 
   const Outcome run = Import({"CometEls.txt"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "9 comets imported into Komet.dat, 12 lines skipped\n");
+  EXPECT_EQ(run.out, "9 comets imported into Komet.dat: 0 updated, 9 added, 0 unchanged; 12 lines skipped\n");
   std::string expected_err;
   for (std::size_t i = 0; i < RefusedLines().size(); ++i)
     expected_err += "line " + std::to_string(AcceptedLines().size() + i + 1) + ": " + RefusedLines()[i].reason + "\n";
@@ -96,7 +96,7 @@ TEST(ImportCommand, AppendsAfterTheOldBytesWhateverTheCaseOfTheName) {
 
   const Outcome run = Import({"list.txt", "MyList"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "1 comets imported into MYLIST.DAT, 0 lines skipped\n");
+  EXPECT_EQ(run.out, "1 comet imported into MYLIST.DAT: 0 updated, 1 added, 0 unchanged; 0 lines skipped\n");
   EXPECT_EQ(run.err,
             "orbivex-import: MYLIST.DAT ended in a partial record of 100 bytes; it is kept as record 2, filled with "
             "zero bytes, and the comets follow it\n");
@@ -252,7 +252,7 @@ TEST(ImportCommand, AFullFileTakesNoMoreRecords) {
 
   const Outcome run = Import({"list.txt"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "1 comets imported into Komet.dat, 1 lines skipped\n");
+  EXPECT_EQ(run.out, "1 comet imported into Komet.dat: 0 updated, 1 added, 0 unchanged; 1 lines skipped\n");
   EXPECT_EQ(run.err, "line 2: no room: an elements file holds 32767 records at most\n");
   EXPECT_EQ(std::filesystem::file_size(dir.path() + "Komet.dat"), kMaxCometRecords * kCometRecordSize);
 }
@@ -273,7 +273,8 @@ TEST(ImportCommand, ADashReadsTheListFromStandardInput) {
     std::string out, err;
   };
   const Case cases[] = {
-      {kHalley + "\r\n" + kBorisov + "\n" + kHaleBopp, 0, "2 comets imported into Piped.dat, 1 lines skipped\n",
+      {kHalley + "\r\n" + kBorisov + "\n" + kHaleBopp, 0,
+       "2 comets imported into Piped.dat: 0 updated, 2 added, 0 unchanged; 1 lines skipped\n",
        "line 2: " + RefusedLines()[6].reason + "\n"},
       {kBorisov + "\n", 1, "",
        "line 1: " + RefusedLines()[6].reason +
@@ -295,12 +296,68 @@ TEST(ImportCommand, ADashReadsTheListFromStandardInput) {
   }
 }
 
+TEST(ImportCommand, ASecondImportRefreshesInPlaceAndKeepsWhatTheObserverSet) {
+  ScratchDirectory dir;
+  const std::string path = dir.path() + "Komet.dat";
+  WriteText(dir.path() + "list.txt", {kHalley, kHaleBopp});
+  ASSERT_EQ(Import({"list.txt"}).status, 0);
+  // A law set by hand for Hale-Bopp, and a comet of the observer's own.
+  std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+  CometRecord bopp = RecordAt(bytes, 1);
+  bopp.magnitude_m0 = Real48Round(-1.5);
+  bopp.magnitude_n = Real48Round(3.5);
+  CometRecord own = RecordAt(bytes, 0);
+  own.provisional_designation = PadDesignation("X/2000 A1");
+  const CometRecordBytes bopp_bytes = EncodeCometRecord(bopp), own_bytes = EncodeCometRecord(own);
+  std::copy(bopp_bytes.begin(), bopp_bytes.end(), bytes.begin() + kCometRecordSize);
+  bytes.insert(bytes.end(), own_bytes.begin(), own_bytes.end());
+  WriteFileBytes(path, bytes);
+
+  const Outcome again = Import({"list.txt"});
+  EXPECT_EQ(again.out, "2 comets imported into Komet.dat: 0 updated, 0 added, 2 unchanged; 0 lines skipped\n");
+  EXPECT_EQ(ReadFileBytes(path), bytes);
+
+  // Next month's list: Halley's orbit and epoch changed, Hale-Bopp's H, a
+  // new comet. Only Halley's orbit and epoch change in the file.
+  const std::string halley = Spliced(Spliced(kHalley, 31, " 0.570811"), 82, "20261212");
+  WriteText(dir.path() + "list.txt", {halley, Spliced(kHaleBopp, 92, "-1.0"), kTsuchinshanAtlas});
+  const Outcome refreshed = Import({"list.txt"});
+  EXPECT_EQ(refreshed.status, 0);
+  EXPECT_EQ(refreshed.out, "3 comets imported into Komet.dat: 1 updated, 1 added, 1 unchanged; 0 lines skipped\n");
+  const std::vector<std::uint8_t> after = ReadFileBytes(path);
+  ASSERT_EQ(after.size(), 4 * kCometRecordSize);
+  EXPECT_EQ(Slice(after, 0), EncodedComet(halley));
+  EXPECT_EQ(Slice(after, 1), Slice(bytes, 1));
+  EXPECT_EQ(Slice(after, 2), Slice(bytes, 2));
+  EXPECT_EQ(Slice(after, 3), EncodedComet(kTsuchinshanAtlas));
+
+  // --magnitudes takes the list's law as well.
+  const Outcome magnitudes = Import({"--magnitudes", "list.txt"});
+  EXPECT_EQ(magnitudes.out, "3 comets imported into Komet.dat: 1 updated, 0 added, 2 unchanged; 0 lines skipped\n");
+  EXPECT_EQ(RecordAt(ReadFileBytes(path), 1).magnitude_m0, Real48Round(-1.0));
+  EXPECT_EQ(RecordAt(ReadFileBytes(path), 1).magnitude_n, Real48Round(4.0));
+}
+
+TEST(ImportCommand, ACometKeptAtTwoEpochsIsRefreshedAtTheNearerOne) {
+  ScratchDirectory dir;
+  const std::string old_epoch = Spliced(kHaleBopp, 82, "19970313");
+  WriteText(dir.path() + "list.txt", {old_epoch, kHaleBopp});
+  ASSERT_EQ(Import({"list.txt"}).status, 0);
+  const std::string next = Spliced(Spliced(kHaleBopp, 31, " 0.926999"), 82, "20270110");
+  WriteText(dir.path() + "list.txt", {next});
+  EXPECT_EQ(Import({"list.txt"}).out,
+            "1 comet imported into Komet.dat: 1 updated, 0 added, 0 unchanged; 0 lines skipped\n");
+  const std::vector<std::uint8_t> bytes = ReadFileBytes(dir.path() + "Komet.dat");
+  EXPECT_EQ(Slice(bytes, 0), EncodedComet(old_epoch));
+  EXPECT_EQ(Slice(bytes, 1), EncodedComet(next));
+}
+
 TEST(ImportCommand, CommandLine) {
   ScratchDirectory dir;
   WriteText(dir.path() + "list.txt", {kHalley});
   const Outcome help = Import({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: orbivex-import FILE [NAME]\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: orbivex-import [--magnitudes] FILE [NAME]\n", 0), 0u);
 
   const std::vector<std::vector<std::string>> wrong = {{},
                                                        {"list.txt", "Komet", "extra"},

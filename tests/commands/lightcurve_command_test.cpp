@@ -19,6 +19,7 @@
 
 #include "astro/calendar.h"
 #include "commands/icq_command.h"
+#include "ephemeris/elements_age.h"
 #include "observations/observation_record.h"
 #include "planning_test.h"
 #include "platform/dos.h"
@@ -437,6 +438,20 @@ TEST_F(LightCurveCommand, HelpNamesEveryOptionAndTheColumns) {
   for (const char* text : {"--observations", "--file", "--svg", "--csv", "--help", "0.05", "Examples:", "Exit status",
                            "reduced_magnitude,predicted_magnitude,fitted_magnitude"})
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
+}
+
+TEST_F(LightCurveCommand, ElementsFarFromTheirEpochAreSaidOnce) {
+  comet.epoch_text = PadDateText("2026-11-12");
+  WriteElementsFile(dir.path() + "Komet.dat", {comet});
+  std::vector<ObservationRecord> observations;
+  for (std::size_t i = 0; i < 4; ++i)
+    observations.push_back(
+        Observation("Tsuchinshan-ATLAS", instants[i]->mjd, Magnitude(LawMagnitude(6.5, 3.2, *instants[i]))));
+  WriteObservationsFile(dir.path() + "Vds.dat", observations);
+  const Outcome run = RunCommand(RunLightCurveCommand, {"tsuchinshan"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "orbivex-lightcurve: Elements of epoch 2026-11-12, over a year from " +
+                         ScreenDate(DateFromMjd(instants[0]->mjd)) + ": positions uncertain\n");
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // orbivex-tonight over the whole list of comets that the Minor Planet Center
 // publishes, about a thousand: the list of data/ repeated to that length and
 // imported by orbivex-import's own code. The whole command counts, from
-// reading the configuration and the elements file to the printed table; it
-// should stay under 50 ms.
+// reading the configuration and the elements file to the printed table,
+// each comet followed through the whole night; it should stay well under
+// 50 ms.
 #include <benchmark/benchmark.h>
 
 #include <fstream>

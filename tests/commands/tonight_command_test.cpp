@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "astro/calendar.h"
 #include "planning_test.h"
 #include "platform/pascal_text.h"
+#include "platform/real48.h"
 
 namespace {
 
@@ -78,12 +81,13 @@ TEST_F(TonightCommand, ListsExactlyTheCometsBrightAndHighEnough) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0],
               "name,designation,magnitude,ra_hours,dec_degrees,elongation_degrees,altitude_evening_degrees,"
-              "altitude_morning_degrees,moon_percent");
+              "altitude_morning_degrees,moon_percent,best_time_ut,best_altitude_degrees,visible_from_ut,"
+              "visible_until_ut");
     std::vector<std::string> listed;
     for (std::size_t i = 1; i < lines.size(); ++i) {
       SCOPED_TRACE(lines[i]);
       const std::vector<std::string> f = SplitCsv(lines[i]);
-      ASSERT_EQ(f.size(), 9u);
+      ASSERT_EQ(f.size(), 13u);
       const std::string designation = PadDesignation(f[1]);
       listed.push_back(designation);
       ASSERT_EQ(evening.count(designation), 1u);
@@ -115,14 +119,16 @@ TEST_F(TonightCommand, TableSaysTheNightTheLimitsAndWhatWasLeftOut) {
   EXPECT_EQ(lines[0], "Night of 2024-10-20 at latitude 52.52, longitude -13.40 (positive to the west)");
   EXPECT_TRUE(lines[1].starts_with("Evening limit 2024-10-20 17:5")) << lines[1];
   EXPECT_NE(lines[1].find("morning limit 2024-10-21 03:4"), std::string::npos) << lines[1];
-  EXPECT_EQ(lines[2], "Komet.dat: magnitude 12.0 or brighter, at least 10.0 deg high at one of the limits");
+  EXPECT_EQ(lines[2], "Komet.dat: magnitude 12.0 or brighter, at least 10.0 deg high in the dark hours");
   EXPECT_EQ(lines[3], "Magnitude, R.A., Decl. (2000.0), elongation and Moon at the evening limit");
   EXPECT_NE(table.out.find("(1 comet without magnitude parameters left out)\n"), std::string::npos);
   // The same comets in the same order as the CSV, under a header whose
   // columns the rows fill.
   const std::size_t header = 6;
   EXPECT_EQ(lines[header - 1], "");
-  EXPECT_EQ(lines[header], "Name                   Designation  Mag.  R.A.     Decl. Elong. Alt.E Alt.M Moon");
+  EXPECT_EQ(
+      lines[header],
+      "Name                   Designation  Mag.  R.A.     Decl. Elong.  Best (UT)         Alt.  From   Until Moon");
   const std::vector<std::string> csv_lines = Lines(csv.out);
   ASSERT_EQ(lines.size() - header, csv_lines.size());
   for (std::size_t i = 1; i < csv_lines.size(); ++i) {
@@ -166,6 +172,79 @@ TEST_F(TonightCommand, HelpNamesEveryOptionAndTheInstant) {
                            "--csv", "--help", "default 12", "default 10", "at the evening limit", "Examples:",
                            "Exit status", "altitude_evening_degrees,altitude_morning_degrees,moon_percent"})
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
+}
+
+// The made-up comets of make_reference.py --night, followed minute by minute
+// through the dark hours by its own two-body computation: the best moment
+// and the hours above the least altitude agree to a few minutes and a
+// tenth of a degree, a comet high only in the middle of the night is
+// listed, and one that never reaches the least altitude is not.
+TEST_F(PlanningTest, TonightFindsTheBestMomentOfTheWholeNight) {
+  struct Searched {
+    std::string designation;
+    bool listed;
+    double best_mjd, best_altitude, from_mjd, until_mjd;
+  };
+  std::ifstream in(COMMAND_FIXTURES "/reference_night.csv");
+  std::vector<CometRecord> comets;
+  std::vector<Searched> expected;
+  double evening = 0, morning = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> f = SplitCsv(line);
+    if (f[0] == "night") {
+      evening = std::stod(f[5]);
+      morning = std::stod(f[6]);
+      continue;
+    }
+    ASSERT_EQ(f.size(), 15u) << line;
+    CometRecord c;
+    c.comet_name = PadCometName(f[0]);
+    c.provisional_designation = PadDesignation(f[1]);
+    c.equinox = 2000;
+    c.perihelion_year = static_cast<std::int16_t>(std::stoi(f[2]));
+    c.perihelion_month = static_cast<std::int16_t>(std::stoi(f[3]));
+    c.perihelion_day = Real48Round(std::stod(f[4]));
+    c.perihelion_distance = Real48Round(std::stod(f[5]));
+    c.eccentricity = Real48Round(std::stod(f[6]));
+    c.arg_perihelion = Real48Round(std::stod(f[7]));
+    c.ascending_node = Real48Round(std::stod(f[8]));
+    c.inclination = Real48Round(std::stod(f[9]));
+    c.magnitude_n = 4;  // some 8 mag at 3 AU from the Earth
+    comets.push_back(c);
+    expected.push_back({f[1], f[10] == "1", std::stod(f[11]), std::stod(f[12]), std::stod(f[13]), std::stod(f[14])});
+  }
+  ASSERT_EQ(expected.size(), 4u);
+  WriteElementsFile(dir.path() + "Komet.dat", comets);
+
+  const Outcome run = RunCommand(RunTonightCommand, {"--date", "2027-03-30", "--lat", "50", "--lon", "-10",
+                                                     "--ut-correction", "0", "--min-altitude", "10", "--csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto minutes_of = [](const std::string& text) {  // "2027-03-30 23:20" as an MJD
+    return MjdFromDate(static_cast<std::int16_t>(std::stoi(text.substr(8, 2))),
+                       static_cast<std::int16_t>(std::stoi(text.substr(5, 2))),
+                       static_cast<std::int16_t>(std::stoi(text.substr(0, 4))),
+                       std::stoi(text.substr(11, 2)) + std::stoi(text.substr(14, 2)) / 60.0);
+  };
+  std::map<std::string, std::vector<std::string>> rows;
+  for (const std::string& line : Lines(run.out)) rows[PadDesignation(SplitCsv(line)[1])] = SplitCsv(line);
+  constexpr double kMinutes = 3.0 / 1440;  // the twilight limits are found to a minute
+  for (const Searched& e : expected) {
+    SCOPED_TRACE(e.designation);
+    ASSERT_EQ(rows.count(PadDesignation(e.designation)), e.listed ? 1u : 0u);
+    if (!e.listed) continue;
+    const std::vector<std::string>& f = rows.at(PadDesignation(e.designation));
+    EXPECT_NEAR(minutes_of(f[9]), e.best_mjd, kMinutes);
+    EXPECT_NEAR(std::stod(f[10]), e.best_altitude, 0.1);
+    EXPECT_NEAR(minutes_of(f[11]), e.from_mjd, kMinutes);
+    EXPECT_NEAR(minutes_of(f[12]), e.until_mjd, kMinutes);
+  }
+  // Below the least altitude at both limits, and listed all the same.
+  const std::vector<std::string>& midnight = rows.at(PadDesignation("X/2027 A1"));
+  EXPECT_LT(std::stod(midnight[6]), 10);
+  EXPECT_LT(std::stod(midnight[7]), 10);
+  EXPECT_GT(minutes_of(midnight[11]), evening + kMinutes);
+  EXPECT_LT(minutes_of(midnight[12]), morning - kMinutes);
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ keys Escape
 wait_for "Please press [RETURN]"
 [ "$(row 7)" = "365 days calculated" ] || fail "the days counted"
 [[ "$(row 9)" =~ ^" "*[0-9]+" appulses found"$ ]] || fail "the appulses counted"
+# The elements of the list are of epoch 2026.
+[ "$(row 3)" = "Elements of epoch 2026-11-12, over a year from 1997. 1. 1: positions uncertain" ] ||
+  fail "no word of the elements' age"
 keys Enter
 wait_for " Watch Calculations"  # and the menu is back
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One ephemeris on the road a user takes: Hale-Bopp picked from an elements
 # file, 30 positions computed, saved as text and compared with the file
-# expected. The second argument is the importer that makes the elements file.
+# expected, whose heading says that the elements, of epoch 2026, are used
+# in 1997. The second argument is the importer that makes the elements file.
 source "$(dirname "$0")/driver.sh"
 
 IMPORT=$2

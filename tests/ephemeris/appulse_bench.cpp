@@ -46,8 +46,8 @@ void AppulseSearch(benchmark::State& state) {
   int found = 0;
   for (auto _ : state) {
     const int dates = SearchAppulses(
-        s.orbit, s.request, s.site, s.objects, 2, [](std::string_view) {}, [&](const Appulse&) { ++found; },
-        [](int) { return true; });
+        s.orbit, s.request, s.site, s.objects, 2, [](std::string_view) {}, [](std::string_view) {},
+        [&](const Appulse&) { ++found; }, [](int) { return true; });
     benchmark::DoNotOptimize(dates);
   }
   state.counters["appulses"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
@@ -69,7 +69,7 @@ void AppulseList(benchmark::State& state) {
     EncounterList list;
     if (!list.Start(path)) state.SkipWithError("no list can be made");
     SearchAppulses(
-        s.orbit, s.request, s.site, s.objects, limit, [](std::string_view) {},
+        s.orbit, s.request, s.site, s.objects, limit, [](std::string_view) {}, [](std::string_view) {},
         [&](const Appulse& appulse) {
           ++found;
           list.Add(appulse, "Hale-Bopp                       ", "C/1995 O1   ");

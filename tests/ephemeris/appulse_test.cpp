@@ -304,6 +304,7 @@ TEST(SearchAppulses, FindsThePairsOfAnIndependentComputation) {
   std::string messages;
   const int dates = SearchAppulses(
       OrbitSetupFrom(r.comet), request, site, r.objects, r.limit, [&](std::string_view text) { messages += text; },
+      [&](std::string_view text) { messages += text; },
       [&](const Appulse& a) { found.push_back(PairText(a.object->name.str(), a.date.year, a.date.month, a.date.day)); },
       [](int) { return true; });
   EXPECT_EQ(dates, 365);

@@ -4,6 +4,7 @@
 Run by hand, never by the build:
     /usr/bin/python3 make_reference.py > reference_positions.csv
     /usr/bin/python3 make_reference.py --commands > reference_commands.csv
+    /usr/bin/python3 make_reference.py --night > reference_night.csv
 Needs Debian's python3-erfa (and numpy); the tests themselves read only the CSV.
 
 For each comet and date: the astrometric geocentric right ascension and
@@ -14,6 +15,15 @@ comet moves on a pure two-body orbit about the Sun from the same elements;
 the Earth comes from ERFA's epv00 (heliocentric); the light time is
 iterated to convergence. Dates are taken as TT, since the program makes no
 distinction between time scales.
+
+With --night: the reference of orbivex-tonight's search through the dark
+hours. Made-up comets, each passing perihelion in the middle of the night
+at a chosen place of the sky, are followed minute by minute from the
+evening to the morning limit of astronomical twilight (ERFA's Sun), and
+their highest point, its time, and the times they pass the least altitude
+are found by halving; altitudes here are those of the program's model (the
+2000.0 direction and mean sidereal time), so that the search itself is what
+the test compares.
 
 With --commands: the reference of the command-line tools. For a few dates
 of one comet, at the site given, the same values with the elongation (the
@@ -318,5 +328,117 @@ def commands():
             command_row(kind, NIGHT, name, designation, orbit, m0, n, jd)
 
 
+# The night of orbivex-tonight's search: 50 deg north, 10 deg east, UT.
+NIGHT_SITE = (50.0, -10.0, 0.0)
+SEARCH_NIGHT = (2027, 3, 30)
+MIN_ALTITUDE = 10.0
+# name, designation, hour angle at mid-night (hours), declination: a comet
+# below the least altitude at both limits but high at midnight, one that
+# never reaches it, one at its highest at the evening limit that sets in the
+# night, and one that rises in the night to its highest at the morning limit.
+SEARCH_COMETS = [
+    ("High at midnight", "X/2027 A1", 0.0, -15.0),
+    ("Never high", "X/2027 A2", 0.0, -35.0),
+    ("Setting", "X/2027 A3", 6.5, 10.0),
+    ("Rising", "X/2027 A4", -6.5, 10.0),
+]
+
+
+def program_altitude(vector, jd, site):
+    """The altitude as the program takes it: the 2000.0 direction and mean sidereal time."""
+    latitude, longitude, _ = site
+    ra, dec = ra_dec(vector)
+    hour_angle = math.radians(math.degrees(erfa.gmst82(jd, 0.0)) - longitude - ra)
+    phi, delta = math.radians(latitude), math.radians(dec)
+    return math.degrees(math.asin(math.sin(phi) * math.sin(delta) +
+                                  math.cos(phi) * math.cos(delta) * math.cos(hour_angle)))
+
+
+def search_comet(jd, hour_angle, dec, site):
+    """Elements of a comet at perihelion at jd, 3 AU from the Earth in the direction of the hour angle and
+    declination given, on an orbit of e = 0.5 inclined 30 deg to the plane of the Earth and that direction."""
+    latitude, longitude, _ = site
+    ra = math.degrees(erfa.gmst82(jd, 0.0)) - longitude - hour_angle * 15
+    direction = np.array([math.cos(math.radians(dec)) * math.cos(math.radians(ra)),
+                          math.cos(math.radians(dec)) * math.sin(math.radians(ra)), math.sin(math.radians(dec))])
+    earth = np.array(erfa.epv00(jd, 0.0)[0][0])
+    helio = ECLIPTIC_2000 @ (earth + 3.0 * direction)
+    q = np.linalg.norm(helio)
+    p = helio / q
+    w = np.cross(p, np.array([0.0, 0.0, 1.0]))
+    w /= np.linalg.norm(w)
+    w = math.cos(math.radians(30)) * np.cross(w, p) + math.sin(math.radians(30)) * w
+    w -= np.dot(w, p) * p
+    w /= np.linalg.norm(w)
+    pqw = np.column_stack([p, np.cross(w, p), w])
+    node, inclination, argument = angles_of(pqw)
+    year, month, day, fraction = erfa.jd2cal(jd, 0.0)
+    return year, month, day + fraction, q, 0.5, argument, node, inclination
+
+
+def night_search():
+    print("# Written by make_reference.py --night from the comets given there; do not edit by hand.")
+    print("# night,latitude,longitude,ut_correction,min_altitude,evening_mjd,morning_mjd")
+    djm0, djm = erfa.cal2jd(*SEARCH_NIGHT)
+    local_midnight = djm0 + djm + NIGHT_SITE[2] / 24
+    evening = twilight_limit(local_midnight, NIGHT_SITE, rising=False)
+    morning = twilight_limit(local_midnight + 1, NIGHT_SITE, rising=True)
+    middle = (evening + morning) / 2
+    print(f"night,{NIGHT_SITE[0]:.2f},{NIGHT_SITE[1]:.2f},{NIGHT_SITE[2]:.2f},{MIN_ALTITUDE:.1f},"
+          f"{evening - MJD0:.6f},{morning - MJD0:.6f}")
+    print("# name,designation,year,month,day,q,e,arg_perihelion,ascending_node,inclination,"
+          "listed,best_mjd,best_altitude,from_mjd,until_mjd")
+    for name, designation, hour_angle, dec in SEARCH_COMETS:
+        year, month, day, q, e, argument, node, inclination = search_comet(middle, hour_angle, dec, NIGHT_SITE)
+        comet = comet_of(name, year, month, day, q, e, argument, node, inclination)
+
+        def altitude_at(jd):
+            return program_altitude(astrometric(comet, jd)[0], jd, NIGHT_SITE)
+
+        minutes = int(math.ceil((morning - evening) * 1440))
+        times = [evening + k / 1440 for k in range(minutes)] + [morning]
+        altitudes = [altitude_at(t) for t in times]
+        best = max(range(len(times)), key=lambda k: altitudes[k])
+        low, high = times[max(best - 1, 0)], times[min(best + 1, len(times) - 1)]
+        for _ in range(40):  # golden section on the best minute's neighbours
+            a, b = low + 0.382 * (high - low), low + 0.618 * (high - low)
+            if altitude_at(a) < altitude_at(b):
+                low = a
+            else:
+                high = b
+        best_time = (low + high) / 2
+        best_altitude = altitude_at(best_time)
+        listed = best_altitude >= MIN_ALTITUDE
+
+        def crossing(below, above):
+            for _ in range(40):
+                middle_time = (below + above) / 2
+                if altitude_at(middle_time) >= MIN_ALTITUDE:
+                    above = middle_time
+                else:
+                    below = middle_time
+            return (below + above) / 2
+
+        rise, fall = evening, morning
+        k = best
+        while k >= 0 and altitudes[k] >= MIN_ALTITUDE:
+            k -= 1
+        if k >= 0:
+            rise = crossing(times[k], times[k + 1])
+        k = best
+        while k < len(times) and altitudes[k] >= MIN_ALTITUDE:
+            k += 1
+        if k < len(times):
+            fall = crossing(times[k], times[k - 1])
+        print(f"{name},{designation},{year},{month},{day:.6f},{q:.6f},{e:.6f},{argument:.6f},{node:.6f},"
+              f"{inclination:.6f},{int(listed)},{best_time - MJD0:.6f},{best_altitude:.4f},"
+              f"{rise - MJD0:.6f},{fall - MJD0:.6f}")
+
+
 if __name__ == "__main__":
-    commands() if sys.argv[1:] == ["--commands"] else main()
+    if sys.argv[1:] == ["--commands"]:
+        commands()
+    elif sys.argv[1:] == ["--night"]:
+        night_search()
+    else:
+        main()
