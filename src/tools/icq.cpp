@@ -85,7 +85,8 @@ std::optional<NumberedComet> NumberedCometOf(std::string_view text) {
   const std::string_view rest = text.substr(digits + 1);
   const std::string_view head = rest.substr(0, rest.find('/'));
   if (!head.empty()) {
-    const std::optional<std::string> fragment = FragmentAtEnd("P" + std::string(head));
+    // The P with what follows it up to the slash, "P-C" of "73P-C/Schwassmann-Wachmann".
+    const std::optional<std::string> fragment = FragmentAtEnd(text.substr(digits, head.size() + 1));
     if (!fragment || head.size() != fragment->size() + 1) return std::nullopt;
     comet.fragment = *fragment;
   }
