@@ -5,7 +5,7 @@
 
 #include "platform/pascal_text.h"
 
-std::optional<LawFit> FitLaw(const std::vector<LightCurvePoint>& points, double elements_n) {
+std::optional<LawFit> FitLaw(std::span<const LightCurvePoint> points, double elements_n) {
   std::vector<double> x, y;
   double least_log_r = INFINITY, most_log_r = -INFINITY;
   for (const LightCurvePoint& o : points) {
@@ -54,4 +54,43 @@ std::optional<LawFit> FitLaw(const std::vector<LightCurvePoint>& points, double 
 
 double FittedMagnitude(const LawFit& fit, const CometPosition& p) {
   return LawMagnitude(fit.m0, fit.n, p.earth_distance, p.sun_distance);
+}
+
+std::string LawWords(const LawFit& fit) {
+  const auto with_error = [](double value, const std::optional<double>& error) {
+    return FormatReal(value, 0, 2) + (error ? " \u00b1 " + FormatReal(*error, 0, 2) : "");
+  };
+  return "M0 = " + with_error(fit.m0, fit.m0_error) + ", N = " + with_error(fit.n, fit.n_error) +
+         (fit.why_n_kept.empty() ? "" : " of the elements, not fitted");
+}
+
+std::string_view PartWords(CurvePart part) {
+  switch (part) {
+    case CurvePart::kBeforePerihelion:
+      return "before perihelion";
+    case CurvePart::kAfterPerihelion:
+      return "after perihelion";
+    case CurvePart::kWhole:
+      break;
+  }
+  return "";
+}
+
+std::vector<FittedLaw> FitLaws(const std::vector<LightCurvePoint>& points, double elements_n,
+                               std::optional<double> perihelion) {
+  const std::span<const LightCurvePoint> all(points);
+  if (!perihelion) return {{CurvePart::kWhole, -INFINITY, INFINITY, points.size(), FitLaw(all, elements_n)}};
+  const auto after =
+      std::partition_point(points.begin(), points.end(), [&](const LightCurvePoint& o) { return o.mjd < *perihelion; });
+  const auto before_count = static_cast<std::size_t>(after - points.begin());
+  return {
+      {CurvePart::kBeforePerihelion, -INFINITY, *perihelion, before_count, FitLaw(all.first(before_count), elements_n)},
+      {CurvePart::kAfterPerihelion, *perihelion, INFINITY, points.size() - before_count,
+       FitLaw(all.subspan(before_count), elements_n)}};
+}
+
+const FittedLaw& LawAt(const std::vector<FittedLaw>& laws, double mjd) {
+  for (const FittedLaw& law : laws)
+    if (mjd < law.to_mjd) return law;
+  return laws.back();
 }

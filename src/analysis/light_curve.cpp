@@ -73,8 +73,11 @@ std::vector<LightCurvePoint> LightCurvePoints(const std::vector<ObservationRecor
       continue;
     }
     const CometPosition p = CometPositionAt(orbit, CenturiesFromMjd(*mjd), CenturiesFromEquinox(2000), message);
+    const std::string_view method = Trimmed(o.magnitude_method);
     points.push_back({*mjd, std::string(Trimmed(o.brightness)), brightness->magnitude, brightness->upper_limit,
-                      brightness->uncertain, p, brightness->magnitude - EarthDistanceTerm(p.earth_distance)});
+                      brightness->uncertain, std::string(Trimmed(o.observer_code)),
+                      method.empty() ? ' ' : UpCase(method[0]), ParseReal(Trimmed(o.aperture)), p,
+                      brightness->magnitude - EarthDistanceTerm(p.earth_distance)});
   }
   std::stable_sort(points.begin(), points.end(),
                    [](const LightCurvePoint& a, const LightCurvePoint& b) { return a.mjd < b.mjd; });

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,13 @@ struct LightCurvePoint {
   double mjd;              // UT
   std::string brightness;  // as stored, without the blanks around it
   double magnitude;
-  bool upper_limit;        // "[": not seen, fainter than
-  bool uncertain;          // ":"
-  CometPosition position;  // magnitude: that of the law of the elements
-  double reduced;          // m - 5 log delta
+  bool upper_limit;                // "[": not seen, fainter than
+  bool uncertain;                  // ":"
+  std::string observer;            // the ICQ code without the blanks around it, code page 437
+  char method;                     // the magnitude method letter, upper-case; ' ' when none
+  std::optional<double> aperture;  // cm; none when the record's text is no number
+  CometPosition position;          // magnitude: that of the law of the elements
+  double reduced;                  // m - 5 log delta
 };
 
 // Which observations are the comet's: those whose name or designation holds

@@ -1,19 +1,22 @@
-// The light curve as a picture: the observations against time, bright at
-// the top, with the law of the elements dashed and the fitted law solid
-// across the frame, and each observation telling its date and brightness
-// when the pointer rests on it.
+// The light curve as a picture in two panels. Above, the observations
+// against time, bright at the top, with perihelion marked, the law of the
+// elements as a broad pale band and the fitted law (or the laws before and
+// after perihelion) as thin lines over it, so that a law that matches the
+// stored one still shows both. Below, the reduced magnitude m - 5 log delta
+// against log r, where every law is a straight line, so that whether a law
+// fits shows at a glance. The most frequent observers have marks of their
+// own, and each observation tells its date, brightness and observer when the
+// pointer rests on it.
 #pragma once
 
-#include <vector>
-
-#include "analysis/law_fit.h"
-#include "analysis/light_curve.h"
+#include "analysis/light_curve_analysis.h"
 #include "astro/text_sink.h"
 #include "elements/comet_record.h"
 #include "ephemeris/state.h"
 #include "platform/svg_writer.h"
 
-// The picture of `points` (at least one, oldest first) of `comet`, whose
-// orbit gives the two curves; the solvers' rare warnings go to `message`.
-SvgWriter LightCurvePicture(const CometRecord& comet, const std::vector<LightCurvePoint>& points, const LawFit& fit,
-                            const OrbitSetup& orbit, TextSink message);
+// The picture of `analysis` (at least one point, and a law fitted to some
+// part) of `comet`, whose orbit gives the curves; the solvers' rare
+// warnings go to `message`.
+SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& analysis, const OrbitSetup& orbit,
+                            TextSink message);

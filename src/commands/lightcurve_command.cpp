@@ -1,11 +1,15 @@
 #include "commands/lightcurve_command.h"
 
+#include <algorithm>
 #include <array>
 #include <ostream>
+#include <utility>
 
 #include "analysis/law_fit.h"
 #include "analysis/light_curve.h"
+#include "analysis/light_curve_analysis.h"
 #include "analysis/light_curve_picture.h"
+#include "analysis/selection.h"
 #include "astro/calendar.h"
 #include "astro/calendar_text.h"
 #include "commands/comet_operand.h"
@@ -49,6 +53,16 @@ constexpr std::string_view kHelp =
     "                            FILE (a name that ends in .svg), which any web\n"
     "                            browser shows\n"
     "      --csv                 comma-separated values with a header line\n"
+    "      --from YYYY-MM-DD     only observations of that UT date or later\n"
+    "      --to YYYY-MM-DD       only observations of that UT date or earlier\n"
+    "      --observer CODE       only the estimates of the observer of that ICQ\n"
+    "                            code (1 to 5 characters); repeat it for more\n"
+    "      --method LETTERS      only estimates by these magnitude methods, such\n"
+    "                            as SBM (S Sidgwick, B Bobrovnikoff, M Morris;\n"
+    "                            the ICQ's visual methods are S, B, M, I and E)\n"
+    "      --no-uncertain        leave out the estimates marked \":\"\n"
+    "      --one-per-night       one estimate per observer and night (below)\n"
+    "      --split               the law fitted before and after perihelion apart\n"
     "  -h, --help                show this help and exit\n"
     "      --version             show the version and exit\n"
     "\n"
@@ -60,12 +74,13 @@ constexpr std::string_view kHelp =
     "The fit is the least-squares solution of m - 5 log Delta = M0 + 2.5 N log r\n"
     "over the observations of the comet that was seen, with the standard errors:\n"
     "a brightness with \"[\" first (not seen, fainter than) is drawn but not\n"
-    "fitted; one with \":\" last (uncertain) counts like the others. With fewer\n"
-    "than three, or when log r spans less than 0.05 among them (r changes by less\n"
-    "than 12 %, too little to tell N from the scatter of the estimates), M0 alone\n"
-    "is fitted with the N of the elements, and the fit line says so. A brightness\n"
-    "that is no magnitude (-30 to 40), or a record without a possible date, is\n"
-    "left out with a note on standard error.\n"
+    "fitted; one with \":\" last (uncertain) counts like the others, unless\n"
+    "--no-uncertain leaves it out. With fewer than three, or when log r spans\n"
+    "less than 0.05 among them (r changes by less than 12 %, too little to tell\n"
+    "N from the scatter of the estimates), M0 alone is fitted with the N of the\n"
+    "elements, and the fit line says so. A brightness that is no magnitude (-30\n"
+    "to 40), or a record without a possible date, is left out with a note on\n"
+    "standard error.\n"
     "\n"
     "With --csv the columns are\n"
     "  date,time_ut_hours,magnitude,upper_limit,uncertain,sun_distance_au,\n"
@@ -74,18 +89,47 @@ constexpr std::string_view kHelp =
     "the elements, fitted_magnitude that of the fitted law; upper_limit and\n"
     "uncertain are 1 or 0. The fit line then goes to standard error.\n"
     "\n"
+    "The selection: --from, --to, --observer, --method and --no-uncertain take\n"
+    "the estimates that pass them all; --one-per-night then keeps one estimate\n"
+    "of each observer in each night. A night runs from local noon to noon at the\n"
+    "longitude of the site in Orbivex.cfg, so that an evening's estimates and\n"
+    "the next morning's, which fall on two UT dates at many sites, are one\n"
+    "night's. Of one observer's estimates in one night it keeps a seen one before\n"
+    "one not seen (\"[\"), then the one of the smallest aperture (one without an\n"
+    "aperture last), then method S, then M, then any other, then the latest.\n"
+    "The fit line says what was selected, and the table and the CSV hold the\n"
+    "selected observations only.\n"
+    "\n"
+    "With --split the law is fitted twice, to the observations before the\n"
+    "perihelion of the elements and to those from it on, and two lines give the\n"
+    "fits (\"before perihelion: M0 = ...\", \"after perihelion: ...\"); the\n"
+    "picture draws both. With any option of the selection, or --split, the CSV\n"
+    "has three more columns, observer,method,law: law is all, or before or\n"
+    "after with --split, and fitted_magnitude is that of the row's law.\n"
+    "\n"
     "Examples:\n"
     "  orbivex-lightcurve tsuchinshan\n"
     "  orbivex-lightcurve --svg a3.svg \"C/2023 A3\"\n"
     "  orbivex-lightcurve --csv --observations Vds2024 '#0' > first-comet.csv\n"
+    "  orbivex-lightcurve --split --one-per-night --method SBM --svg hb.svg hale\n"
     "\n"
     "Exit status: 0 when the light curve was shown, 1 when a file could not be\n"
     "read or written, the elements file holds no such comet or there is no\n"
-    "observation of it to fit, 2 for a wrong command line.\n";
+    "observation of it to fit (none selected, or upper limits only), 2 for a\n"
+    "wrong command line.\n";
 
 constexpr CommandOption kObservationsOption{"--observations", true};
 constexpr CommandOption kSvgOption{"--svg", true};
-constexpr std::array<CommandOption, 4> kOptions = {{kObservationsOption, kFileOption, kSvgOption, kCsvOption}};
+constexpr CommandOption kFromDateOption{"--from", true};
+constexpr CommandOption kToDateOption{"--to", true};
+constexpr CommandOption kObserverOption{"--observer", true};
+constexpr CommandOption kMethodOption{"--method", true};
+constexpr CommandOption kNoUncertainOption{"--no-uncertain", false};
+constexpr CommandOption kOnePerNightOption{"--one-per-night", false};
+constexpr CommandOption kSplitOption{"--split", false};
+constexpr std::array<CommandOption, 11> kOptions = {{kObservationsOption, kFileOption, kSvgOption, kCsvOption,
+                                                     kFromDateOption, kToDateOption, kObserverOption, kMethodOption,
+                                                     kNoUncertainOption, kOnePerNightOption, kSplitOption}};
 constexpr CommandSyntax kSyntax{"orbivex-lightcurve", kUsage, kOptions, 1};
 
 struct Options {
@@ -93,7 +137,41 @@ struct Options {
   std::optional<std::string> observations;
   std::optional<std::string> svg;    // as typed
   std::optional<std::string> comet;  // code page 437
+  LightCurveSelection selection;
+  bool split = false;
 };
+
+// An observer's ICQ code, as the observation record holds it in five places,
+// upper-case; nothing after saying why on `err`.
+std::optional<std::string> ObserverCodeValue(std::string_view option, std::string_view value, std::ostream& err) {
+  constexpr std::size_t kCapacity = decltype(ObservationRecord::observer_code)::kCapacity;
+  std::optional<std::string> code = Utf8ToCp437(value);
+  if (!code || code->empty() || code->size() > kCapacity || code->find(' ') != std::string::npos) {
+    CommandMessage(kSyntax, err) << option << ": \"" << TerminalSafe(value) << "\" is no ICQ observer code (1 to "
+                                 << kCapacity << " characters, no blank)\n";
+    return std::nullopt;
+  }
+  for (char& c : *code) c = UpCase(c);
+  return code;
+}
+
+// Method letters, each once, upper-case: "sbm" is "SBM"; nothing after
+// saying why on `err`.
+std::optional<std::string> MethodLettersValue(std::string_view option, std::string_view value, std::ostream& err) {
+  std::string letters;
+  for (const char c : value) {
+    const char letter = UpCase(c);
+    if (letter < 'A' || letter > 'Z') {
+      letters.clear();
+      break;
+    }
+    if (letters.find(letter) == std::string::npos) letters += letter;
+  }
+  if (!letters.empty()) return letters;
+  CommandMessage(kSyntax, err) << option << ": \"" << TerminalSafe(value)
+                               << "\" is no list of method letters (such as SBM)\n";
+  return std::nullopt;
+}
 
 bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
   if (const std::optional<bool> taken = TakePlanningOption(kSyntax, option, value, options.planning, err))
@@ -106,6 +184,25 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
     options.observations = DataFileNameValue(kSyntax, option, value, "observations file", err);
     return options.observations.has_value();
   }
+  LightCurveSelection& selection = options.selection;
+  if (option == kFromDateOption.name || option == kToDateOption.name) {
+    std::optional<CalendarDate>& date = option == kFromDateOption.name ? selection.from : selection.to;
+    date = DateValue(kSyntax, option, value, err);
+    return date.has_value();
+  }
+  if (option == kObserverOption.name) {
+    const std::optional<std::string> code = ObserverCodeValue(option, value, err);
+    if (code) selection.observers.push_back(*code);
+    return code.has_value();
+  }
+  if (option == kMethodOption.name) {
+    const std::optional<std::string> letters = MethodLettersValue(option, value, err);
+    if (letters) selection.methods = *letters;
+    return letters.has_value();
+  }
+  if (option == kNoUncertainOption.name) return selection.no_uncertain = true;
+  if (option == kOnePerNightOption.name) return selection.one_per_night = true;
+  if (option == kSplitOption.name) return options.split = true;
   options.svg = SvgFileValue(kSyntax, option, value, err);
   return options.svg.has_value();
 }
@@ -124,50 +221,105 @@ std::optional<std::vector<LightCurvePoint>> ReadPoints(const OrbitSetup& orbit, 
   return LightCurvePoints(records, choice, orbit, ComputationMessages(kSyntax, err), left_out);
 }
 
-// "M0 = 9.02 ± 0.05, N = 4.48 ± 0.10 (12 observations)".
-std::string FitLine(const LawFit& fit) {
-  const auto with_error = [](double value, const std::optional<double>& error) {
-    return FormatReal(value, 0, 2) + (error ? " \u00b1 " + FormatReal(*error, 0, 2) : "");
-  };
-  std::string line = "M0 = " + with_error(fit.m0, fit.m0_error) + ", N = " + with_error(fit.n, fit.n_error);
-  if (!fit.why_n_kept.empty()) line += " of the elements, not fitted";
-  line += " (" + Plural(fit.fitted, "observation", "observations");
-  if (fit.upper_limits > 0) line += ", " + Plural(fit.upper_limits, "upper limit", "upper limits") + " left out";
-  if (!fit.why_n_kept.empty()) line += "; " + fit.why_n_kept;
-  return line + ")";
+// The fit of one law: "M0 = 9.02 ± 0.05, N = 4.48 ± 0.10 (12 observations)",
+// with the part of the curve it holds for in front ("before perihelion: ")
+// and what was selected in the brackets.
+std::string FitLine(const FittedLaw& law, const std::string& selection) {
+  std::string line(PartWords(law.part));
+  if (!line.empty()) line += ": ";
+  std::string notes;
+  if (law.fit) {
+    line += LawWords(*law.fit);
+    notes = Plural(law.fit->fitted, "observation", "observations");
+    if (law.fit->upper_limits > 0)
+      notes += ", " + Plural(law.fit->upper_limits, "upper limit", "upper limits") + " left out";
+    if (!law.fit->why_n_kept.empty()) notes += "; " + law.fit->why_n_kept;
+  } else {
+    line += "nothing to fit";
+    notes =
+        law.observations == 0 ? "no observation" : Plural(law.observations, "upper limit", "upper limits") + " only";
+  }
+  if (!selection.empty()) notes += "; selected: " + selection;
+  return line + " (" + notes + ")";
+}
+
+// The fit lines of the analysis, and with two laws the perihelion that parts them.
+std::vector<std::string> FitLines(const LightCurveAnalysis& analysis) {
+  std::vector<std::string> lines;
+  if (analysis.laws.size() > 1)
+    lines.push_back("Perihelion " + IsoDateAndTime(analysis.perihelion) + " UT, of the elements.");
+  for (const FittedLaw& law : analysis.laws) lines.push_back(FitLine(law, analysis.selection));
+  return lines;
 }
 
 // --- The table ------------------------------------------------------------------------
 
-void WriteTable(const CometRecord& comet, const std::vector<LightCurvePoint>& points, const LawFit& fit,
-                std::string_view observations_file, std::ostream& out) {
+void WriteTable(const CometRecord& comet, const LightCurveAnalysis& analysis, std::string_view observations_file,
+                std::ostream& out) {
   const std::string designation = Utf8Trimmed(comet.provisional_designation);
-  out << Utf8Trimmed(comet.comet_name) << (designation.empty() ? "" : " (" + designation + ")") << ": "
-      << Plural(points.size(), "observation", "observations") << " in " << observations_file << ", elements from "
+  const std::string counted = analysis.selection.empty()
+                                  ? Plural(analysis.points.size(), "observation", "observations")
+                                  : std::to_string(analysis.points.size()) + " of " +
+                                        Plural(analysis.comet_points, "observation", "observations");
+  out << Utf8Trimmed(comet.comet_name) << (designation.empty() ? "" : " (" + designation + ")") << ": " << counted
+      << " in " << observations_file << ", elements from "
       << Cp437ToUtf8(ResolveFileName(ElementsFilePath("", ElementsFileName))) << "\n\n"
       << PadRight("Date (UT)", 16) << PadLeft("Mag.", 8) << PadLeft("r AU", 9) << PadLeft("Delta AU", 10)
       << PadLeft("Reduced", 9) << PadLeft("Law", 7) << "\n";
-  for (const LightCurvePoint& o : points)
+  for (const LightCurvePoint& o : analysis.points)
     out << IsoDateAndTime(o.mjd) << "  " << Cp437ToUtf8(PadLeft(o.brightness, 6))
         << FormatReal(o.position.sun_distance, 9, 3) << FormatReal(o.position.earth_distance, 10, 3)
         << FormatReal(o.reduced, 9, 2) << FormatReal(o.position.magnitude, 7, 1) << "\n";
   out << "\n"
       << "[ not seen, fainter than (not fitted); : uncertain. Reduced: m - 5 log Delta.\n"
       << "Law: M0 = " << FormatReal(comet.magnitude_m0, 0, 2) << ", N = " << FormatReal(comet.magnitude_n, 0, 2)
-      << " of the elements.\n\n"
-      << FitLine(fit) << "\n";
+      << " of the elements.\n\n";
+  for (const std::string& line : FitLines(analysis)) out << line << "\n";
 }
 
-void WriteCsv(const std::vector<LightCurvePoint>& points, const LawFit& fit, std::ostream& out) {
+// With a selection or two laws, each row also says whose estimate it is, by
+// which method, and which law its fitted magnitude is of.
+void WriteCsv(const LightCurveAnalysis& analysis, bool said_apart, std::ostream& out) {
   out << "date,time_ut_hours,magnitude,upper_limit,uncertain,sun_distance_au,earth_distance_au,reduced_magnitude,"
-         "predicted_magnitude,fitted_magnitude\n";
-  for (const LightCurvePoint& o : points) {
+         "predicted_magnitude,fitted_magnitude"
+      << (said_apart ? ",observer,method,law" : "") << "\n";
+  for (const LightCurvePoint& o : analysis.points) {
     const CalendarDate date = DateFromMjd(o.mjd);
+    const FittedLaw& law = LawAt(analysis.laws, o.mjd);
     out << IsoDate(date) << ',' << CsvNumber(date.hour, 6) << ',' << CsvNumber(o.magnitude, 2) << ','
         << int{o.upper_limit} << ',' << int{o.uncertain} << ',' << CsvNumber(o.position.sun_distance, 9) << ','
         << CsvNumber(o.position.earth_distance, 9) << ',' << CsvNumber(o.reduced, 4) << ','
-        << CsvNumber(o.position.magnitude, 4) << ',' << CsvNumber(FittedMagnitude(fit, o.position), 4) << '\n';
+        << CsvNumber(o.position.magnitude, 4) << ','
+        << (law.fit ? CsvNumber(FittedMagnitude(*law.fit, o.position), 4) : "");
+    if (said_apart) {
+      const std::string_view part = PartWords(law.part);
+      out << ',' << CsvText(o.observer) << ',' << (o.method == ' ' ? "" : std::string(1, o.method)) << ','
+          << (part.empty() ? "all" : part.substr(0, part.find(' ')));
+    }
+    out << '\n';
   }
+}
+
+// Why nothing can be fitted, said on `err`: no observation of the comet,
+// none selected, or upper limits only.
+void SayNothingToFit(const ObservationChoice& choice, const LightCurveAnalysis& analysis,
+                     std::string_view observations_file, std::ostream& err) {
+  std::ostream& message = CommandMessage(kSyntax, err);
+  if (analysis.comet_points == 0 && choice.record_number)
+    message << "no observation in " << observations_file << " carries the name or the designation of " << choice.shown
+            << "\n";
+  else if (analysis.comet_points == 0)
+    message << "no observation in " << observations_file << " has " << choice.shown
+            << " in its comet's name or designation\n";
+  else if (analysis.points.empty())
+    message << "none of the " << Plural(analysis.comet_points, "observation", "observations") << " of " << choice.shown
+            << " in " << observations_file << " is selected (" << analysis.selection << "): nothing to fit\n";
+  else if (analysis.selection.empty())
+    message << "every observation of " << choice.shown << " in " << observations_file << " (" << analysis.points.size()
+            << ") is an upper limit (\"[\"): nothing to fit\n";
+  else
+    message << "every selected observation of " << choice.shown << " in " << observations_file << " ("
+            << analysis.points.size() << "; " << analysis.selection << ") is an upper limit (\"[\"): nothing to fit\n";
 }
 
 }  // namespace
@@ -182,6 +334,15 @@ int RunLightCurveCommand(const std::vector<std::string>& arguments, std::ostream
     CommandMessage(kSyntax, err) << "which comet? COMET is missing\n" << kUsage;
     return 2;
   }
+  const LightCurveSelection& selection = options.selection;
+  if (selection.from && selection.to &&
+      MjdFromDate(selection.to->day, selection.to->month, selection.to->year, 0) <
+          MjdFromDate(selection.from->day, selection.from->month, selection.from->year, 0)) {
+    CommandMessage(kSyntax, err) << "--to " << IsoDate(*selection.to) << " is before --from "
+                                 << IsoDate(*selection.from) << ": no date is in between\n"
+                                 << kUsage;
+    return 2;
+  }
 
   const std::optional<PlanningData> data = LoadPlanningData(kSyntax, options.planning, err);
   if (!data) return 1;
@@ -193,34 +354,27 @@ int RunLightCurveCommand(const std::vector<std::string>& arguments, std::ostream
   const ObservationChoice choice = ObservationsOfComet(*options.comet, comet);
   const std::string observations_file = Cp437ToUtf8(ResolveFileName(ObservationsFilePath("", ObservationsFileName)));
   const OrbitSetup orbit = OrbitSetupFrom(comet);
-  const std::optional<std::vector<LightCurvePoint>> points = ReadPoints(orbit, choice, observations_file, err);
+  std::optional<std::vector<LightCurvePoint>> points = ReadPoints(orbit, choice, observations_file, err);
   if (!points) return 1;
   ElementsAgeWatch age{orbit.epoch, {}};
   for (const LightCurvePoint& point : *points)
     if (const std::optional<std::string> note = NoteOnce(age, point.mjd)) ComputationMessages(kSyntax, err)(*note);
-  const std::optional<LawFit> fit = FitLaw(*points, comet.magnitude_n);
-  if (!fit) {
-    if (points->empty() && choice.record_number)
-      CommandMessage(kSyntax, err) << "no observation in " << observations_file
-                                   << " carries the name or the designation of " << choice.shown << "\n";
-    else if (points->empty())
-      CommandMessage(kSyntax, err) << "no observation in " << observations_file << " has " << choice.shown
-                                   << " in its comet's name or designation\n";
-    else
-      CommandMessage(kSyntax, err) << "every observation of " << choice.shown << " in " << observations_file << " ("
-                                   << points->size() << ") is an upper limit (\"[\"): nothing to fit\n";
+  const LightCurveAnalysis analysis =
+      AnalyseLightCurve(std::move(*points), selection, options.split, orbit, data->site.longitude);
+  if (std::none_of(analysis.laws.begin(), analysis.laws.end(), [](const FittedLaw& law) { return law.fit; })) {
+    SayNothingToFit(choice, analysis, observations_file, err);
     return 1;
   }
 
   if (options.svg &&
-      !WritePicture(kSyntax, LightCurvePicture(comet, *points, *fit, orbit, ComputationMessages(kSyntax, err)),
-                    *options.svg, err))
+      !WritePicture(kSyntax, LightCurvePicture(comet, analysis, orbit, ComputationMessages(kSyntax, err)), *options.svg,
+                    err))
     return 1;
   if (options.planning.csv) {
-    WriteCsv(*points, *fit, out);
-    CommandMessage(kSyntax, err) << FitLine(*fit) << "\n";
+    WriteCsv(analysis, selection.Any() || options.split, out);
+    for (const std::string& line : FitLines(analysis)) CommandMessage(kSyntax, err) << line << "\n";
   } else {
-    WriteTable(comet, *points, *fit, observations_file, out);
+    WriteTable(comet, analysis, observations_file, out);
   }
   return 0;
 }

@@ -292,14 +292,6 @@ void WriteTable(const std::vector<Listed>& listed, const NightSky& sky, double m
   }
 }
 
-std::string CsvText(std::string_view stored) {
-  const std::string text = Utf8Trimmed(stored);
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
 void WriteCsv(const std::vector<Listed>& listed, const NightSky& sky, double moon_percent, std::ostream& out) {
   out << "name,designation,magnitude,ra_hours,dec_degrees,elongation_degrees,altitude_evening_degrees,"
          "altitude_morning_degrees,moon_percent,best_time_ut,best_altitude_degrees,visible_from_ut,"

@@ -1,11 +1,20 @@
 #include "platform/plain_text.h"
 
+#include "platform/cp437.h"
 #include "platform/pascal_text.h"
 
 std::string CsvNumber(double x, int decimals) {
   std::string text = FormatReal(x, 0, decimals);
   if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
   return text;
+}
+
+std::string CsvText(std::string_view stored) {
+  const std::string text = Utf8Trimmed(stored);
+  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
 }
 
 std::string Plural(std::size_t count, std::string_view one, std::string_view many) {

@@ -9,5 +9,9 @@
 // A real with `decimals` places and no padding; no sign on a value that
 // rounds to 0, so that "-0.0" never stands in a column.
 std::string CsvNumber(double x, int decimals);
+// A stored text (code page 437) as a CSV field: in UTF-8 without the blanks
+// around it, and in quotes, with its quotes doubled, when it holds a comma, a
+// quote or a line end.
+std::string CsvText(std::string_view stored);
 // "1 observation", "3 observations".
 std::string Plural(std::size_t count, std::string_view one, std::string_view many);

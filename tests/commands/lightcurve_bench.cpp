@@ -1,8 +1,8 @@
-// orbivex-lightcurve over a log of 10,000 observations of C/2023 A3, the
+// orbivex-lightcurve over a log of 100,000 observations of C/2023 A3, the
 // elements imported from data/ by orbivex-import's own code. The whole
 // command counts: reading the files, a position for every observation, the
 // fit, the table and the SVG picture written beside its name and put in its
-// place. It should stay well under a second.
+// place.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kObservations = 10000;
+constexpr int kObservations = 100000;
 
 class ObservationLog {
  public:
@@ -56,7 +56,7 @@ class ObservationLog {
   ScratchDirectory dir_;
 };
 
-void LightCurveOfTenThousandObservations(benchmark::State& state) {
+void LightCurveOfAHundredThousandObservations(benchmark::State& state) {
   ObservationLog log;
   std::vector<std::string> arguments = {"--svg", "Curve.svg", "Tsuchinshan"};
   if (state.range(0)) arguments.insert(arguments.begin(), "--csv");
@@ -67,6 +67,6 @@ void LightCurveOfTenThousandObservations(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kObservations);
 }
-BENCHMARK(LightCurveOfTenThousandObservations)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LightCurveOfAHundredThousandObservations)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
