@@ -16,12 +16,6 @@ std::string NumberText(double value) {
   return std::string(buffer, result.ptr);
 }
 
-bool IsDigits(std::string_view text) {
-  for (const char c : text)
-    if (c < '0' || c > '9') return false;
-  return !text.empty();
-}
-
 }  // namespace
 
 std::optional<double> RealValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,

@@ -9,8 +9,6 @@
 
 using icq::At;
 using icq::IsCapital;
-using icq::IsDigit;
-using icq::IsDigits;
 using icq::IsNumberCharacter;
 using icq::KeptColumns;
 using icq::KeptColumnsRemark;

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pascal_text.h"
+
 namespace icq {
 
 // Columns are counted from 1, as the ICQ's own description counts them.
@@ -22,10 +24,8 @@ inline std::string_view At(std::string_view line, Columns columns) {
   return line.substr(columns.first - 1, columns.last - columns.first + 1);
 }
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 inline bool IsSmall(char c) { return c >= 'a' && c <= 'z'; }
-inline bool IsDigits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit); }
 // What a number of the line may hold besides its digits.
 inline bool IsNumberCharacter(char c) { return IsDigit(c) || c == '.' || c == '-' || c == '+'; }
 

@@ -12,8 +12,6 @@
 using icq::At;
 using icq::Columns;
 using icq::IsCapital;
-using icq::IsDigit;
-using icq::IsDigits;
 using icq::IsNumberCharacter;
 using icq::IsSmall;
 using icq::KeptColumnsRemark;
