@@ -24,6 +24,7 @@
 #include "screen/state.h"
 #include "shell/config.h"
 #include "tools/icq.h"
+#include "tools/icq_reader.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "commands/option_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
@@ -13,12 +14,6 @@ std::string NumberText(double value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
-}
-
-bool IsDigits(std::string_view text) {
-  for (const char c : text)
-    if (c < '0' || c > '9') return false;
-  return !text.empty();
 }
 
 }  // namespace
@@ -71,7 +66,10 @@ std::optional<std::string> DataFileNameValue(const CommandSyntax& syntax, std::s
   const std::optional<std::string> name = Utf8ToCp437(value);
   // The configuration holds every data file's name in the same eight places.
   constexpr std::size_t kCapacity = decltype(ElementsFileName)::kCapacity;
-  if (!name || name->empty() || name->size() > kCapacity || name->find('/') != std::string::npos) {
+  // ".dat" is the program's to add, and a control character has no place in a
+  // name the folder will show.
+  const auto unfit = [](char c) { return c == '/' || c == '.' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+  if (!name || name->empty() || name->size() > kCapacity || std::any_of(name->begin(), name->end(), unfit)) {
     CommandMessage(syntax, err) << option << ": \"" << TerminalSafe(value) << "\" is no " << what << " name (1 to "
                                 << kCapacity << " characters, without extension)\n";
     return std::nullopt;

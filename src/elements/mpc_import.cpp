@@ -52,8 +52,6 @@ constexpr std::string_view kImportRemark = "MPC elements";
 constexpr std::string_view kNoMagnitudeRemark = "No magnitude parameters: M0, N set to 0";
 constexpr double kEquinox = 2000;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::string Quoted(std::string_view text) {
   std::string quoted(1, '"');
   quoted.append(text).append(1, '"');

@@ -10,10 +10,6 @@ namespace {
 
 constexpr double kDaysOfAYear = 365.25;
 
-bool IsDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool IsSeparator(char c) { return c == ' ' || c == '-' || c == '.' || c == '/'; }
 
 // The runs of characters between separators, as far as a date can have

@@ -1,10 +1,14 @@
 // The limits of astronomical twilight at the observer's site: the times of a
-// civil date at which the Sun passes 18 deg below the horizon.
+// civil date at which the Sun passes 18 deg below the horizon, and the
+// nights without darkness. The Sun's altitude and the parabolas the limits
+// are found with (ephemeris/dark_sky_search.h) come with it, for the
+// callers that follow the Sun through a night themselves.
 #pragma once
 
 #include <cstdint>
 
 #include "astro/horizon.h"
+#include "ephemeris/dark_sky_search.h"
 
 // The morning and evening limits in UT, rounded to the whole minute, with
 // their whole hours and minutes. The hours are not brought into 0..24: a
@@ -73,30 +77,3 @@ DarkSkyNight NightOfDate(std::int16_t day, std::int16_t month, std::int16_t year
 // The Sun's lowest point in the night that begins on the date, as
 // NightOfDate gives it, whether or not that night is dark.
 LimitTime SunLowestPoint(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site);
-
-struct EquatorialDirection {
-  double ra;   // hours, 0 <= ra < 24
-  double dec;  // degrees
-};
-// The Sun's direction of date at time t (Julian centuries from 2000.0), from
-// the two largest terms of the equation of centre and a fixed obliquity;
-// about 1 arcminute, enough for times to the minute.
-EquatorialDirection LowPrecisionSun(double t);
-
-// Sine of the Sun's altitude at `hour` hours after `date` (an MJD in UT),
-// for a west-positive longitude and the cosine and sine of the latitude.
-double SunAltitudeSine(double date, double hour, double longitude, double cos_lat, double sin_lat);
-
-// The parabola through (-1, y_minus), (0, y0), (+1, y_plus): its extremum
-// (xe, ye) and its zeros; nz counts the zeros in [-1, 1], and when only
-// one of them lies there it is zero1. Three samples on a straight line
-// have no extremum: then xe = 0, ye = y0 and the line's one zero, if any,
-// stands in both zero1 and zero2.
-struct QuadraticRoots {
-  double xe;
-  double ye;
-  double zero1;
-  double zero2;
-  std::int16_t nz;
-};
-QuadraticRoots QuadraticZeros(double y_minus, double y0, double y_plus);

@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kSignificantDigits = 12;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // True when the whole text is one number: sign, digits, an optional point with
 // digits, an optional exponent.
 bool IsWholeReal(std::string_view text) {

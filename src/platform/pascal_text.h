@@ -24,6 +24,14 @@ std::optional<std::int32_t> ParseInt(std::string_view text);
 std::string PadLeft(std::string_view text, std::size_t width);
 // Blanks on the right up to `width`; a longer text stays as it is.
 std::string PadRight(std::string_view text, std::size_t width);
+// The digits 0 to 9, and a text of nothing else that is not empty.
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsDigits(std::string_view text) {
+  for (const char c : text)
+    if (!IsDigit(c)) return false;
+  return !text.empty();
+}
+
 // The capital of a small letter a to z; every other character as it is.
 inline char UpCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 inline std::uint8_t UpCase(std::uint8_t c) { return static_cast<std::uint8_t>(UpCase(static_cast<char>(c))); }

@@ -1,10 +1,11 @@
-// One observation as a line of the 80-column report layout of the
-// International Comet Quarterly (ICQ), written and read.
+// One observation written as a line of the 80-column report layout of the
+// International Comet Quarterly (ICQ); tools/icq_reader.h reads such a line
+// back.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "observations/observation_record.h"
 
@@ -20,15 +21,3 @@ inline constexpr std::size_t kIcqLineLength = 80;
 // observation read from an ICQ line gets back the columns that no field of
 // the record holds (see ObservationFromIcqLine).
 std::string IcqLine(const ObservationRecord& record);
-
-// The observation of an ICQ line, stored as the input form stores its
-// fields, or the reason why the line is none. A line of 130 or more columns
-// (the CCD extension) is read for its first 80, a shorter one is taken as
-// filled with blanks to 80. The comet's name is its designation, in the
-// record's own form: "C/1995 O1", "P/2010 H2", "12P", "73P-C". The columns
-// that no field holds (the notes in 26 and 55, the tail's unit in 64, the
-// publication code and its note in 69-75) stand in the last remark line as
-//   ICQ 26[ ] 55[ ] 64[ ] 69-75[ICQ 22*]
-// which IcqLine puts back while the line keeps that form; an observation
-// whose kept columns are all blank gets no such line.
-std::variant<ObservationRecord, std::string> ObservationFromIcqLine(std::string_view line);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "chart/chart_labels.h"
 #include "support/xml_reader.h"
 
 namespace {

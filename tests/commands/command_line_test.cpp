@@ -57,6 +57,8 @@ TEST_F(PlanningCommands, RefusalsAndFailuresWriteNothing) {
       {tonight, {"--min-altitude", "91"}, 2, "--min-altitude: 91 is out of range (-90 to 90)"},
       {tonight, {"--limit", "x"}, 2, "--limit: \"x\" is not a number"},
       {tonight, {"--file", "Komet.dat.x"}, 2, "--file: \"Komet.dat.x\" is no elements file name"},
+      {tonight, {"--file", "Komet.dat"}, 2, "--file: \"Komet.dat\" is no elements file name"},
+      {tonight, {"--file", "Ko\x1Bmet"}, 2, "--file: \"Ko\\x1bmet\" is no elements file name"},
       // The command line itself.
       {ephemeris, {}, 2, "COMET is missing"},
       {ephemeris, {"A3", "B4"}, 2, "unexpected argument B4"},

@@ -7,6 +7,7 @@
 #include "astro/calendar.h"
 #include "astro/frames.h"
 #include "astro/sun.h"
+#include "ephemeris/dark_sky_search.h"
 
 namespace {
 

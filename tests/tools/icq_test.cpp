@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/pascal_text.h"
+#include "tools/icq_reader.h"
 
 namespace {
 

@@ -1,0 +1,85 @@
+// The Sun's altitude through a civil date at the observer's site, and the
+// search for the hours at which it passes 18 deg below the horizon, rising
+// in the morning and setting in the evening: samples at whole local hours
+// and parabolas through three of them at a time (Montenbruck & Pfleger,
+// Astronomy on the Personal Computer, ch. 3). The twilight limits and the
+// nights of ephemeris/twilight.h are built on it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "astro/horizon.h"
+#include "astro/sun.h"
+
+struct EquatorialDirection {
+  double ra;   // hours, 0 <= ra < 24
+  double dec;  // degrees
+};
+// The Sun's direction of date at time t (Julian centuries from 2000.0), from
+// the two largest terms of the equation of centre and a fixed obliquity;
+// about 1 arcminute, enough for times to the minute.
+EquatorialDirection LowPrecisionSun(double t);
+
+// Sine of the Sun's altitude at `hour` hours after `date` (an MJD in UT),
+// for a west-positive longitude and the cosine and sine of the latitude.
+double SunAltitudeSine(double date, double hour, double longitude, double cos_lat, double sin_lat);
+
+// The parabola through (-1, y_minus), (0, y0), (+1, y_plus): its extremum
+// (xe, ye) and its zeros; nz counts the zeros in [-1, 1], and when only
+// one of them lies there it is zero1. Three samples on a straight line
+// have no extremum: then xe = 0, ye = y0 and the line's one zero, if any,
+// stands in both zero1 and zero2.
+struct QuadraticRoots {
+  double xe;
+  double ye;
+  double zero1;
+  double zero2;
+  std::int16_t nz;
+};
+QuadraticRoots QuadraticZeros(double y_minus, double y0, double y_plus);
+
+// The search through one civil date at one site: the date's local
+// midnight, the site, and what the hourly samples of the Sun's altitude
+// are turned on from, worked out once for the date.
+struct DarkSkySearch {
+  double date;  // local midnight, in UT
+  double longitude;
+  double cos_lat;
+  double sin_lat;
+  double sin_h0;
+  // At midnight: the cosines and sines of the Sun's anomaly and longitude
+  // and of the sidereal time as an angle; the equation of centre.
+  CosSin anomaly0{};
+  CosSin longitude0{};
+  CosSin sidereal0{};
+  double centre0 = 0;  // arcseconds
+  double theta0 = 0;   // the sidereal time at midnight as an angle
+  // LocalSiderealTime counts UT from the whole MJD (0 h UT) before the
+  // instant; where the day changes, its polynomial in that day's T moves the
+  // time by some 1e-8 h against the run of the hours. The whole MJD of
+  // midnight, and the steps (radians) at the next two, worked out when an
+  // hour past them is first sampled.
+  double day0 = 0;
+  mutable std::optional<double> day_steps[2]{};
+
+  // The sine of the Sun's altitude above that of the limit at `hour` local
+  // hours from midnight, as SunAltitudeSine gives it.
+  double AboveLimit(double hour) const { return SunAltitudeSine(date, hour, longitude, cos_lat, sin_lat) - sin_h0; }
+};
+DarkSkySearch DarkSkySearchOf(std::int16_t day, std::int16_t month, std::int16_t year, const SiteHorizon& site);
+
+// The local hours, from the date's midnight, at which the Sun rises through
+// -18 deg and sets through it.
+struct DarkSkyCrossings {
+  double rise;
+  double set;
+};
+// Both crossings of the date, or nothing where it has not both (no
+// astronomical night, or no rise above -18 deg). With the crossings of an
+// earlier date at the same site (local hours of this date's day), the
+// hours around them are sampled first, and the rest of the day only where
+// that could change the result: the crossings are those of the search
+// through the whole day either way, to the bit.
+std::optional<DarkSkyCrossings> CrossingsOfDate(const DarkSkySearch& search,
+                                                const std::optional<DarkSkyCrossings>& earlier);

@@ -1,0 +1,222 @@
+#include "tools/icq_reader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "astro/calendar.h"
+#include "platform/pascal_text.h"
+#include "tools/icq.h"
+#include "tools/icq_columns.h"
+
+using icq::At;
+using icq::Columns;
+using icq::IsCapital;
+using icq::IsNumberCharacter;
+using icq::IsSmall;
+using icq::KeptColumnsRemark;
+
+namespace {
+
+std::string ColumnsText(Columns columns) {
+  return columns.first == columns.last
+             ? "column " + std::to_string(columns.first)
+             : "columns " + std::to_string(columns.first) + "-" + std::to_string(columns.last);
+}
+
+// The columns of the fields.
+constexpr Columns kNumber{1, 3};
+constexpr Columns kDesignation{4, 10};
+constexpr Columns kComet{1, 11};
+constexpr Columns kDate{12, 25};
+constexpr Columns kYear{12, 15};
+constexpr Columns kMonth{17, 18};
+constexpr Columns kDay{20, 21};
+constexpr Columns kHundredths{23, 24};
+constexpr std::size_t kThousandthsColumn = 25;
+constexpr Columns kMethod{27, 27};
+constexpr Columns kMagnitude{28, 33};
+constexpr Columns kReference{34, 35};
+constexpr Columns kAperture{36, 40};
+constexpr Columns kInstrument{41, 41};
+constexpr Columns kFocalRatio{42, 43};
+constexpr Columns kMagnification{44, 47};
+constexpr Columns kComa{49, 54};
+constexpr Columns kCondensation{56, 57};
+constexpr Columns kTail{59, 63};
+constexpr Columns kPositionAngle{65, 67};
+constexpr Columns kObserver{76, 80};
+
+// Lines of the CCD extension run on from column 81; the ICQ gives them 130
+// columns and more.
+constexpr std::size_t kExtendedLineLength = 130;
+
+// The designation in the record's form from columns 1-11, or nothing.
+std::optional<std::string> DesignationOf(std::string_view line) {
+  const std::string_view number = Trimmed(At(line, kNumber));
+  const char tenth = line[9], eleventh = line[10];
+  // Small letters in 10 and 11 name a fragment, a capital in 11 as well.
+  std::string fragment;
+  std::string_view provisional = At(line, kDesignation);
+  if (IsSmall(tenth) && IsSmall(eleventh)) {
+    fragment = {UpCase(tenth), UpCase(eleventh)};
+    provisional.remove_suffix(1);
+  } else if (IsSmall(eleventh) || IsCapital(eleventh)) {
+    fragment = {UpCase(eleventh)};
+  } else if (eleventh != ' ') {
+    return std::nullopt;
+  } else if (IsSmall(tenth)) {
+    fragment = {UpCase(tenth)};
+    provisional.remove_suffix(1);
+  }
+  provisional = TrimmedRight(provisional);
+  const std::string dash_fragment = fragment.empty() ? "" : "-" + fragment;
+
+  if (IsDigits(number)) {
+    if (!provisional.empty()) return std::nullopt;
+    return std::string(number) + "P" + dash_fragment;
+  }
+  if (!number.empty() && number != "P") return std::nullopt;
+  // The year, the half-month letter and what follows it: "1995O1", "2019LD2".
+  if (provisional.size() < 6 || !IsDigits(provisional.substr(0, 4)) || !IsCapital(provisional[4]) ||
+      !std::all_of(provisional.begin() + 5, provisional.end(), [](char c) { return IsDigit(c) || IsCapital(c); }))
+    return std::nullopt;
+  return std::string(number.empty() ? "C" : "P") + "/" + std::string(provisional.substr(0, 4)) + " " +
+         std::string(provisional.substr(4)) + dash_fragment;
+}
+
+struct DateColumns {
+  std::int16_t year, month, day;
+  double day_thousandths;
+};
+
+// Year, month and day with two or three decimals, the separating columns blank.
+std::optional<DateColumns> DateOf(std::string_view line) {
+  const std::string_view year = At(line, kYear), month = At(line, kMonth), day = At(line, kDay),
+                         hundredths = At(line, kHundredths);
+  const char thousandths = line[kThousandthsColumn - 1];
+  if (!IsDigits(year) || !IsDigits(month) || !IsDigits(day) || !IsDigits(hundredths) || line[15] != ' ' ||
+      line[18] != ' ' || line[21] != '.' || !(thousandths == ' ' || IsDigit(thousandths)))
+    return std::nullopt;
+  const auto whole = [](std::string_view digits) { return static_cast<std::int16_t>(*ParseInt(digits)); };
+  DateColumns date{whole(year), whole(month), whole(day), 0};
+  if (!IsCalendarDate(date.day, date.month, date.year)) return std::nullopt;
+  date.day_thousandths = thousandths == ' ' ? whole(hundredths) * 10.0 : whole(std::string(hundredths) + thousandths);
+  return date;
+}
+
+// A magnitude without its marks: digits with a point and a sign.
+bool IsMagnitude(std::string_view number) {
+  return ParseReal(number).has_value() && std::all_of(number.begin(), number.end(), IsNumberCharacter);
+}
+
+// Columns 28-33 as the input form stores a brightness: "[" first, ":" last,
+// in 6; six blanks where no magnitude was given.
+std::optional<std::string> BrightnessOf(std::string_view line) {
+  std::string_view field = At(line, kMagnitude);
+  const bool fainter = field.front() == '[';
+  const bool uncertain = field.back() == ':';
+  if (fainter) field.remove_prefix(1);
+  if (uncertain) field.remove_suffix(1);
+  const std::string_view number = Trimmed(field);
+  if (number.empty() && !fainter && !uncertain) return std::string(6, ' ');
+  if (!IsMagnitude(number)) return std::nullopt;
+  std::string brightness = fainter ? "[" : "";
+  brightness += number;
+  if (uncertain) brightness += ':';
+  return PadRight(brightness, 6);
+}
+
+// The columns of a field of the record, and what the field holds.
+struct TextField {
+  Columns at;
+  const char* what;
+};
+
+// The fields of a line read as texts into the record's fields; the first
+// that the record cannot hold is remembered as the reason why the line
+// cannot be taken.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view line) : line_(line) {}
+
+  // The text of the columns without the blanks around it, padded to
+  // `capacity`.
+  std::string Text(const TextField& field, std::size_t capacity) {
+    return Held(field, Trimmed(At(line_, field.at)), capacity);
+  }
+  // A coma or a tail: a mark in the first column, then the number.
+  std::string MarkedText(const TextField& field, std::size_t capacity) {
+    const std::string_view columns = At(line_, field.at);
+    if (columns.front() == ' ' || IsNumberCharacter(columns.front())) return Text(field, capacity);
+    return Held(field, columns.front() + std::string(Trimmed(columns.substr(1))), capacity);
+  }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string Held(const TextField& field, std::string_view text, std::size_t capacity) {
+    if (text.size() > capacity && reason_.empty())
+      reason_ = std::string(field.what) + " \"" + std::string(text) + "\" (" + ColumnsText(field.at) +
+                ") is longer than the " + std::to_string(capacity) + " characters the record holds";
+    return PadRight(text, capacity);
+  }
+  std::string_view line_;
+  std::string reason_;
+};
+
+bool HasControlBytes(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+  });
+}
+
+}  // namespace
+
+std::variant<ObservationRecord, std::string> ObservationFromIcqLine(std::string_view text) {
+  if (Trimmed(text).empty()) return std::string("blank line");
+  if (HasControlBytes(text)) return "a control byte in the line \"" + std::string(TrimmedRight(text)) + "\"";
+  if (text.starts_with(kIcqTemplateLine.substr(0, 10))) return std::string("the template line of the columns");
+  const std::string_view beyond = text.size() > kIcqLineLength ? text.substr(kIcqLineLength) : std::string_view();
+  if (!Trimmed(beyond).empty() && text.size() < kExtendedLineLength)
+    return "a line of " + std::to_string(TrimmedRight(text).size()) + " columns: an ICQ line has 80, or " +
+           std::to_string(kExtendedLineLength) + " and more with the CCD extension";
+  const std::string line = PadRight(text.substr(0, std::min(text.size(), kIcqLineLength)), kIcqLineLength);
+
+  const std::optional<std::string> designation = DesignationOf(line);
+  if (!designation)
+    return ColumnsText(kComet) + " hold no comet designation: \"" + std::string(TrimmedRight(At(line, kComet))) + "\"";
+  constexpr std::size_t kDesignationCapacity = decltype(ObservationRecord::provisional_designation)::kCapacity;
+  if (designation->size() > kDesignationCapacity)
+    return "the designation " + *designation + " is longer than the " + std::to_string(kDesignationCapacity) +
+           " characters the record holds";
+  const std::optional<DateColumns> date = DateOf(line);
+  if (!date) return ColumnsText(kDate) + " hold no date: \"" + std::string(At(line, kDate)) + "\"";
+  const std::optional<std::string> brightness = BrightnessOf(line);
+  if (!brightness) return ColumnsText(kMagnitude) + " hold no magnitude: \"" + std::string(At(line, kMagnitude)) + "\"";
+
+  ObservationRecord o;
+  o.comet_name = PadRight(*designation, 32);
+  o.provisional_designation = PadRight(*designation, 12);
+  o.obs_year = date->year;
+  o.obs_month = date->month;
+  o.obs_day = date->day;
+  o.day_thousandths = date->day_thousandths;
+  o.magnitude_method = At(line, kMethod);
+  o.brightness = *brightness;
+  o.magnitude_reference = At(line, kReference);
+  LineReader reader(line);
+  o.aperture = reader.Text({kAperture, "the aperture"}, 4);
+  o.instrument_type = At(line, kInstrument);
+  o.focal_ratio = reader.Text({kFocalRatio, "the focal ratio"}, 2);
+  o.magnification = reader.Text({kMagnification, "the magnification"}, 4);
+  o.coma_diameter = reader.MarkedText({kComa, "the coma diameter"}, 5);
+  o.degree_of_condensation = reader.Text({kCondensation, "the degree of condensation"}, 2);
+  o.tail_length = reader.MarkedText({kTail, "the tail length"}, 5);
+  o.tail_position_angle = reader.Text({kPositionAngle, "the position angle"}, 3);
+  o.observer_code = At(line, kObserver);
+  if (!reader.reason().empty()) return reader.reason();
+  const std::string kept = KeptColumnsRemark(line);
+  if (kept != KeptColumnsRemark(std::string(kIcqLineLength, ' '))) o.remarks.back() = kept;
+  return o;
+}
