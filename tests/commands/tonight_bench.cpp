@@ -46,7 +46,7 @@ std::string ElementsLine(int n, Draws& draws) {
   const double perihelion = MjdFromDate(20, 10, 2024, 0) + draws.Uniform(-3000, 3000);
   const CalendarDate date = DateFromMjd(perihelion);
   const double peri = draws.Uniform(0, 360), node = draws.Uniform(0, 360), incl = draws.Uniform(0, 60);
-  char designation[16], name[64], line[256];
+  char designation[32], name[96], line[256];
   std::snprintf(designation, sizeof designation, "C/2%03d A%d", n / 100, n % 100 + 1);
   std::snprintf(name, sizeof name, "%s (Bench)", designation);
   std::snprintf(line, sizeof line,
