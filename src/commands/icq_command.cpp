@@ -93,7 +93,6 @@ constexpr std::string_view kHelp =
     "not be read or written (nothing is then written), 2 for a wrong command line.\n";
 
 constexpr CommandOption kImportOption{"--import", true};
-constexpr CommandOption kObservationsOption{"--observations", true};
 constexpr CommandOption kCometOption{"--comet", true};
 constexpr CommandOption kFromOption{"--from", true};
 constexpr CommandOption kToOption{"--to", true};

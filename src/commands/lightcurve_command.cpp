@@ -118,7 +118,6 @@ constexpr std::string_view kHelp =
     "observation of it to fit (none selected, or upper limits only), 2 for a\n"
     "wrong command line.\n";
 
-constexpr CommandOption kObservationsOption{"--observations", true};
 constexpr CommandOption kSvgOption{"--svg", true};
 constexpr CommandOption kFromDateOption{"--from", true};
 constexpr CommandOption kToDateOption{"--to", true};

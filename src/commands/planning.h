@@ -27,6 +27,8 @@ inline constexpr CommandOption kCsvOption{"--csv", false};
 inline constexpr std::array<CommandOption, 5> kPlanningOptions = {kLatitudeOption, kLongitudeOption,
                                                                   kUtCorrectionOption, kFileOption, kCsvOption};
 extern const std::string_view kPlanningOptionsHelp;
+// The observations file of the commands that read or write observations.
+inline constexpr CommandOption kObservationsOption{"--observations", true};
 // Its parts for a command that writes a file: the lines of the site's and
 // the elements file's options, and the sentence on where they come from.
 extern const std::string_view kSiteOptionsHelp;
