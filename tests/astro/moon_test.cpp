@@ -126,7 +126,7 @@ TEST(Moon, AboveTheHorizonWhenItsAltitudeIsPositive) {
 }
 
 TEST(Moon, WarnsForYearsBefore1583AndComputesAllTheSame) {
-  for (const std::int16_t year : {1582, 1583}) {
+  for (const std::int16_t year : {std::int16_t{1582}, std::int16_t{1583}}) {
     LineCollector messages;
     const MoonState moon = MoonCircumstances(1, 6, year, 20, kSite, messages);
     EXPECT_TRUE(std::isfinite(moon.moon_illuminated_percent));

@@ -112,7 +112,8 @@ TEST(Twilight, ASearchNextToEarlierLimitsFindsWhatTheWholeDayFinds) {
       equator.latitude = 0;
       for (const int step : {1, 6}) {
         TwilightLimits running{};
-        for (double mjd = MjdFromDate(1, 1, 1997, 0); mjd < MjdFromDate(1, 1, 1997 + step, 0); mjd += step) {
+        for (double mjd = MjdFromDate(1, 1, 1997, 0);
+             mjd < MjdFromDate(1, 1, static_cast<std::int16_t>(1997 + step), 0); mjd += step) {
           const CalendarDate d = DateFromMjd(mjd);
           SCOPED_TRACE(testing::Message() << "latitude " << latitude << " longitude " << site.longitude << " on "
                                           << d.day << "." << d.month << "." << d.year);
@@ -173,7 +174,8 @@ TEST(Twilight, LimitsAreThoseOfTheParabolasThroughEveryHour) {
   for (int s = 0; s < 24; ++s) {
     const ObservingSite site{-89.5 + 179.0 * ((s * 7) % 24) / 23, -180.0 + 15.7 * s, std::trunc(s / 2.0) - 6};
     TwilightLimits running{};
-    for (double mjd = MjdFromDate(1, 1, 1650 + 31 * s, 0); mjd < MjdFromDate(1, 1, 1652 + 31 * s, 0); mjd += 11) {
+    const auto year = [&](int first) { return static_cast<std::int16_t>(first + 31 * s); };
+    for (double mjd = MjdFromDate(1, 1, year(1650), 0); mjd < MjdFromDate(1, 1, year(1652), 0); mjd += 11) {
       const CalendarDate d = DateFromMjd(mjd);
       SCOPED_TRACE(testing::Message() << "latitude " << site.latitude << " longitude " << site.longitude << " on "
                                       << d.day << "." << d.month << "." << d.year);
