@@ -24,11 +24,6 @@ double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, 
   return AltitudeAt(MjdFromDate(day, month, year, hour), ra, dec, site);
 }
 
-double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, double hour, double ra, double dec,
-                       const ObservingSite& site) {
-  return HorizonAltitude(day, month, year, hour, ra, dec, SiteHorizon(site));
-}
-
 double AltitudeAt(double mjd, double ra, double dec, const SiteHorizon& site) {
   return AltitudeAt(mjd, ra, std::sin(Radians(dec)), std::cos(Radians(dec)), site);
 }

@@ -13,12 +13,12 @@ struct ObservingSite {
 };
 
 // A site with the sine and cosine of its latitude, which every altitude
-// there takes: worked out once for a run of dates. The routines that take
-// it take a plain site as well, and work the two out for that one call.
+// there takes: worked out once for a run of dates. A plain site passed to
+// the routines that take it works the two out for that one call.
 struct SiteHorizon : ObservingSite {
   double sin_lat;
   double cos_lat;
-  explicit SiteHorizon(const ObservingSite& site);
+  SiteHorizon(const ObservingSite& site);
   SiteHorizon() : SiteHorizon(ObservingSite{}) {}
 };
 
@@ -41,8 +41,6 @@ double AltitudeOfDirection(const Vector3& direction, const Vector3& zenith);
 // precession to the date.
 double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, double hour, double ra, double dec,
                        const SiteHorizon& site);
-double HorizonAltitude(std::int16_t day, std::int16_t month, std::int16_t year, double hour, double ra, double dec,
-                       const ObservingSite& site);
 // The same at `mjd` (UT), and from the sine and cosine of the declination.
 double AltitudeAt(double mjd, double ra, double dec, const SiteHorizon& site);
 double AltitudeAt(double mjd, double ra, double sin_dec, double cos_dec, const SiteHorizon& site);

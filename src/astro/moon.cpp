@@ -232,8 +232,3 @@ MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t y
   moon.moon_above_horizon = moon.altitude > 0 ? 1 : 0;
   return moon;
 }
-
-MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t year, double hour,
-                            const ObservingSite& site, TextSink line_out) {
-  return MoonCircumstances(day, month, year, hour, SiteHorizon(site), line_out);
-}

@@ -31,5 +31,3 @@ struct MoonState {
 // result is computed all the same.
 MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t year, double hour,
                             const SiteHorizon& site, TextSink line_out);
-MoonState MoonCircumstances(std::int16_t day, std::int16_t month, std::int16_t year, double hour,
-                            const ObservingSite& site, TextSink line_out);

@@ -72,16 +72,6 @@ DarkSkyNight NightOfDate(std::int16_t day, std::int16_t month, std::int16_t year
   return {previous, false, RoundToMinute(lowest.hour + site.ut_correction)};
 }
 
-TwilightLimits DarkSkyLimits(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
-                             const TwilightLimits& previous) {
-  return DarkSkyLimits(day, month, year, SiteHorizon(site), previous);
-}
-
-DarkSkyNight NightOfDate(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
-                         const TwilightLimits& previous) {
-  return NightOfDate(day, month, year, SiteHorizon(site), previous);
-}
-
 LimitTime SunLowestPoint(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site) {
-  return RoundToMinute(LowestSun(DarkSkySearchOf(day, month, year, SiteHorizon(site))).hour + site.ut_correction);
+  return RoundToMinute(LowestSun(DarkSkySearchOf(day, month, year, site)).hour + site.ut_correction);
 }

@@ -42,8 +42,6 @@ struct TwilightLimits {
 // The site's latitude worked out once (SiteHorizon) serves a run of dates.
 TwilightLimits DarkSkyLimits(std::int16_t day, std::int16_t month, std::int16_t year, const SiteHorizon& site,
                              const TwilightLimits& previous);
-TwilightLimits DarkSkyLimits(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
-                             const TwilightLimits& previous);
 
 // A time of the date in UT as the limits give it: rounded to the whole
 // minute, not brought into 0..24, with its whole hours and minutes.
@@ -71,8 +69,6 @@ struct DarkSkyNight {
 //   const DarkSkyNight night = NightOfDate(day, month, year, site, limits);
 //   limits = night.limits;
 DarkSkyNight NightOfDate(std::int16_t day, std::int16_t month, std::int16_t year, const SiteHorizon& site,
-                         const TwilightLimits& previous);
-DarkSkyNight NightOfDate(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
                          const TwilightLimits& previous);
 // The Sun's lowest point in the night that begins on the date, as
 // NightOfDate gives it, whether or not that night is dark.

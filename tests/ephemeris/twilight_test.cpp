@@ -48,7 +48,7 @@ TEST(Twilight, UtLimitsDoNotDependOnTheTimeZone) {
   const TwilightLimits utc = DarkSkyLimits(21, 3, 1997, berlin, TwilightLimits{});
   for (const double c : {-2.0, -1.0, 1.0, 2.0}) {
     SCOPED_TRACE(c);
-    const TwilightLimits zoned = DarkSkyLimits(21, 3, 1997, {52.5, -13.4, c}, TwilightLimits{});
+    const TwilightLimits zoned = DarkSkyLimits(21, 3, 1997, ObservingSite{52.5, -13.4, c}, TwilightLimits{});
     EXPECT_NEAR(zoned.morning_limit_ut, utc.morning_limit_ut, 1.001 / 60);
     EXPECT_NEAR(zoned.evening_limit_ut, utc.evening_limit_ut, 1.001 / 60);
   }
@@ -84,13 +84,13 @@ TEST(Twilight, DatesWithoutBothCrossingsKeepThePreviousLimits) {
 TEST(Twilight, LimitsOutsideTheUtDayAreNotWrapped) {
   // A site 75 deg west keeping UT = local + 5: the summer evening limit falls
   // after midnight UT and is counted on from 24 h.
-  const TwilightLimits west = DarkSkyLimits(21, 6, 1997, {40, 75, 5}, TwilightLimits{});
+  const TwilightLimits west = DarkSkyLimits(21, 6, 1997, ObservingSite{40, 75, 5}, TwilightLimits{});
   EXPECT_GT(west.evening_limit_ut, 24);
   EXPECT_EQ(west.evening_limit_hours, std::trunc(west.evening_limit_ut));
   EXPECT_NEAR(Minutes(west.evening_limit_hours, west.evening_limit_minutes), west.evening_limit_ut * 60, 1e-9);
   // Berlin on summer time in July: dawn begins before 0 h UT. The limit is
   // rounded to its nearest minute and its parts still add up to it.
-  const TwilightLimits east = DarkSkyLimits(28, 7, 1997, {52.5, -13.4, -2}, TwilightLimits{});
+  const TwilightLimits east = DarkSkyLimits(28, 7, 1997, ObservingSite{52.5, -13.4, -2}, TwilightLimits{});
   EXPECT_LT(east.morning_limit_ut, 0);
   EXPECT_EQ(east.morning_limit_hours, 0);
   EXPECT_LT(east.morning_limit_minutes, 0);
@@ -233,7 +233,7 @@ TEST(Twilight, ANightWithDarknessKeepsTheLimits) {
     EXPECT_TRUE(night.dark);
     ExpectSameLimits(night.limits, DarkSkyLimits(c.day, c.month, c.year, c.site, kEarlier));
   }
-  const DarkSkyNight polar = NightOfDate(21, 12, 1997, {85, -20, -1}, kEarlier);
+  const DarkSkyNight polar = NightOfDate(21, 12, 1997, ObservingSite{85, -20, -1}, kEarlier);
   EXPECT_TRUE(polar.dark);
   ExpectSameLimits(polar.limits, kEarlier);
 }
