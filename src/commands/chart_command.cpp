@@ -72,7 +72,6 @@ constexpr std::string_view kHelpAfterSite =
     "catalogues could not be read, there is no such comet, the track does not fit\n"
     "on a chart or FILE could not be written, 2 for a wrong command line.\n";
 
-constexpr CommandOption kSvgOption{"--svg", true};
 constexpr std::array<CommandOption, 12> kOptions = {{kSvgOption,
                                                      kFromOption,
                                                      kCountOption,

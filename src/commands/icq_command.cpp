@@ -94,8 +94,6 @@ constexpr std::string_view kHelp =
 
 constexpr CommandOption kImportOption{"--import", true};
 constexpr CommandOption kCometOption{"--comet", true};
-constexpr CommandOption kFromOption{"--from", true};
-constexpr CommandOption kToOption{"--to", true};
 constexpr CommandOption kTemplateOption{"--template", false};
 constexpr std::array<CommandOption, 7> kOptions = {
     {kImportOption, kObservationsOption, kFileOption, kCometOption, kFromOption, kToOption, kTemplateOption}};

@@ -118,16 +118,13 @@ constexpr std::string_view kHelp =
     "observation of it to fit (none selected, or upper limits only), 2 for a\n"
     "wrong command line.\n";
 
-constexpr CommandOption kSvgOption{"--svg", true};
-constexpr CommandOption kFromDateOption{"--from", true};
-constexpr CommandOption kToDateOption{"--to", true};
 constexpr CommandOption kObserverOption{"--observer", true};
 constexpr CommandOption kMethodOption{"--method", true};
 constexpr CommandOption kNoUncertainOption{"--no-uncertain", false};
 constexpr CommandOption kOnePerNightOption{"--one-per-night", false};
 constexpr CommandOption kSplitOption{"--split", false};
 constexpr std::array<CommandOption, 11> kOptions = {{kObservationsOption, kFileOption, kSvgOption, kCsvOption,
-                                                     kFromDateOption, kToDateOption, kObserverOption, kMethodOption,
+                                                     kFromOption, kToOption, kObserverOption, kMethodOption,
                                                      kNoUncertainOption, kOnePerNightOption, kSplitOption}};
 constexpr CommandSyntax kSyntax{"orbivex-lightcurve", kUsage, kOptions, 1};
 
@@ -184,8 +181,8 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
     return options.observations.has_value();
   }
   LightCurveSelection& selection = options.selection;
-  if (option == kFromDateOption.name || option == kToDateOption.name) {
-    std::optional<CalendarDate>& date = option == kFromDateOption.name ? selection.from : selection.to;
+  if (option == kFromOption.name || option == kToOption.name) {
+    std::optional<CalendarDate>& date = option == kFromOption.name ? selection.from : selection.to;
     date = DateValue(kSyntax, option, value, err);
     return date.has_value();
   }

@@ -29,6 +29,10 @@ inline constexpr std::array<CommandOption, 5> kPlanningOptions = {kLatitudeOptio
 extern const std::string_view kPlanningOptionsHelp;
 // The observations file of the commands that read or write observations.
 inline constexpr CommandOption kObservationsOption{"--observations", true};
+// The end of a span of dates, whose start is --from (below).
+inline constexpr CommandOption kToOption{"--to", true};
+// The picture of the commands that draw one, a NAME.svg.
+inline constexpr CommandOption kSvgOption{"--svg", true};
 // Its parts for a command that writes a file: the lines of the site's and
 // the elements file's options, and the sentence on where they come from.
 extern const std::string_view kSiteOptionsHelp;
