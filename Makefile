@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two everyday commands: `make run` and `make test`; `make install`,
 # `make uninstall` and `make package` for a system of your own.
 BUILD     ?= build

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `make install` and the package put in place: the commands of
 # ORBIVEX_COMMANDS with their manual pages, the README, and under
 # share/orbivex the deep-sky objects of the appulse search and a ready demo

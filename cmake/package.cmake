@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make package`: a Debian package of what is installed, for /usr.
 set(ORBIVEX_PACKAGE_MAINTAINER "ORBIVEX developers <orbivex@example.org>"
     CACHE STRING "The Maintainer field of the Debian package: name <address>")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DMANIFEST=FILE -DPROGRAM=bin/orbivex -DFOLDERS=share/orbivex;... -P uninstall.cmake
 #
 # Removes every file that FILE, the install_manifest.txt of an installation,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comet's brightness law m = M0 + 5 log delta + 2.5 N log r fitted to
 // the points of its light curve by least squares.
 #pragma once

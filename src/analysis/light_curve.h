@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The light curve of one comet from the observer's own magnitude estimates:
 // which observations are the comet's, and for each the distances r from the
 // Sun and delta from the Earth at its instant, computed as the program's

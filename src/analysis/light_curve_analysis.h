@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A light-curve analysis as a whole: the comet's points, the selection of
 // them that the analysis takes, and the law fitted to that selection, over
 // the whole curve or before and after perihelion apart.

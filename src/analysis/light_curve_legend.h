@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The legend of the light curve's picture, below the panels where it hides
 // no point: the laws with their errors, the observers' marks with their
 // counts, and what the marks mean.

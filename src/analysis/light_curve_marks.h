@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The marks of the observations in the light curve's picture: the most
 // frequent observers' shapes and colours, the others' shared grey, filled
 // for a seen estimate, open for an uncertain one, a triangle for one not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One panel of the light curve's picture: the box it draws in with the
 // values its edges stand for, its grid, box and labels, and the lines and
 // texts drawn in it, the laws among them.

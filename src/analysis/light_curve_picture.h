@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The light curve as a picture in two panels. Above, the observations
 // against time, bright at the top, with perihelion marked, the law of the
 // elements as a broad pale band and the fitted law (or the laws before and

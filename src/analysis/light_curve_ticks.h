@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ticks along the edges of the light curve's panels: dates across a
 // span of days to millennia, and round numbers of magnitudes and log r.
 #pragma once

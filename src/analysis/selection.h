@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which of a comet's estimates a light-curve analysis takes, as published
 // analyses of archive data choose them: a window of dates, some observers,
 // some magnitude methods, the sure estimates only, and one estimate per

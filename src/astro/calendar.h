@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calendar dates, the Modified Julian Date and the century time argument.
 //
 // Days are counted as MJD (JD - 2400000.5; MJD 51544.5 is 2000 January 1,

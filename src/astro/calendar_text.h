@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dates and instants written for the world outside the program, in the
 // order of ISO 8601: "2025-03-09", "2025-03-09 17:52".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The circle constants of the whole program, one value each.
 #pragma once
 

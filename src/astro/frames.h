@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trigonometry in degrees and the frame changes that carry a position from
 // a comet's orbit to right ascension and declination.
 //

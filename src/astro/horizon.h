@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sidereal time and the altitude of an object above the observer's horizon.
 #pragma once
 

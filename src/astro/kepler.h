@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Heliocentric position and velocity of a comet from its orbital elements,
 // for every eccentricity the elements file admits (0 < e < 1.2).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Moon's phase and whether it is up, for the columns of an ephemeris.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The integer and fraction rules of the arithmetic the formulas were written
 // for: Trunc and Int round toward zero, Frac keeps the sign of its argument.
 // For the astronomy and ephemeris code; not part of the library's interface.

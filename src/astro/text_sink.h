@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the astronomy writes its few texts: the sexagesimal output of WriteDms
 // and the one-line warnings of the solvers and of the Moon. The library knows
 // nothing of the screen, so the caller hands in whatever receives the text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the star and the deep-sky catalogues of the finder charts share:
 // where Debian's stellarium-data package puts them, the part of the sky a
 // chart asks for, and the error that names a file that is missing, of

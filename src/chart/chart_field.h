@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sky a finder chart shows and where it stands on the picture: the
 // comet's positions, the field chosen around them, and the frame that
 // turns a direction of the sky into a point of the picture.

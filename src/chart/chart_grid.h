@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RA/Dec grid of a finder chart: lines of right ascension and
 // declination at round steps, as many as the field's width allows, and
 // their labels, the declinations at the frame's left edge and the right

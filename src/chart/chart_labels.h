@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The labels of a finder chart and their places: each label's box on the
 // picture, the place beside a mark where it is put, and the space that
 // lets a label in only where it overprints nothing.

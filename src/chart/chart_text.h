@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of a finder chart: the titles that tell what a star, an object
 // or a position of the comet is when the pointer rests on it, and the
 // labels of the grid, the dates and the field's width.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/deep_sky_catalogue.h"
 
 #include <zlib.h>

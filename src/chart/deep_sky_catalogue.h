@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stellarium's deep-sky catalogue as Debian's stellarium-data 0.22 installs
 // it: nebulae/default/catalog.dat, version 3.16, gzip-compressed, with every
 // Messier, NGC and IC object and many more, J2000 positions, sizes and

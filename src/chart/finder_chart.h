@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finder chart: the comet's track over the stars and the deep-sky
 // objects of its field, as observers star-hop to a faint comet. Gnomonic,
 // north up and east to the left, black on white so that it prints; drawn as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stellarium's star catalogues as Debian's stellarium-data 0.22 installs
 // them: stars/default/stars_L_TvM_m.cat for the levels L 0 to 3, Hipparcos
 // and Tycho-2 together complete to about V 10.5, J2000 positions with proper

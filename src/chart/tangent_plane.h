@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gnomonic projection: the sky seen on the plane that touches the
 // celestial sphere at one point, as a camera or the eye at a telescope sees
 // it, so that every great circle is a straight line. The finder charts are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command `orbivex-chart`: a finder chart of one comet of the elements
 // file, its track over the stars and the deep-sky objects of the field, as
 // an SVG picture that prints.

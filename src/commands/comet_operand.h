@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operand COMET of the commands that work on one comet: a text found in
 // the name or the designation of an elements record, or "#N" for record N.
 #pragma once

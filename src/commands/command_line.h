@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one reader of the companions' command lines: options with or without
 // a value, operands, and the two answers every command gives, --help and
 // --version.

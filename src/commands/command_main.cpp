@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every command-line companion: the build compiles this file
 // once for each, with ORBIVEX_COMMAND naming its entry of kCompanions.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command-line companion of ORBIVEX in one table: the name of its
 // executable, its Run function, and what the one main of all of them does
 // around the Run. A new companion is one entry here and one name in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files of the companions: a data file opened with the user told why it
 // cannot be, every record of it read in blocks, and a failure to read or
 // write one said in words that name the file the user knows, never the

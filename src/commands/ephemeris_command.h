@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command `orbivex-ephemeris`: the ephemeris of one comet of the
 // elements file, computed as the program's run computes it, for scripts and
 // a quick look without the full screen.

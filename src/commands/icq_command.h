@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command `orbivex-icq`: an archive of observations in the ICQ's
 // 80-column lines brought into the observations file, and the observations
 // of the file given out as such lines.

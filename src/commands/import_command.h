@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command `orbivex-import [--magnitudes] FILE [NAME]`: the Minor Planet
 // Center's list of comet orbits brought into an elements file.
 #pragma once

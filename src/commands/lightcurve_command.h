@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command `orbivex-lightcurve`: the observer's own magnitude estimates of
 // one comet against time, beside the magnitude its brightness law predicts,
 // and M0 and N fitted to what was seen.

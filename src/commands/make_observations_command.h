@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command `orbivex-make-observations TEXT NAME`, which makes the demo
 // folder's observation file from the readable example observations; built,
 // not installed.

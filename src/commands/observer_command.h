@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command `orbivex-observer`, which shows or writes the observer identity
 // "Beo.USR" that the program itself only reads.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values of the companions' options: numbers within a range, dates,
 // names of data files. Each reader says on `err` why it refuses a value,
 // naming the option.

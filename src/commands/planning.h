@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the planning commands (orbivex-ephemeris, orbivex-tonight, and the
 // light curve for its files) share: the options of the site and of the
 // elements file, their reading, and the elements file and the site read from

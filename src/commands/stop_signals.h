@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A command that stops cleanly by itself on Ctrl-C, SIGTERM and SIGHUP: the
 // signal is only noted, the command breaks off at its next step with its
 // files as they were, and the process then ends as the signal would have

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command `orbivex-tonight`: which comets of the elements file are worth
 // looking at in one night, computed as the program's run computes a position.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paged list from which every function that works on a stored comet
 // lets the user choose one from the active elements file.
 #pragma once

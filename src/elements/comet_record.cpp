@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/comet_record.h"
 
 #include "platform/pascal_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One comet's orbital elements as the elements files hold them, and the few
 // rules every function follows to read and write those files.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The functions of the Database menu. Each is a full-screen dialog on the
 // active elements file (DataDirectory + ActiveFileName + ".dat") that returns
 // to the menu when the user is done or leaves with ESC.

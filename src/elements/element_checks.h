@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ranges that the input and the correction forms give the stored fields
 // of a comet.
 #pragma once

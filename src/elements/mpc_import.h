@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comet elements as the Minor Planet Center publishes them, one comet per line
 // of fixed columns (the list "CometEls.txt"), turned into elements records.
 #pragma once

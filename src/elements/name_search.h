@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a text typed outside the program finds a comet by its name or
 // designation, in the elements file and among the observations alike:
 // letter case and blanks do not matter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored elements of a comet as the report screens show them.
 #pragma once
 

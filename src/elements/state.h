@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comet that the Database functions work on, held for the whole run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The appulse search: a comet followed through a year of dates, and every
 // date on which it passes close to a deep-sky object of the user's file.
 #pragma once

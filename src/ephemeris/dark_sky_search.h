@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Sun's altitude through a civil date at the observer's site, and the
 // search for the hours at which it passes 18 deg below the horizon, rising
 // in the morning and setting in the evening: samples at whole local hours

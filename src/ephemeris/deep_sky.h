@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deep-sky objects of the appulse search: the objects file, the
 // distance of the comet from an object and the lines of the appulse list.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The age of a comet's elements: osculating elements serve for months around
 // their epoch, but years away the planets have moved the comet by degrees,
 // so every computation says once when it uses them more than a year from it.

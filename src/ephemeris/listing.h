@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The positions of the last run on the screen, in a text file and on the
 // printer. None of them computes a position.
 #pragma once

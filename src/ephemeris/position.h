@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comet as seen from the Earth at one instant, and its apparent motion
 // between two positions: the computation of a run without its screen.
 #pragma once

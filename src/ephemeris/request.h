@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three screens that start an ephemeris run or an appulse search: the
 // comet, its stored elements, and the series of dates.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ephemeris run: a position for every date of the request, shown while it
 // is computed and kept in EphemerisTable.
 #pragma once

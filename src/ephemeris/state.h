@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an ephemeris request leaves for the run, and the table of positions the
 // run leaves for the listing, the text file and the printout. Held in memory
 // only, for the whole program run.

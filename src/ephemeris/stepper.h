@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computation of an ephemeris run without its screen, one date after
 // another: the run, the appulse search and the command-line tools all step
 // through the dates of a request with these functions, so that each of them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The limits of astronomical twilight at the observer's site: the times of a
 // civil date at which the Sun passes 18 deg below the horizon, and the
 // nights without darkness. The Sun's altitude and the parabolas the limits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the input, verify and correction screens of an observation share: the
 // frame of the form, the legends of the code letters, the entry rules of
 // the fields that both the input and the correction check, and the UT date

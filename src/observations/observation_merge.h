@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Observations made elsewhere (an archive of ICQ lines, say) brought into an
 // observation file: each in its place by date among the file's own, and
 // none that the file holds already.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paged list from which Verify, Correct, Move, Delete and the ICQ
 // conversion let the user choose one record of the active observation file.
 #pragma once

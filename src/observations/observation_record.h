@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One observation of a comet in the field set of the International Comet
 // Quarterly, as the observation files hold it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Observations written as lines of text, for example observations that are
 // kept readable and turned into an observation file when it is needed.
 //

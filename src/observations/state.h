@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The observation that the Observations functions work on, and the choice
 // of the observation picker, held for the whole run.
 #pragma once

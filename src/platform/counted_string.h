@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text with a length byte and a fixed capacity, as stored in the records.
 // Assigning a longer text cuts it to the capacity; a stored length byte above
 // the capacity is read as the capacity, so a damaged record never reads past

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operating-system services the program was written against: directories,
 // case-insensitive file names, free space, the date, directory search.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signals that end the program from outside (SIGTERM, SIGHUP, SIGINT):
 // the modules that leave something behind register their clean-up here, and
 // the program then ends as the signal would have ended it.

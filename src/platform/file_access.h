@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why a file cannot be written, in words for the user, found out after the
 // fact from the file system: a write-protected folder or file, a folder at
 // the name, a folder that does not exist.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys as the PC delivered them: an ordinary key is its code-page-437 byte, an
 // extended key a zero byte followed by its scan code (Up 0,'H'; Down 0,'P';
 // Left 0,'K'; Right 0,'M'; PgUp 0,'I'; PgDn 0,'Q'; F1..F10 0,59..68).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number to text and back, as the program's screens and files have always done
 // it: fixed-point output right-aligned in a minimum width, and input that skips
 // leading blanks but refuses anything after the number, a trailing blank too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers and counts written for people and programs outside the screen:
 // CSV columns, messages, the labels of a picture.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer port LPT1 is the system print spooler: text written to it
 // collects into one printout, which EndPrintout hands to the spooler as a
 // single job.

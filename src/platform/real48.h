@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 6-byte real of the stored files.
 //
 // Byte 0 is the binary exponent biased by 129 (0 means the value 0), bytes 1..5

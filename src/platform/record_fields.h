@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fields of a fixed-layout record, each stored at its byte offset: a
 // record lists its fields once, in a function that shows every field with its
 // offset to a visitor, and encoding and decoding both walk that one list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed files of fixed-size records, as the old run-time library had them.
 //
 // Opening is the one operation whose failure the caller handles; any other

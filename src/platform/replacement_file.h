@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A new version of a file, written beside it and put in its place in one
 // step, so that a kill, a full disk or a write error leaves the old file
 // byte for byte.

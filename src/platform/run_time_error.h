@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run-time error of the old run-time library: an input/output error
 // after a successful open, which ends the program with its report
 // ("Runtime error <code>: <path>").

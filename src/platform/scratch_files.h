@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scratch files that new versions of files are written in: made under
 // fresh names of their own pattern, removed by a signal that ends the
 // program, and, after a kill, by the next start.

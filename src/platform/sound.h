@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker and the pauses. Every bell of the program rings here: the
 // screen kit's Beep and a bell character written to the screen alike.
 #pragma once

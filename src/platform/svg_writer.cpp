@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/svg_writer.h"
 
 #include "platform/pascal_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures in SVG 1.1 that any web browser shows: the light curve, the
 // finder chart. A picture is built in memory, one element or tag a line, and
 // written to its file in one step: beside its name, and put in its place only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one module that talks to the terminal (ncurses): it presents the text
 // screen model, reads keys, is the speaker (platform/sound.h) while it runs,
 // and gives the terminal back in its old state at every exit.

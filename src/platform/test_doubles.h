@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-ins for the platform's services in tests. Each one takes over its
 // service for as long as it lives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text file read line by line, in code page 437 with any line ends. Text
 // files are written by TextReplacement (platform/text_replacement.h).
 #pragma once

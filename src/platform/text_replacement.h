@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text file (code page 437, CR LF) written beside its name and put in its
 // place in one step once complete, as ReplacementFile does for records.
 #pragma once

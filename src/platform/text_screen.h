@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC text screen as a model: 80 x 25 cells of a code-page-437 byte and an
 // attribute, one current window with its cursor, one current attribute.
 // Every screen of the program writes here; the terminal presents it, and tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/whole_transfer.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes moved to and from a place in an open file as a whole, and the gate
 // that every write of the record and text files asks first, through which a
 // test double makes writes fail.

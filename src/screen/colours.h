@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour roles that every screen names instead of colour numbers; the
 // display mode (colour or monochrome) gives each role its value.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration and the observer identity as the program holds them in
 // memory for the whole run. The shell reads them from their files at start-up
 // and only the configuration screen changes the configuration; every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The estimate of free bytes on the data drive: what every writing operation
 // takes off it before it writes, and what every deleting one gives back. The
 // figures are the program's own and have always been fixed per operation,

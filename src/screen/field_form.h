@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key loop of the form screens: a column of field texts, one of them
 // highlighted, that the user walks through and edits one at a time.
 #pragma once

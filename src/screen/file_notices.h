@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notices about a file that cannot be written: said before a dialog,
 // so that nothing the user types is lost to it, or after a write that
 // failed midway.

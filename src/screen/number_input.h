@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers typed into a field and the range checks every form applies to them:
 // a form asks a field again until its check accepts the text.
 #pragma once

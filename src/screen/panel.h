@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Panels of the screen: a window cleared in its background colour, text
 // written at its places in a text colour, frames drawn in it, the cursor
 // shown or hidden. Positions are (column, row) inside the current window,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test whether the printer can take a printout, and its report.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress box of record moves, deletions and copies: a frame with a bar
 // of blocks and the percentage done above it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys read by the screens' loops, the error signal of every input check,
 // and the standard questions: wait for RETURN, a letter answer, Yes or No.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paged list from which the user chooses one record of a file of
 // fixed-size records: the comet picker and the observation picker are this
 // list with their own line. Pages of 21 records on rows 1 to 21, the key hint

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changes of the order or the number of records of a file of fixed-size
 // records (elements and observations alike), with the progress box the user
 // watches meanwhile, and the question for the position of a record.

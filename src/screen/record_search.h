@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search of a record file by a name and a designation, which the comets
 // and the observations share: the search form, the rule that makes a record
 // a hit, the scratch file Temp.Dat of the hits and the result file they can

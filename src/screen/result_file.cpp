@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/result_file.h"
 
 #include "platform/record_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog around a file that the user names for the program to write: the
 // searches' result files, new observation files, the ICQ text, the element
 // exports and the ephemeris text. Every such dialog stands in the panel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state of the user interface that every screen shares, held for the
 // whole run. Each value says who writes it; ResetSharedState puts them all
 // back for tests. The configuration values are in screen/configuration.h,

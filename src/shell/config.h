@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration record "Orbivex.cfg" and the observer identity "Beo.USR".
 #pragma once
 

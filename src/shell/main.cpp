@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ORBIVEX: comet elements, observations and ephemeris for the observer at
 // the telescope. It works in the current directory; its only arguments are
 // --help and --version.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five pull-down menus and the function behind every item.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's main sequence: start-up, the menu bar with its pull-downs,
 // and the end through EXIT.
 #pragma once

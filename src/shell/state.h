@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell's own state: which pull-down is open, what each remembers, and
 // the item chosen last. Written by the menus alone (shell/menus.h,
 // shell/program.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title frame that stands above and below every pull-down menu: the
 // title, the menu bar and the options line.
 #pragma once

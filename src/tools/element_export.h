@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines in which the planetarium programs Dance of the Planets, GUIDE,
 // ECU (Earth Centered Universe) and Skymap read a comet's elements. Each
 // program reads its own fixed layout, so every field keeps its width.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Tools items that write the elements of comets chosen one by one into a
 // text file for a planetarium program (layouts in tools/element_export.h).
 // Each asks for the file's name (without ".txt"), then lets the user pick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Tools item " Fileviewer ": any text file of the data directory read on
 // the screen, typically the ICQ lines, element exports and ephemerides that
 // the program writes.

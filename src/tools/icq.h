@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One observation written as a line of the 80-column report layout of the
 // International Comet Quarterly (ICQ); tools/icq_reader.h reads such a line
 // back.

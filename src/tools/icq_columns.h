@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the writer and the reader of the ICQ line share: columns counted as
 // the ICQ's own description counts them, the characters that designations
 // and numbers are made of, and the remark line that keeps the columns no

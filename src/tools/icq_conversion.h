@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Tools function that writes a range of observations of the observation
 // file as ICQ lines into a text file the user names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An observation read from a line of the 80-column report layout of the
 // International Comet Quarterly (ICQ), as tools/icq.h writes it.
 #pragma once

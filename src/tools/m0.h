@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The absolute brightness parameter M0 of a comet from one observation.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Tools item " Calculate M0 ".
 #pragma once
 

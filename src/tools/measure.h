@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scale of a photograph from two stars of known position and their
 // distance on the image.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Tools item " Measure Images ": the scale of a photograph from the
 // coordinates of two stars on it and their distance on the image.
 #pragma once

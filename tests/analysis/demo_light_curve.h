@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo folder's light curve of C/2023 A3, from the elements and the
 // observations in data/ as make run turns them into its files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis of a light curve of 100,000 estimates, as an archive of a
 // great comet holds them: the selection of a window, some observers and
 // methods and one estimate per observer and night, and the law fitted to it

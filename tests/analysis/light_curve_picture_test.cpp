@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The light curve's pictures: those the README shows, of the demo data, are
 // what the program draws from them, byte for byte.
 #include "analysis/light_curve_picture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which estimates a light-curve analysis takes, and the law fitted to them:
 // each option of the selection takes the estimates it describes, on a small
 // table of estimates and on the demo data, and the fit of every selection,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole ephemeris run as the menu starts it, 365 positions in twilight
 // mode, with the run screen written to the screen model (the terminal aside).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One step of an ephemeris run in twilight mode, with everything it computes
 // except the screen: the Sun of date precessed to 2000.0, the comet's state
 // precessed from the equinox of its elements, the Moon, the comet's altitude

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 365-position run of ephemeris_run_bench with its screen presented on a
 // real terminal: the program runs in a child process on an 80 x 25
 // pseudo-terminal and reports the processor time it spent from the start of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ephemeris run that the benchmarks measure: Hale-Bopp from 1 January
 // 1997, 365 positions at the evening limit of twilight, requested through
 // the request screen as the menu does it.

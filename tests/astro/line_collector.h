@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Receives what the astronomy writes to its text sink, one entry per call.
 #pragma once
 

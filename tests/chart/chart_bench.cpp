@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A ten-degree finder chart to magnitude 10.5 from the installed
 // stellarium-data, at sky positions from the thinnest to the densest: the
 // zones of the field read, the deep-sky catalogue inflated and searched, the

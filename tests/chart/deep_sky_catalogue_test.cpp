@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deep-sky catalogue: the Messier, NGC and IC objects of the field with
 // their names, magnitude, size and orientation; another version or a
 // damaged file refused by name; and the installed package's Messier objects.

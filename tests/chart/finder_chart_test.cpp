@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's geometry: a field centred on the track wherever it runs (across
 // 0 h, round a pole), distances on the picture in proportion to the angles
 // across the whole field, the grid's labels east to the left and north up,

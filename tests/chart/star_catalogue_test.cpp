@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The star catalogue: stars come back where they were put, moved by their
 // proper motions, from the zones of the field only; a file of another
 // version or a damaged one is refused by name; and the installed package

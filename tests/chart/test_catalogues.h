@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tiny catalogues in the formats of stellarium-data, made by the tests: a
 // handful of stars put into the zones the files would give them, and
 // deep-sky objects in a gzip-compressed stream, so that the readers and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orbivex-chart: a comet passing the Beehive cluster (M 44) drawn over the
 // cluster's stars, each at the place one gnomonic projection gives it, north
 // up and east to the left, with every position of the comet and its date;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What orbivex-ephemeris and orbivex-tonight share: their answer to a wrong
 // command line or a missing file, and that neither writes a file; and what
 // every command shares, that it shows what was typed only as safe text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every companion's main does around its Run: --version and --help, a
 // file that fails after it was opened said in words, and the scratch files
 // that killed programs left removed where the command writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file the user named that cannot be written is said in words: what
 // failed, on which file, and that the old one is left as it was; never a
 // run-time error number nor the name of the scratch file beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orbivex-icq: an archive of ICQ lines comes in once, in date order and
 // with its comets' names, and goes out again line for line; what is no
 // observation is named, and a failure writes nothing.

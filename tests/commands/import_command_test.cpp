@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orbivex-import: the list's good lines appended to the elements file, every
 // other one reported, and the file as it was after any failure or stop.
 #include "commands/import_command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orbivex-lightcurve over a log of 100,000 observations of C/2023 A3, the
 // elements imported from data/ by orbivex-import's own code. The whole
 // command counts: reading the files, a position for every observation, the

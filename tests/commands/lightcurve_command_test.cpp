@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orbivex-lightcurve: observations that follow a law give it back, the
 // picture shows every one of them, M0 is fitted alone when N cannot be, and
 // a wrong command line or a missing file writes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orbivex-lightcurve's selection and its two laws: each option takes what it
 // says, the table, the CSV and the fit line hold the selection and say what
 // it is, and the split picture draws both laws in both panels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ground of the tests of orbivex-lightcurve: observation records and
 // their file, the fit line read back, the comet of the reference with its
 // instants, and refusals that must leave a folder as it was.

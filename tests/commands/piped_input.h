@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard input of the test program made a pipe that holds a text, for the
 // commands that read "-".
 #pragma once

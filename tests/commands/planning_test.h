@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ground of the tests of orbivex-ephemeris and orbivex-tonight: the
 // reference that make_reference.py --commands wrote from an independent
 // two-body computation with ERFA's Earth and Sun, the files the commands

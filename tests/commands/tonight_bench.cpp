@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orbivex-tonight over 30,000 comets in the layout of the list that the
 // Minor Planet Center publishes, imported by orbivex-import's own code. As
 // in that list, most comets are far fainter than any limit: short-period

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An appulse search on the road a user takes: Hale-Bopp through 1997 against
 # the Messier objects of the demo folder, at the default distance of 5 deg.
 # The second argument is the importer that makes the elements file.

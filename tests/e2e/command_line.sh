@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every program answers --version with its name and the version and
 # explains itself on --help; orbivex refuses other arguments, and without a
 # terminal it says so and ends at once, leaving nothing in its folder.

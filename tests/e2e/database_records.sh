@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The upkeep of an elements file on the road a user takes: a comet's report,
 # one element corrected, one comet moved and one copied, Hale-Bopp sought into
 # a file of its own, one comet deleted. The second argument is the importer

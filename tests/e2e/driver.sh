@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the real program in a tmux terminal of its own: start it in an empty
 # folder, type keys, read the screen back, wait for its end.
 # Sourced by the e2e cases; the first argument of a case is the program.

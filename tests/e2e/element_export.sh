@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One element export on the road a user takes: Hale-Bopp written for Dance of
 # the Planets, then appended once more after answering N. The second argument
 # is the importer that makes the elements file.

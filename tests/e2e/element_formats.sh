@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Hale-Bopp exported for GUIDE, ECU and Skymap on the road a user takes; each
 # file holds exactly the lines of its layout. The second argument is the
 # importer that makes the elements file.

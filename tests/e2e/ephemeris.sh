@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One ephemeris on the road a user takes: Hale-Bopp picked from an elements
 # file, 30 positions computed, saved as text and compared with the file
 # expected, whose heading says that the elements, of epoch 2026, are used

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The terminal comes back when the program is ended by a signal, and a
 # configuration that cannot be written is said before its screen, after which
 # the program goes on.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An ICQ archive brought in with orbivex-icq comes out of the Tools menu's
 # " Convert Obs. (ICQ) " line for line, the numbered comets by their number
 # and the columns the record has no field for in their places; Verify shows

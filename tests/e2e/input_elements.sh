@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A comet typed into the input form through the terminal lands in a new
 # elements file as one 302-byte record.
 source "$(dirname "$0")/driver.sh"

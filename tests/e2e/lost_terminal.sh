@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A program whose terminal disappears without a hangup signal reaching it
 # (it runs in a session of its own) ends instead of spinning.
 source "$(dirname "$0")/driver.sh"

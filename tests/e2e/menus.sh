@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The title frame, the pull-downs under the cursor keys, and the way out.
 source "$(dirname "$0")/driver.sh"
 

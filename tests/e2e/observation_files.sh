@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The upkeep of an observation file on the road a user takes: one observation
 # looked at on both screens, one corrected, one moved, the Hale-Bopp ones
 # sought into a file of their own, one deleted, and a new file created and

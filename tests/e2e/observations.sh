@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An observation typed through the terminal with a UT correction lands in a
 # new observation file as one 320-byte record of the UT date, and the ICQ
 # conversion writes it as a line under the template line.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A terminal below 80 x 25 gets a request instead of a garbled screen, and
 # the picture comes back when it is enlarged.
 source "$(dirname "$0")/driver.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The small tools on the road a user takes: the scale of an image from
 # Betelgeuse and Rigel 75 mm apart, M0 from one observation, and a text file
 # read in the file viewer and scrolled by one line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ground of the Database screen tests: the program at its start-up
 // values with the Database menu's active file, and elements files made and
 // read back.

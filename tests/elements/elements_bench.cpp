@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Database at the largest size its record numbers allow: 32,767 comets.
 // One search and moving the first record behind the last should each take at
 // most 50 ms, opening the picker well under that. The pause that lets the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines of the Minor Planet Center's list of comet orbits, those the importer
 // takes with the record each gives and those it refuses with the reason:
 // the ground of the tests of CometFromMpcLine and of orbivex-import.

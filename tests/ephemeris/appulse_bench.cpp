@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The appulse search without its screen: 365 positions of a comet, each
 // against a full table of 250 objects, alone and with its list written.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The age of the elements: which epoch texts read as dates, when a date is
 // too far from them, and the one note a run, the text file and the appulse
 // search then give.

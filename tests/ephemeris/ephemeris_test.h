@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ground of the ephemeris screen tests: the program at its start-up
 // values on a fixed date, an elements file with one real comet, and the
 // request screen driven by its keys.

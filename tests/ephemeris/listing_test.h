@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixture of the listing, text file and printout tests: three rows of
 // a run written by hand, and what the text file must show for them.
 #pragma once

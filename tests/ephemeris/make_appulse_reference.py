@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reference appulses for the test of the appulse search.
 
 Run by hand, never by the build:  /usr/bin/python3 make_appulse_reference.py > appulse_reference.csv

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reference positions for the accuracy test of the ephemeris computation.
 
 Run by hand, never by the build:

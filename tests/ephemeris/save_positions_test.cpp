@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // " Save Positions (TXT) ": the file dialog and the text file it writes.
 #include <unistd.h>
 

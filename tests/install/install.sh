@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # install.sh BUILD: `make install` of the build folder BUILD into a scratch
 # PREFIX puts every command stripped, its manual page, the README and the data
 # in place, the installed programs work on the installed demo data, and

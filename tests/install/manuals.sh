@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # manuals.sh COMMANDS MANUALS BIN: for each command that the file COMMANDS
 # names, its page MANUALS/NAME.1 renders with groff without a warning, and
 # names every option that BIN/NAME --help lists.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # package.sh BUILD: the Debian package that `make package` made in BUILD
 # installs every command, its manual page, the README and the data into /usr,
 # and its control fields name the package, its version, a maintainer, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ground of the Observations screen tests: the program at its start-up
 // values with the Observations menu's active file and an observer identity,
 // and observation files made and read back.

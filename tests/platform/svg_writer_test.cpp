@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SVG writer: one element or tag a line, texts and attribute values
 // escaped for XML, every element left open closed; the file written beside
 // its name in one transfer, or the old one left as it was.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The include lines of src/ as a graph: no module (a header with its source)
 # may include itself through others, and a folder includes only from its own
 # layer or the layers below it: astro < platform < screen < the subsystems

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A comet that passes the Earth closely and fast: parabolic, on an orbit
 // perpendicular to the ecliptic whose perihelion lies just outside the
 // Earth's place at that moment, so that its distance from the Earth and its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The straight line y = a + b x through points by least squares, solved
 // from its normal equations
 //   a n + b Sx = Sy,  a Sx + b Sxx = Sxy

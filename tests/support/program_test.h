@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ground of every screen test: the program's globals at their start-up
 // values, a fresh data directory that is the current one, a silent speaker.
 #pragma once

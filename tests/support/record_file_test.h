@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ground of the screen tests of a record file's functions: the program
 // at its start-up values, and files of records made and read back by name.
 // A File describes the records: their type, size, default file, reading,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A reader of XML that takes only well-formed text, for the tests of the
 // SVG pictures: the light curve, the finder chart.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ground of the Tools screen tests: the program at its start-up values,
 // text files made and read back, and expected screen rows composed from
 // the texts of a layout at their columns.
