@@ -57,6 +57,9 @@ constexpr std::string_view kHelpAfterSite =
     "\n"
     "In modes E and M the positions keep the time of day of the first date's\n"
     "limit, as in ORBIVEX.\n"
+    "\n";
+
+constexpr std::string_view kHelpCatalogues =
     "\n"
     "The stars (Hipparcos and Tycho-2) and the deep-sky objects come from the\n"
     "catalogues of the Debian package stellarium-data in /usr/share/stellarium;\n"
@@ -73,7 +76,7 @@ constexpr std::string_view kHelpAfterSite =
     "catalogues could not be read, there is no such comet, the track does not fit\n"
     "on a chart or FILE could not be written, 2 for a wrong command line.\n";
 
-constexpr std::array<CommandOption, 12> kOptions = {{kSvgOption,
+constexpr std::array<CommandOption, 13> kOptions = {{kSvgOption,
                                                      kFromOption,
                                                      kCountOption,
                                                      kStepOption,
@@ -83,7 +86,8 @@ constexpr std::array<CommandOption, 12> kOptions = {{kSvgOption,
                                                      kLatitudeOption,
                                                      kLongitudeOption,
                                                      kUtCorrectionOption,
-                                                     kFileOption}};
+                                                     kFileOption,
+                                                     kTwoBodyOption}};
 constexpr CommandSyntax kSyntax{"orbivex-chart", kUsage, kOptions, 1};
 
 constexpr ClosedRange kFieldRange{kLeastFieldWidth, kMostFieldWidth};
@@ -122,10 +126,11 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
 }
 
 // The comet's positions as the run computes them.
-std::vector<TrackPoint> Track(const CometRecord& comet, const RequestedSeries& series, const ObservingSite& site,
-                              std::ostream& err) {
+std::vector<TrackPoint> Track(const CometRecord& comet, Motion motion, const RequestedSeries& series,
+                              const ObservingSite& site, std::ostream& err) {
   std::vector<TrackPoint> track;
-  for (const EphemerisPoint& point : ComputeSeries(comet, series, site, ComputationMessages(kSyntax, err)).points) {
+  for (const EphemerisPoint& point :
+       ComputeSeries(comet, motion, series, site, ComputationMessages(kSyntax, err)).points) {
     const double mjd = MjdFromDate(point.date.day, point.date.month, point.date.year, point.date.hour);
     track.push_back(
         {mjd, point.position.ra * 15, point.position.dec, point.position.magnitude, IsoDateAndTime(mjd) + " UT"});
@@ -161,8 +166,9 @@ int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& ou
     return TakeOption(option, value, options, err);
   };
   const std::string help = std::string(kHelpStart) + std::string(kCometOperandHelp) + std::string(kHelpOptions) +
-                           std::string(kSiteOptionsHelp) + std::string(kHelpEnd) + std::string(kSiteSourceHelp) +
-                           std::string(kHelpAfterSite);
+                           std::string(kSiteOptionsHelp) + std::string(kTwoBodyHelp) + std::string(kHelpEnd) +
+                           std::string(kSiteSourceHelp) + std::string(kHelpAfterSite) + std::string(kMotionHelp) +
+                           std::string(kHelpCatalogues);
   if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, help, out, err)) return *done;
   if (!options.svg) {
     CommandMessage(kSyntax, err) << "where to? --svg FILE is missing\n" << kUsage;
@@ -184,7 +190,7 @@ int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& ou
     FinderChart chart;
     chart.comet = CometTitle(comet);
     chart.limit = options.limit;
-    chart.track = Track(comet, series, data->site, err);
+    chart.track = Track(comet, options.planning.motion, series, data->site, err);
     const std::optional<ChartField> field = FieldOfTrack(chart.track, options.field);
     if (!field) {
       const double extent = ExtentOfTrack(chart.track).width;

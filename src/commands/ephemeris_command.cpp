@@ -106,7 +106,8 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream&
   Options options;
   if (const std::optional<int> done = ReadPlanningCommandLine(
           kSyntax, arguments, options, TakeOption,
-          std::string(kHelpStart) + std::string(kCometOperandHelp) + std::string(kHelpSeries), kHelpEnd, out, err))
+          std::string(kHelpStart) + std::string(kCometOperandHelp) + std::string(kHelpSeries),
+          "\n" + std::string(kMotionHelp) + std::string(kHelpEnd), out, err))
     return *done;
   if (!options.comet) {
     CommandMessage(kSyntax, err) << "which comet? COMET is missing\n" << kUsage;
@@ -119,7 +120,8 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream&
   const CometRecord& comet = data->comets[*found.record];
 
   ComputedSeries computed =
-      ComputeSeries(comet, SeriesFrom(options.series), data->site, ComputationMessages(kSyntax, err));
+      ComputeSeries(comet, options.planning.motion, SeriesFrom(options.series), data->site,
+                    ComputationMessages(kSyntax, err));
   const std::vector<EphemerisPoint>& points = computed.points;
   std::vector<EphemerisRow>& rows = computed.rows;
   ApplyFirstRowMotionRule(rows);

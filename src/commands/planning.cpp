@@ -25,10 +25,21 @@ const std::string_view kSiteSourceHelp =
     "longitude 10, UT correction 0 and Komet.dat); the options above take their\n"
     "place for this command only.";
 
+const std::string_view kTwoBodyHelp =
+    "      --two-body            each comet on the orbit of its elements alone,\n"
+    "                            without the planets' pull\n";
+
+const std::string_view kMotionHelp =
+    "Each comet moves from the epoch of its elements under the pull of the Sun\n"
+    "and the eight planets, so that elements of any age give its positions; with\n"
+    "--two-body, and for a record whose epoch is no date, it moves on the orbit of\n"
+    "its elements alone, as in planetarium programs.\n";
+
 namespace {
 
 const std::string kPlanningOptionsHelpText = std::string(kSiteOptionsHelp) +
-                                             "      --csv                 comma-separated values with a header line\n"
+                                             "      --csv                 comma-separated values with a header line\n" +
+                                             std::string(kTwoBodyHelp) +
                                              "  -h, --help                show this help and exit\n"
                                              "      --version             show the version and exit\n"
                                              "\n" +
@@ -84,13 +95,13 @@ RequestedSeries SeriesFrom(const SeriesChoices& choices) {
   return series;
 }
 
-ComputedSeries ComputeSeries(const CometRecord& comet, const RequestedSeries& series, const ObservingSite& site,
-                             TextSink line_out) {
+ComputedSeries ComputeSeries(const CometRecord& comet, Motion motion, const RequestedSeries& series,
+                             const ObservingSite& site, TextSink line_out) {
   // The limits a program holds before it has found any.
   TwilightLimits twilight;
   ComputedSeries computed{
       .request = MakeEphemerisRequest(series, site, twilight), .points = {}, .rows = {}, .age_note = {}};
-  EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(comet), computed.request, site, twilight);
+  EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(comet, motion), computed.request, site, twilight);
   for (int k = 1; k <= computed.request.iterations; ++k) {
     computed.points.push_back(ComputePoint(stepper, line_out));
     computed.rows.push_back(CompleteRow(stepper, computed.points.back(), line_out));
@@ -109,6 +120,10 @@ std::optional<bool> TakePlanningOption(const CommandSyntax& syntax, std::string_
   if (option == kLongitudeOption.name) return take_real(choices.longitude, kLongitudeRange);
   if (option == kUtCorrectionOption.name) return take_real(choices.ut_correction, kUtCorrectionRange);
   if (option == kCsvOption.name) return choices.csv = true;
+  if (option == kTwoBodyOption.name) {
+    choices.motion = Motion::kTwoBody;
+    return true;
+  }
   if (option != kFileOption.name) return std::nullopt;
   choices.file = DataFileNameValue(syntax, option, value, "elements file", err);
   return choices.file.has_value();

@@ -25,9 +25,17 @@ inline constexpr CommandOption kLongitudeOption{"--lon", true};
 inline constexpr CommandOption kUtCorrectionOption{"--ut-correction", true};
 inline constexpr CommandOption kFileOption{"--file", true};
 inline constexpr CommandOption kCsvOption{"--csv", false};
-inline constexpr std::array<CommandOption, 5> kPlanningOptions = {kLatitudeOption, kLongitudeOption,
-                                                                  kUtCorrectionOption, kFileOption, kCsvOption};
+// Today's planetarium programs' positions: the comet on the conic of its
+// elements, without the planets' pull. Every command that computes
+// positions takes it.
+inline constexpr CommandOption kTwoBodyOption{"--two-body", false};
+inline constexpr std::array<CommandOption, 6> kPlanningOptions = {
+    kLatitudeOption, kLongitudeOption, kUtCorrectionOption, kFileOption, kCsvOption, kTwoBodyOption};
 extern const std::string_view kPlanningOptionsHelp;
+// The line of --two-body in a command's --help, and the paragraph on how
+// the comets move.
+extern const std::string_view kTwoBodyHelp;
+extern const std::string_view kMotionHelp;
 // The observations file of the commands that read or write observations.
 inline constexpr CommandOption kObservationsOption{"--observations", true};
 // The end of a span of dates, whose start is --from (below).
@@ -53,6 +61,7 @@ struct PlanningChoices {
   std::optional<double> latitude, longitude, ut_correction;
   std::optional<std::string> file;  // code page 437, without extension
   bool csv = false;
+  Motion motion = Motion::kIntegrated;
 };
 
 // Takes one of the shared options into `choices`: true when taken, false
@@ -101,9 +110,9 @@ std::optional<bool> TakeSeriesOption(const CommandSyntax& syntax, std::string_vi
 // The series chosen, from today where --from was not given.
 RequestedSeries SeriesFrom(const SeriesChoices& choices);
 
-// The positions of `series` and their rows, computed for `comet` at `site`
-// date after date as the program's run computes them; the warnings of the
-// computation go to `line_out`.
+// The positions of `series` and their rows, computed for `comet` moving as
+// `motion` says, at `site`, date after date as the program's run computes
+// them; the warnings of the computation go to `line_out`.
 struct ComputedSeries {
   EphemerisRequest request;
   std::vector<EphemerisPoint> points;
@@ -112,8 +121,8 @@ struct ComputedSeries {
   // epoch (ElementsAgeNote); empty when none did.
   std::string age_note;
 };
-ComputedSeries ComputeSeries(const CometRecord& comet, const RequestedSeries& series, const ObservingSite& site,
-                             TextSink line_out);
+ComputedSeries ComputeSeries(const CometRecord& comet, Motion motion, const RequestedSeries& series,
+                             const ObservingSite& site, TextSink line_out);
 
 struct PlanningData {
   std::vector<CometRecord> comets;

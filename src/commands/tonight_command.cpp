@@ -52,7 +52,8 @@ constexpr std::string_view kHelpEnd =
     "astronomical darkness, as in summer at high latitudes, the first line says so\n"
     "and the Sun's lowest point of the night stands for the dark hours (with --csv\n"
     "this is said on standard error). Standard error also says how many comets\n"
-    "have elements of an epoch more than a year from the night.\n"
+    "are on the orbit of their elements alone (--two-body, or beyond the planets'\n"
+    "table of 1900 to 2100) more than a year from its epoch.\n"
     "\n"
     "With --csv the columns are\n"
     "  name,designation,magnitude,ra_hours,dec_degrees,elongation_degrees,\n"
@@ -332,7 +333,8 @@ void WriteCsv(const std::vector<Listed>& listed, const NightSky& sky, double moo
 int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   Options options;
   if (const std::optional<int> done =
-          ReadPlanningCommandLine(kSyntax, arguments, options, TakeOption, kHelpStart, kHelpEnd, out, err))
+          ReadPlanningCommandLine(kSyntax, arguments, options, TakeOption, kHelpStart,
+                                  "\n" + std::string(kMotionHelp) + std::string(kHelpEnd), out, err))
     return *done;
   const CalendarDate date = options.date.value_or(Today());
 
@@ -362,8 +364,7 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
       solver_said = true;
       CommandMessage(kSyntax, err) << Utf8Trimmed(comet.comet_name) << ": " << Utf8Trimmed(text) << "\n";
     };
-    const OrbitSetup orbit = OrbitSetupFrom(comet);
-    if (orbit.epoch && FarFromEpoch(*orbit.epoch, night.evening)) ++far_from_epoch;
+    const OrbitSetup orbit = OrbitSetupFrom(comet, options.planning.motion);
     // The comets of a list share the equinox of their elements, and so the frame.
     if (frame_equinox != orbit.t_eqx_elements) {
       frame = OutputFrameOf(orbit, t_out);
@@ -371,6 +372,7 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
     }
     CometPath path;
     path.at[0] = CometPositionAt(orbit, frame, sky.suns[0], comet_message);
+    if (!path.at[0].integrated && orbit.epoch && FarFromEpoch(*orbit.epoch, night.evening)) ++far_from_epoch;
     // Most comets of a list are far fainter than any limit: one position
     // tells. One whose solver struggled is followed all the same.
     if (!solver_said && FainterAllNight(orbit, path.at[0], sky, options.limit)) continue;

@@ -53,6 +53,7 @@ double NextEpoch(const EphemerisRequest& request, int k, double t);
 // the time column of the mode); then the stepper moves on to the next date.
 // In modes M and E a date without astronomical night shows the time of the
 // Sun's lowest point in that night, which the first such date of the run
-// says in one line; so does the first date more than a year from the
-// elements' epoch (ElementsAgeNote). The Moon's warnings go to `line_out` too.
+// says in one line; so does the first date whose position is two-body and
+// more than a year from the elements' epoch (ElementsAgeNote). The Moon's
+// warnings go to `line_out` too.
 const EphemerisRow& CompleteRow(EphemerisStepper& stepper, const EphemerisPoint& point, TextSink line_out);
