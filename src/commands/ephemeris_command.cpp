@@ -104,10 +104,10 @@ void WriteCsv(const std::vector<EphemerisPoint>& points, const std::vector<Ephem
 
 int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   Options options;
-  if (const std::optional<int> done = ReadPlanningCommandLine(
-          kSyntax, arguments, options, TakeOption,
-          std::string(kHelpStart) + std::string(kCometOperandHelp) + std::string(kHelpSeries),
-          "\n" + std::string(kMotionHelp) + std::string(kHelpEnd), out, err))
+  if (const std::optional<int> done =
+          ReadPlanningCommandLine(kSyntax, arguments, options, TakeOption,
+                                  std::string(kHelpStart) + std::string(kCometOperandHelp) + std::string(kHelpSeries),
+                                  MotionHelpBefore(kHelpEnd), out, err))
     return *done;
   if (!options.comet) {
     CommandMessage(kSyntax, err) << "which comet? COMET is missing\n" << kUsage;
@@ -119,9 +119,8 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream&
   if (!found.record) return found.status;
   const CometRecord& comet = data->comets[*found.record];
 
-  ComputedSeries computed =
-      ComputeSeries(comet, options.planning.motion, SeriesFrom(options.series), data->site,
-                    ComputationMessages(kSyntax, err));
+  ComputedSeries computed = ComputeSeries(comet, options.planning.motion, SeriesFrom(options.series), data->site,
+                                          ComputationMessages(kSyntax, err));
   const std::vector<EphemerisPoint>& points = computed.points;
   std::vector<EphemerisRow>& rows = computed.rows;
   ApplyFirstRowMotionRule(rows);

@@ -129,10 +129,9 @@ constexpr CommandOption kMethodOption{"--method", true};
 constexpr CommandOption kNoUncertainOption{"--no-uncertain", false};
 constexpr CommandOption kOnePerNightOption{"--one-per-night", false};
 constexpr CommandOption kSplitOption{"--split", false};
-constexpr std::array<CommandOption, 12> kOptions = {{kObservationsOption, kFileOption, kSvgOption, kCsvOption,
-                                                     kFromOption, kToOption, kObserverOption, kMethodOption,
-                                                     kNoUncertainOption, kOnePerNightOption, kSplitOption,
-                                                     kTwoBodyOption}};
+constexpr std::array<CommandOption, 12> kOptions = {
+    {kObservationsOption, kFileOption, kSvgOption, kCsvOption, kFromOption, kToOption, kObserverOption, kMethodOption,
+     kNoUncertainOption, kOnePerNightOption, kSplitOption, kTwoBodyOption}};
 constexpr CommandSyntax kSyntax{"orbivex-lightcurve", kUsage, kOptions, 1};
 
 struct Options {

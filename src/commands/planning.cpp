@@ -35,6 +35,14 @@ const std::string_view kMotionHelp =
     "--two-body, and for a record whose epoch is no date, it moves on the orbit of\n"
     "its elements alone, as in planetarium programs.\n";
 
+std::string MotionHelpBefore(std::string_view help_end) {
+  // Appended, as g++ 12 -O3 takes a chain of + for an overlapping copy.
+  std::string help = "\n";
+  help += kMotionHelp;
+  help += help_end;
+  return help;
+}
+
 namespace {
 
 const std::string kPlanningOptionsHelpText = std::string(kSiteOptionsHelp) +

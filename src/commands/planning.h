@@ -36,6 +36,8 @@ extern const std::string_view kPlanningOptionsHelp;
 // the comets move.
 extern const std::string_view kTwoBodyHelp;
 extern const std::string_view kMotionHelp;
+// The end of a --help, `help_end`, with the paragraph on the motion before it.
+std::string MotionHelpBefore(std::string_view help_end);
 // The observations file of the commands that read or write observations.
 inline constexpr CommandOption kObservationsOption{"--observations", true};
 // The end of a span of dates, whose start is --from (below).

@@ -185,9 +185,12 @@ struct CometPath {
 // the two changes of the magnitude from the evening's. Each is at most the
 // change over the whole night with the Sun's greater shift, as the bound
 // grows with both; and a little more for the last digits of the parabola.
-bool FainterAllNight(const OrbitSetup& orbit, const CometPosition& evening, const NightSky& sky, double limit) {
+// When `evening` is the conic's position of a comet that moves under the
+// planets, the comet itself may stand `displacement` AU from it.
+bool FainterAllNight(const OrbitSetup& orbit, const CometPosition& evening, const NightSky& sky, double limit,
+                     double displacement) {
   const double change = LawMagnitudeChange(orbit, evening, sky.night.morning - sky.night.evening,
-                                           std::max(sky.sun_shifts[1], sky.sun_shifts[2]));
+                                           std::max(sky.sun_shifts[1], sky.sun_shifts[2]), displacement);
   return evening.magnitude - limit > 2 * change + 1e-9;
 }
 
@@ -332,9 +335,8 @@ void WriteCsv(const std::vector<Listed>& listed, const NightSky& sky, double moo
 
 int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   Options options;
-  if (const std::optional<int> done =
-          ReadPlanningCommandLine(kSyntax, arguments, options, TakeOption, kHelpStart,
-                                  "\n" + std::string(kMotionHelp) + std::string(kHelpEnd), out, err))
+  if (const std::optional<int> done = ReadPlanningCommandLine(kSyntax, arguments, options, TakeOption, kHelpStart,
+                                                              MotionHelpBefore(kHelpEnd), out, err))
     return *done;
   const CalendarDate date = options.date.value_or(Today());
 
@@ -364,18 +366,31 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
       solver_said = true;
       CommandMessage(kSyntax, err) << Utf8Trimmed(comet.comet_name) << ": " << Utf8Trimmed(text) << "\n";
     };
-    const OrbitSetup orbit = OrbitSetupFrom(comet, options.planning.motion);
+    // The conic first: the motion under the planets is made only where it
+    // is needed.
+    OrbitSetup orbit = OrbitSetupFrom(comet, Motion::kTwoBody);
     // The comets of a list share the equinox of their elements, and so the frame.
     if (frame_equinox != orbit.t_eqx_elements) {
       frame = OutputFrameOf(orbit, t_out);
       frame_equinox = orbit.t_eqx_elements;
     }
+    // Most comets of a list are far fainter than any limit: one position
+    // of the conic tells, with the room the planets can have made, and
+    // spares the integration. One whose solver struggled is followed all
+    // the same.
     CometPath path;
     path.at[0] = CometPositionAt(orbit, frame, sky.suns[0], comet_message);
+    const bool integrate = options.planning.motion == Motion::kIntegrated;
+    const std::optional<double> room =
+        integrate ? DisplacementFromConic(orbit, frame, path.at[0], sky.suns[0].tt, night.morning - night.evening)
+                  : std::nullopt;
+    if (!solver_said && FainterAllNight(orbit, path.at[0], sky, options.limit, room.value_or(0))) {
+      if (!room && orbit.epoch && FarFromEpoch(*orbit.epoch, night.evening)) ++far_from_epoch;
+      continue;
+    }
+    if (room) orbit.motion = IntegratedMotion(orbit);
+    if (orbit.motion) path.at[0] = CometPositionAt(orbit, frame, sky.suns[0], comet_message);
     if (!path.at[0].integrated && orbit.epoch && FarFromEpoch(*orbit.epoch, night.evening)) ++far_from_epoch;
-    // Most comets of a list are far fainter than any limit: one position
-    // tells. One whose solver struggled is followed all the same.
-    if (!solver_said && FainterAllNight(orbit, path.at[0], sky, options.limit)) continue;
     path.at[1] = night.dark ? CometPositionAt(orbit, frame, sky.suns[1], comet_message) : path.at[0];
     path.at[2] = night.dark ? CometPositionAt(orbit, frame, sky.suns[2], comet_message) : path.at[0];
     const BestMoment best = BestMomentOf(path, sky, options.min_altitude);

@@ -9,6 +9,7 @@
 #include "astro/numeric.h"
 #include "astro/sun.h"
 #include "astro/time_scales.h"
+#include "propagator/displacement_bound.h"
 
 using astro::Frac;
 
@@ -124,24 +125,29 @@ double LawMagnitude(double m0, double n, double earth_distance, double sun_dista
   return (EarthDistanceTerm(earth_distance) + m0) + n * SunDistanceTerm(sun_distance);
 }
 
-double LawMagnitudeChange(const OrbitSetup& orbit, const CometPosition& at, double days, double sun_shift) {
+double LawMagnitudeChange(const OrbitSetup& orbit, const CometPosition& at, double days, double sun_shift,
+                          double displacement) {
   if (!(orbit.q > 0 && orbit.e >= 0 && std::isfinite(orbit.n))) return INFINITY;
-  // Every conic is fastest at perihelion, v = k^2 (1 + e) / h with h the
-  // angular momentum: over a night the planets turn the comet's conic by
-  // far less than the slack below.
-  const Vector3& r = at.heliocentric.position;
-  const Vector3& v = at.heliocentric.velocity;
-  const Vector3 h = Cross(r, v);
-  const Vector3 v_cross_h = Cross(v, h);
-  const double mu = kGaussK * kGaussK;
-  const double length = Length(r);
-  const double e = Length({v_cross_h.x / mu - r.x / length, v_cross_h.y / mu - r.y / length,
-                           v_cross_h.z / mu - r.z / length});
-  const double speed = mu * (1 + e) / Length(h);
-  if (!std::isfinite(speed)) return INFINITY;
+  // Every conic is fastest at perihelion: v^2 = k^2 (1 + e) / q; for an
+  // integrated position, v = k^2 (1 + e) / h of the conic through its state,
+  // h its angular momentum, since over a night the planets turn that conic
+  // by far less than the slack below.
+  double speed = kGaussK * std::sqrt((1 + orbit.e) / orbit.q);
+  if (at.integrated) {
+    const Vector3& r = at.heliocentric.position;
+    const Vector3& v = at.heliocentric.velocity;
+    const Vector3 h = Cross(r, v);
+    const Vector3 v_cross_h = Cross(v, h);
+    const double mu = kGaussK * kGaussK;
+    const double length = Length(r);
+    const double e =
+        Length({v_cross_h.x / mu - r.x / length, v_cross_h.y / mu - r.y / length, v_cross_h.z / mu - r.z / length});
+    speed = mu * (1 + e) / Length(h);
+    if (!std::isfinite(speed)) return INFINITY;
+  }
   // Room for the solvers, which give a position to far better than this.
   const auto slack = [](double distance) { return 1e-5 * (1 + distance); };
-  const double moved = speed * std::fabs(days);
+  const double moved = speed * std::fabs(days) + displacement;
   const double sun_least = at.sun_distance - moved - slack(at.sun_distance);
   const double sun_most = at.sun_distance + moved + slack(at.sun_distance);
   // The geometric distance from the Earth changes by at most the comet's
@@ -199,4 +205,35 @@ SexagesimalParts SplitPosition(double value) {
     sec = static_cast<std::int8_t>(-sec);
   }
   return SexagesimalParts{whole, min, sec};
+}
+
+std::optional<double> DisplacementFromConic(const OrbitSetup& orbit, const OutputFrame& frame,
+                                            const CometPosition& conic, double tt, double days_on) {
+  const double mjd = MjdFromCenturies(tt);
+  const PlanetTable* planets = InstalledPlanetTable();
+  if (!orbit.epoch || !planets || !PlanetTable::Covers(orbit.epoch->mjd) || !PlanetTable::Covers(mjd) ||
+      !PlanetTable::Covers(mjd + days_on))
+    return std::nullopt;
+  // The planets stand in the frame of 2000.0.
+  if (frame.t_eqx_out != 0) return INFINITY;
+  const double epoch = orbit.epoch->mjd;
+  const double days = std::max(std::fabs(mjd - epoch), std::fabs(mjd + days_on - epoch));
+  const double anchor_days = std::max(std::fabs(mjd - epoch), std::fabs(days_on));
+  // Within those days of the conic's position the conic stays between its
+  // perihelion and aphelion and moves at most at its perihelion speed.
+  const double speed = kGaussK * std::sqrt((1 + orbit.e) / orbit.q);
+  const double r = Length(conic.heliocentric.position);
+  const double least = std::max(orbit.q, r - speed * anchor_days);
+  double greatest = r + speed * anchor_days;
+  if (orbit.e < 1) greatest = std::min(greatest, orbit.q * (1 + orbit.e) / (1 - orbit.e));
+  // The comets of a list are taken at the same instants, so the planets
+  // there are worked out once.
+  static struct {
+    const PlanetTable* table = nullptr;
+    double mjd = NAN;
+    PlanetPositions planets;
+  } at_anchor;
+  if (at_anchor.table != planets || at_anchor.mjd != mjd) at_anchor = {planets, mjd, planets->At(mjd)};
+  const Vector3 anchor = EclipticToEquatorial(J2000Equator(), conic.heliocentric.position);
+  return PlanetsDisplacementBound(at_anchor.planets, {days, least, greatest, speed, anchor, anchor_days});
 }

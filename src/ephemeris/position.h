@@ -85,7 +85,20 @@ double SunDistanceTerm(double sun_distance);
 // bound, or the orbit is none. Where the magnitude is far from a limit,
 // this tells without the second position on which side of the limit it
 // lies.
-double LawMagnitudeChange(const OrbitSetup& orbit, const CometPosition& at, double days, double sun_shift);
+// A comet whose place is known only to `displacement` AU (the conic's
+// position `at` of a comet moving under the planets, DisplacementFromConic)
+// gets that room in both distances.
+double LawMagnitudeChange(const OrbitSetup& orbit, const CometPosition& at, double days, double sun_shift,
+                          double displacement = 0);
+
+// The most by which the comet of `orbit`, moved under the planets from the
+// epoch of its elements, can stand from its conic between the instant `tt`
+// (TT, Julian centuries) of the conic's position `conic` and `days_on` days
+// later (PlanetsDisplacementBound), whether the orbit holds that motion or
+// not; infinite where no bound follows, nothing where the comet would move
+// on its conic then (no epoch, or one beyond the planets' table).
+std::optional<double> DisplacementFromConic(const OrbitSetup& orbit, const OutputFrame& frame,
+                                            const CometPosition& conic, double tt, double days_on);
 
 struct ApparentMotion {
   double apparent_motion;  // arcseconds per hour

@@ -5,6 +5,7 @@
 #include <array>
 #include <boost/numeric/odeint/stepper/runge_kutta_fehlberg78.hpp>
 #include <cmath>
+#include <utility>
 
 #include "propagator/forces.h"
 
@@ -29,22 +30,22 @@ class Equations {
  public:
   explicit Equations(const PlanetTable& planets) : planets_(planets) {}
   void operator()(const State& x, State& dxdt, double mjd) {
-    const Vector3 a = HeliocentricAcceleration({x[0], x[1], x[2]}, PlanetsAt(mjd));
+    const Vector3 a = HeliocentricAcceleration({x[0], x[1], x[2]}, FieldAt(mjd));
     dxdt = {x[3], x[4], x[5], a.x, a.y, a.z};
   }
 
  private:
-  const PlanetPositions& PlanetsAt(double mjd) {
+  const PlanetField& FieldAt(double mjd) {
     for (const Kept& kept : kept_)
-      if (kept.mjd == mjd) return kept.planets;
+      if (kept.mjd == mjd) return kept.field;
     Kept& kept = kept_[next_];
     next_ = (next_ + 1) % kept_.size();
-    kept = {mjd, planets_.At(mjd)};
-    return kept.planets;
+    kept = {mjd, PlanetFieldOf(planets_.At(mjd))};
+    return kept.field;
   }
   struct Kept {
     double mjd = NAN;
-    PlanetPositions planets{};
+    PlanetField field{};
   };
   const PlanetTable& planets_;
   std::array<Kept, 4> kept_{};
@@ -72,13 +73,25 @@ double NextStep(double step, double ratio) {
 
 }  // namespace
 
+State CometMotion::Derivative(const Checkpoint& c) {
+  return {c.state.velocity.x, c.state.velocity.y, c.state.velocity.z,
+          c.acceleration.x,   c.acceleration.y,   c.acceleration.z};
+}
+
 CometMotion::CometMotion(const PlanetTable& planets, double epoch, const StateVector& at_epoch,
                          IntegratorSettings settings)
     : planets_(planets), epoch_(epoch), settings_(settings) {
   const double first_step = std::min(settings.first_step_part * Length(at_epoch.position) / Length(at_epoch.velocity),
                                      settings.longest_step_days);
-  forward_ = {{{epoch, at_epoch, first_step}}, true};
-  backward_ = {{{epoch, at_epoch, -first_step}}, false};
+  Vector3 acceleration{0, 0, 0};
+  if (PlanetTable::Covers(epoch)) {
+    State dxdt{};
+    Equations equations(planets);
+    equations(Packed(at_epoch), dxdt, epoch);
+    acceleration = {dxdt[3], dxdt[4], dxdt[5]};
+  }
+  forward_ = {{{epoch, at_epoch, acceleration, first_step}}, true};
+  backward_ = {{{epoch, at_epoch, acceleration, -first_step}}, false};
 }
 
 bool CometMotion::Covers(double mjd) const { return PlanetTable::Covers(epoch_) && PlanetTable::Covers(mjd); }
@@ -99,11 +112,14 @@ bool CometMotion::Extend(Walk& walk, double beyond) {
       const double made = cut ? end - last.mjd : step;
       State x = Packed(last.state);
       State error{};
-      stepper.do_step(equations, x, last.mjd, made, error);
+      stepper.do_step(equations, x, Derivative(last), last.mjd, made, error);
       const double ratio = ErrorRatio(x, error, settings_.tolerance);
       step = std::clamp(NextStep(made, ratio), -settings_.longest_step_days, settings_.longest_step_days);
       if (ratio <= 1) {
-        steps.push_back({cut ? end : last.mjd + made, Unpacked(x), step});
+        const double mjd = cut ? end : last.mjd + made;
+        State dxdt{};
+        equations(x, dxdt, mjd);
+        steps.push_back({mjd, Unpacked(x), {dxdt[3], dxdt[4], dxdt[5]}, step});
         break;
       }
       // Also where the error is no number: a state that is none.
@@ -122,17 +138,37 @@ std::optional<StateVector> CometMotion::At(double mjd) {
   Walk& walk = forwards ? forward_ : backward_;
   if (!Extend(walk, mjd)) return std::nullopt;
   const std::vector<Checkpoint>& steps = walk.steps;
-  // The first checkpoint at `mjd` or beyond it; the one before it, nearer
-  // the epoch, starts the step to `mjd`.
+  // The first checkpoint at `mjd` or beyond it, and the one before it,
+  // nearer the epoch.
   const auto beyond =
-      forwards ? std::lower_bound(steps.begin(), steps.end(), mjd,
-                                  [](const Checkpoint& c, double t) { return c.mjd < t; })
-               : std::lower_bound(steps.begin(), steps.end(), mjd,
-                                  [](const Checkpoint& c, double t) { return c.mjd > t; });
+      forwards
+          ? std::lower_bound(steps.begin(), steps.end(), mjd, [](const Checkpoint& c, double t) { return c.mjd < t; })
+          : std::lower_bound(steps.begin(), steps.end(), mjd, [](const Checkpoint& c, double t) { return c.mjd > t; });
   if (beyond->mjd == mjd) return beyond->state;
-  const Checkpoint& from = *(beyond - 1);
-  State x = Packed(from.state);
-  Equations equations(planets_);
-  Stepper().do_step(equations, x, from.mjd, mjd - from.mjd);
-  return Unpacked(x);
+  return Between(*(beyond - 1), *beyond, mjd);
+}
+
+StateVector CometMotion::Between(const Checkpoint& a, const Checkpoint& b, double mjd) {
+  const double h = b.mjd - a.mjd;
+  const double s = (mjd - a.mjd) / h;
+  const double s2 = s * s, s3 = s2 * s, s4 = s3 * s, s5 = s4 * s;
+  // The quintic through both ends' positions, velocities and accelerations.
+  const double h0 = 1 - 10 * s3 + 15 * s4 - 6 * s5, h1 = s - 6 * s3 + 8 * s4 - 3 * s5,
+               h2 = (s2 - 3 * s3 + 3 * s4 - s5) / 2, h3 = 10 * s3 - 15 * s4 + 6 * s5, h4 = -4 * s3 + 7 * s4 - 3 * s5,
+               h5 = (s3 - 2 * s4 + s5) / 2;
+  // Their derivatives in s.
+  const double d0 = -30 * s2 + 60 * s3 - 30 * s4, d1 = 1 - 18 * s2 + 32 * s3 - 15 * s4,
+               d2 = (2 * s - 9 * s2 + 12 * s3 - 5 * s4) / 2, d3 = 30 * s2 - 60 * s3 + 30 * s4,
+               d4 = -12 * s2 + 28 * s3 - 15 * s4, d5 = (3 * s2 - 8 * s3 + 5 * s4) / 2;
+  const auto at = [&](double ya, double va, double aa, double yb, double vb, double ab) {
+    return std::pair{ya * h0 + h * va * h1 + h * h * aa * h2 + yb * h3 + h * vb * h4 + h * h * ab * h5,
+                     (ya * d0 + h * va * d1 + h * h * aa * d2 + yb * d3 + h * vb * d4 + h * h * ab * d5) / h};
+  };
+  const auto [x, vx] = at(a.state.position.x, a.state.velocity.x, a.acceleration.x, b.state.position.x,
+                          b.state.velocity.x, b.acceleration.x);
+  const auto [y, vy] = at(a.state.position.y, a.state.velocity.y, a.acceleration.y, b.state.position.y,
+                          b.state.velocity.y, b.acceleration.y);
+  const auto [z, vz] = at(a.state.position.z, a.state.velocity.z, a.acceleration.z, b.state.position.z,
+                          b.state.velocity.z, b.acceleration.z);
+  return {{x, y, z}, {vx, vy, vz}};
 }

@@ -5,14 +5,18 @@
 //
 // The integrator (Runge-Kutta-Fehlberg 7(8) of Boost.Odeint, its step
 // chosen by its error estimate) walks away from the epoch in steps of its
-// own choice, forwards and backwards, and keeps the state at the end of
-// every step. An instant is answered by one step from the last of those
-// before it (in the direction away from the epoch), never by a walk from
-// the epoch again; so a run of dates costs one step each and the walk to
-// the first, and the same instant gets the same state whatever was asked
-// before it.
+// own choice, forwards and backwards, and keeps the state and the
+// acceleration at the end of every step. An instant between two of those
+// ends is answered by the quintic through both ends' positions, velocities
+// and accelerations, never by a walk from the epoch again: a run of dates
+// costs the walk to its last date and little more, and the same instant
+// gets the same state whatever was asked before it. Over the 1,082 comets
+// of a list and two years, the quintic stays within 1.5e-9 of the distance
+// from the Sun (a few hundred metres) and 0.0005 arcseconds of one more
+// integration step to the instant itself.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -56,6 +60,10 @@ class CometMotion {
   // kShortestStepDays, or that would take more than kMostSteps steps.
   std::optional<StateVector> At(double mjd);
 
+  double Epoch() const { return epoch_; }
+  const StateVector& EpochState() const { return forward_.steps.front().state; }
+  const PlanetTable& Planets() const { return planets_; }
+
   // Steps made so far, both ways.
   std::size_t Steps() const { return forward_.steps.size() + backward_.steps.size() - 2; }
 
@@ -66,8 +74,13 @@ class CometMotion {
   struct Checkpoint {
     double mjd;
     StateVector state;
+    // The first of the integrator's evaluations of every step from it, and
+    // the interpolation's second derivative.
+    Vector3 acceleration;
     double next_step;  // days, the integrator's proposal for the step after it
   };
+  static std::array<double, 6> Derivative(const Checkpoint& c);
+  static StateVector Between(const Checkpoint& a, const Checkpoint& b, double mjd);
   // The steps in one direction, from the epoch on.
   struct Walk {
     std::vector<Checkpoint> steps;

@@ -3,15 +3,11 @@
 
 #include <cmath>
 
-#include "astro/kepler.h"
-
 namespace {
-
-constexpr double kSunGm = kGaussK * kGaussK;
 
 constexpr std::array<double, kPlanetCount> PlanetGms() {
   std::array<double, kPlanetCount> gm{};
-  for (std::size_t p = 0; p < gm.size(); ++p) gm[p] = kSunGm / kSunPlanetMassRatios[p];
+  for (int p = 0; p < kPlanetCount; ++p) gm[static_cast<std::size_t>(p)] = PlanetGm(p);
   return gm;
 }
 constexpr std::array<double, kPlanetCount> kPlanetGms = PlanetGms();
@@ -23,17 +19,26 @@ double InverseCube(double x, double y, double z) {
 
 }  // namespace
 
-Vector3 HeliocentricAcceleration(const Vector3& comet, const PlanetPositions& planets) {
-  const double sun = -kSunGm * InverseCube(comet.x, comet.y, comet.z);
-  Vector3 a{sun * comet.x, sun * comet.y, sun * comet.z};
+PlanetField PlanetFieldOf(const PlanetPositions& planets) {
+  PlanetField field{planets, {0, 0, 0}};
   for (std::size_t p = 0; p < planets.size(); ++p) {
     const Vector3& planet = planets[p];
+    const double pull = kPlanetGms[p] * InverseCube(planet.x, planet.y, planet.z);
+    field.pull_on_sun = {field.pull_on_sun.x + pull * planet.x, field.pull_on_sun.y + pull * planet.y,
+                         field.pull_on_sun.z + pull * planet.z};
+  }
+  return field;
+}
+
+Vector3 HeliocentricAcceleration(const Vector3& comet, const PlanetField& field) {
+  const double sun = -kSunGm * InverseCube(comet.x, comet.y, comet.z);
+  Vector3 a{sun * comet.x - field.pull_on_sun.x, sun * comet.y - field.pull_on_sun.y,
+            sun * comet.z - field.pull_on_sun.z};
+  for (std::size_t p = 0; p < field.positions.size(); ++p) {
+    const Vector3& planet = field.positions[p];
     const double dx = planet.x - comet.x, dy = planet.y - comet.y, dz = planet.z - comet.z;
     const double direct = kPlanetGms[p] * InverseCube(dx, dy, dz);
-    const double indirect = kPlanetGms[p] * InverseCube(planet.x, planet.y, planet.z);
-    a.x += direct * dx - indirect * planet.x;
-    a.y += direct * dy - indirect * planet.y;
-    a.z += direct * dz - indirect * planet.z;
+    a = {a.x + direct * dx, a.y + direct * dy, a.z + direct * dz};
   }
   return a;
 }

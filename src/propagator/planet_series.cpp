@@ -11,7 +11,7 @@ namespace {
 using RectangularTheory = void (*)(double, struct ln_rect_posn*);
 
 constexpr std::array<RectangularTheory, kPlanetCount> kTheories = {
-    ln_get_mercury_rect_helio, ln_get_venus_rect_helio,   ln_get_earth_rect_helio,  ln_get_mars_rect_helio,
+    ln_get_mercury_rect_helio, ln_get_venus_rect_helio,  ln_get_earth_rect_helio,  ln_get_mars_rect_helio,
     ln_get_jupiter_rect_helio, ln_get_saturn_rect_helio, ln_get_uranus_rect_helio, ln_get_neptune_rect_helio};
 
 constexpr int kEarth = 2;
@@ -52,7 +52,9 @@ std::vector<double> SeriesBlock(int planet, int block) {
   std::vector<Vector3> at(static_cast<std::size_t>(n));
   for (int j = 0; j < n; ++j) {
     const double x = j == 0 ? 1 : j == n - 1 ? -1 : std::cos(std::numbers::pi * j / (n - 1));
-    const double mjd = j == 0 ? start + layout.block_days : j == n - 1 ? start : start + (x + 1) / 2 * layout.block_days;
+    const double mjd = j == 0       ? start + layout.block_days
+                       : j == n - 1 ? start
+                                    : start + (x + 1) / 2 * layout.block_days;
     at[static_cast<std::size_t>(j)] = PlanetFromSeries(planet, mjd);
   }
   // The discrete cosine transform of the values, with the end points and
@@ -66,9 +68,9 @@ std::vector<double> SeriesBlock(int planet, int block) {
       sum = {sum.x + weight * v.x, sum.y + weight * v.y, sum.z + weight * v.z};
     }
     const double scale = (k == 0 || k == n - 1 ? 0.5 : 1) * 2.0 / (n - 1);
-    c[static_cast<std::size_t>(k)] = scale * sum.x;
-    c[static_cast<std::size_t>(n + k)] = scale * sum.y;
-    c[static_cast<std::size_t>(2 * n + k)] = scale * sum.z;
+    c[static_cast<std::size_t>(3 * k)] = scale * sum.x;
+    c[static_cast<std::size_t>(3 * k + 1)] = scale * sum.y;
+    c[static_cast<std::size_t>(3 * k + 2)] = scale * sum.z;
   }
   return c;
 }

@@ -13,8 +13,8 @@
 // `mjd` (TT): heliocentric, AU, equator of J2000.
 Vector3 PlanetFromSeries(int planet, double mjd);
 
-// The coefficients of block `block` of planet `planet` (x, y, z, each from
-// the constant term up): the Chebyshev series through the theory's
+// The coefficients of block `block` of planet `planet` (term by term from
+// the constant one up, x, y and z of each): the Chebyshev series through the theory's
 // positions at the block's Chebyshev-Lobatto points, its two ends among
 // them, so that neighbouring blocks meet.
 std::vector<double> SeriesBlock(int planet, int block);

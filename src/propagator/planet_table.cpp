@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "platform/installed_data.h"
@@ -33,7 +32,7 @@ std::string Heading() {
   heading += std::to_string(static_cast<int>(kTableFirstMjd));
   heading += " + ";
   heading += std::to_string(kTableDays);
-  heading += " days TT, AU, J2000 equator; days x coefficients";
+  heading += " days TT, AU, J2000 equator, x y z of each term; days x terms";
   for (const ChebyshevLayout& layout : kPlanetLayout) {
     heading += ' ';
     heading += std::to_string(layout.block_days);
@@ -78,16 +77,17 @@ BlockPlace PlaceOf(int planet, double days) {
   return place;
 }
 
-// The three coordinates' series together, the smallest terms first; of a
-// length known to the compiler, which interleaves the three sums.
+// The three coordinates' series together, the smallest terms first, of a
+// length known to the compiler; with the coordinates of a term side by side,
+// it takes two of them in one instruction.
 template <int n>
 Vector3 Sums(const double* c, const BlockPlace& place) {
   Vector3 sum{0, 0, 0};
   for (int k = n - 1; k >= 0; --k) {
     const double t = place.t[static_cast<std::size_t>(k)];
-    sum.x += c[k] * t;
-    sum.y += c[n + k] * t;
-    sum.z += c[2 * n + k] * t;
+    sum.x += c[3 * k] * t;
+    sum.y += c[3 * k + 1] * t;
+    sum.z += c[3 * k + 2] * t;
   }
   return sum;
 }
@@ -133,15 +133,21 @@ std::optional<PlanetTable> ReadPlanetTableBytes(std::string_view bytes) {
   if (!bytes.starts_with(heading) || bytes.size() != heading.size() + 8 * PlanetTable::CoefficientCount())
     return std::nullopt;
   std::vector<double> coefficients(PlanetTable::CoefficientCount());
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + heading.size());
-  for (double& c : coefficients) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(p[i]) << (8 * i);
-    p += 8;
-    c = std::bit_cast<double>(bits);
-    // A damaged table must not carry a NaN into every position.
-    if (!std::isfinite(c)) return std::nullopt;
+  const char* data = bytes.data() + heading.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(coefficients.data(), data, 8 * coefficients.size());
+  } else {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    for (double& c : coefficients) {
+      std::uint64_t bits = 0;
+      for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+      p += 8;
+      c = std::bit_cast<double>(bits);
+    }
   }
+  // A damaged table must not carry a NaN into every position.
+  for (const double c : coefficients)
+    if (!std::isfinite(c)) return std::nullopt;
   return PlanetTable(std::move(coefficients));
 }
 
@@ -155,9 +161,12 @@ struct Installed {
 Installed ReadInstalled() {
   const std::vector<std::string> places = InstalledDataPaths(kPlanetTableName);
   for (const std::string& path : places) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) continue;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in) bytes.clear();
     if (std::optional<PlanetTable> table = ReadPlanetTableBytes(bytes)) return {std::move(table), ""};
     return {std::nullopt, "the planets' table " + path + " is damaged"};
   }

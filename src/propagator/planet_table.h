@@ -41,8 +41,8 @@ inline constexpr int kTableDays = 73472;
 
 class PlanetTable {
  public:
-  // Coefficients planet by planet, block by block, x, y and z of a block
-  // one after another, each from the constant term up; exactly
+  // Coefficients planet by planet, block by block, term by term from the
+  // constant one up, and of each term x, y and z; exactly
   // CoefficientCount() of them.
   explicit PlanetTable(std::vector<double> coefficients);
   static std::size_t CoefficientCount();
