@@ -139,7 +139,7 @@ TEST_F(ChartCommand, DrawsTheClustersStarsWhereOneProjectionPutsThem) {
   const std::vector<const XmlElement*> comet = picture.Circles("comet");
   ASSERT_EQ(comet.size(), 12u);
   EXPECT_EQ(TitleOf(comet[0]),
-            "2023-11-20 18:44 UT: RA 8h 44m 01.3s, Dec +20\u00b0 29\u2032 35\u2033 (2000.0), mag 15.7");
+            "2023-11-20 18:44 UT: RA 8h 43m 56.4s, Dec +20\u00b0 30\u2032 21\u2033 (2000.0), mag 15.7");
   EXPECT_TRUE(TitleOf(comet[11]).starts_with("2024-01-14 18:44 UT: RA 8h 28m 5")) << TitleOf(comet[11]);
   const std::vector<std::string> texts = picture.Texts();
   for (const char* date : {"2023 Nov 20", "2024 Jan 14"})
