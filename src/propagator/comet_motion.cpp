@@ -52,7 +52,10 @@ class Equations {
   std::size_t next_ = 0;
 };
 
-constexpr double kTableLastMjd = kTableFirstMjd + kTableDays;
+// Every planet's blocks begin at a multiple of the shortest from the
+// table's start.
+constexpr double kEdgeDays = kPlanetLayout[0].block_days;
+static_assert(kTableDays % kPlanetLayout[0].block_days == 0);
 
 // The estimated error of a step against the tolerance, relative to the
 // position and to the velocity: at most 1 for a step to keep.
@@ -81,17 +84,21 @@ State CometMotion::Derivative(const Checkpoint& c) {
 CometMotion::CometMotion(const PlanetTable& planets, double epoch, const StateVector& at_epoch,
                          IntegratorSettings settings)
     : planets_(planets), epoch_(epoch), settings_(settings) {
-  const double first_step = std::min(settings.first_step_part * Length(at_epoch.position) / Length(at_epoch.velocity),
-                                     settings.longest_step_days);
+  // A comet at rest takes the longest step first.
+  double first_step = settings.first_step_part * Length(at_epoch.position) / Length(at_epoch.velocity);
+  if (!std::isfinite(first_step)) first_step = kEdgeDays;
   Vector3 acceleration{0, 0, 0};
-  if (PlanetTable::Covers(epoch)) {
+  const State start = Packed(at_epoch);
+  // A state that is none goes nowhere.
+  const bool sound = std::all_of(start.begin(), start.end(), [](double v) { return std::isfinite(v); });
+  if (sound && PlanetTable::Covers(epoch)) {
     State dxdt{};
     Equations equations(planets);
-    equations(Packed(at_epoch), dxdt, epoch);
+    equations(start, dxdt, epoch);
     acceleration = {dxdt[3], dxdt[4], dxdt[5]};
   }
-  forward_ = {{{epoch, at_epoch, acceleration, first_step}}, true};
-  backward_ = {{{epoch, at_epoch, acceleration, -first_step}}, false};
+  forward_ = {{{epoch, at_epoch, acceleration, first_step}}, true, !sound};
+  backward_ = {{{epoch, at_epoch, acceleration, -first_step}}, false, !sound};
 }
 
 bool CometMotion::Covers(double mjd) const { return PlanetTable::Covers(epoch_) && PlanetTable::Covers(mjd); }
@@ -101,22 +108,27 @@ bool CometMotion::Extend(Walk& walk, double beyond) {
   Equations equations(planets_);
   std::vector<Checkpoint>& steps = walk.steps;
   const bool forwards = walk.forwards;
-  // The walk ends with the table, where its last step is cut to meet it.
-  const double end = forwards ? kTableLastMjd : kTableFirstMjd;
   while (forwards ? steps.back().mjd < beyond : steps.back().mjd > beyond) {
     if (walk.broken) return false;
     const Checkpoint last = steps.back();
+    // The planets move smoothly within a block of their table, but not
+    // across its edges, where the series of two blocks meet: so no step
+    // crosses an edge, and one that would is cut to end there. The edges
+    // of the shortest blocks are those of every planet; the table's own
+    // ends are among them.
+    const double blocks = (last.mjd - kTableFirstMjd) / kEdgeDays;
+    const double edge = kTableFirstMjd + kEdgeDays * (forwards ? std::floor(blocks) + 1 : std::ceil(blocks) - 1);
     double step = last.next_step;
     for (;;) {
-      const bool cut = forwards ? last.mjd + step >= end : last.mjd + step <= end;
-      const double made = cut ? end - last.mjd : step;
+      const bool cut = forwards ? last.mjd + step >= edge : last.mjd + step <= edge;
+      const double made = cut ? edge - last.mjd : step;
       State x = Packed(last.state);
       State error{};
       stepper.do_step(equations, x, Derivative(last), last.mjd, made, error);
       const double ratio = ErrorRatio(x, error, settings_.tolerance);
-      step = std::clamp(NextStep(made, ratio), -settings_.longest_step_days, settings_.longest_step_days);
+      step = NextStep(made, ratio);
       if (ratio <= 1) {
-        const double mjd = cut ? end : last.mjd + made;
+        const double mjd = cut ? edge : last.mjd + made;
         State dxdt{};
         equations(x, dxdt, mjd);
         steps.push_back({mjd, Unpacked(x), {dxdt[3], dxdt[4], dxdt[5]}, step});

@@ -11,9 +11,9 @@
 // and accelerations, never by a walk from the epoch again: a run of dates
 // costs the walk to its last date and little more, and the same instant
 // gets the same state whatever was asked before it. Over the 1,082 comets
-// of a list and two years, the quintic stays within 1.5e-9 of the distance
-// from the Sun (a few hundred metres) and 0.0005 arcseconds of one more
-// integration step to the instant itself.
+// of a list and two years either way, the quintic stays within 1.2e-9 of
+// the distance from the Sun (some hundred metres) and 0.0006 arcseconds of
+// one more integration step to the instant itself.
 #pragma once
 
 #include <array>
@@ -25,24 +25,25 @@
 #include "propagator/planet_table.h"
 
 // The settings of the integration. The tolerance bounds the estimated
-// error of a step, relative to the position and to the velocity.
+// error of a step, relative to the position and to the velocity. The first
+// step is the given part of the time in which the comet would cover its
+// distance from the Sun at its speed of the epoch, which the error estimate
+// then lengthens or shortens.
 //
-// A comet's heliocentric motion follows the Sun's own swing about the
-// centre of mass of the planets, by 1e-7 to 5e-3 AU, which the indirect
-// terms put into the equations: to follow Mercury's share, of an 88-day
-// period, no step may be longer than 20 days. The error estimate alone
-// would let a distant comet's steps grow to years, and miss it.
+// No step is longer than the shortest block of the planets' table, 16 days
+// (CometMotion::Extend). That also follows the Sun's own swing about the
+// centre of mass of the planets, by 1e-7 to 5e-3 AU, which a comet's
+// heliocentric motion takes on through the indirect terms, down to Mercury's
+// share, of an 88-day period: the error estimate alone would let a distant
+// comet's steps grow to years, and miss it.
 //
-// With these, over the 1,082 comets of a list followed for five years, no
-// position moves by 0.002 arcseconds from that of a tolerance of 1e-14 and
-// steps of 2 days, nor by 0.01 arcseconds from that of a tolerance ten times
-// tighter. The first step is the given part of the time in which the comet
-// would cover its distance from the Sun at its speed of the epoch, which
-// the error estimate then lengthens or shortens.
+// With these, over the 1,082 comets of a list followed for five years
+// either way, no position moves by 0.001 arcseconds from that of a
+// tolerance of 1e-14, nor by 0.002 arcseconds from that of one ten times
+// tighter.
 struct IntegratorSettings {
   double tolerance = 1e-12;
   double first_step_part = 0.1;
-  double longest_step_days = 20;
 };
 
 class CometMotion {

@@ -54,7 +54,7 @@ double PlanetsDisplacementBound(const PlanetPositions& at_anchor, const ConicCou
     const Reach& reach = kPlanetReach[p];
     apart[p] = std::max(reach.least - course.greatest_distance, course.least_distance - reach.greatest);
     if (apart[p] > kTrials.back()) continue;
-    const Vector3& planet = at_anchor[p];
+    const Vector3 planet = at_anchor[static_cast<int>(p)];
     const Vector3 d{planet.x - course.anchor.x, planet.y - course.anchor.y, planet.z - course.anchor.z};
     apart[p] = std::max(apart[p], Length(d) - (kPlanetSpeeds[p] + course.greatest_speed) * course.anchor_days);
   }

@@ -17,16 +17,25 @@ double InverseCube(double x, double y, double z) {
   return 1 / (r2 * std::sqrt(r2));
 }
 
+// k^2 m / r^3 of every planet at (dx, dy, dz) from the body pulled, in loops
+// that the compiler takes two planets at a time.
+std::array<double, kPlanetCount> Strengths(const std::array<double, kPlanetCount>& dx,
+                                           const std::array<double, kPlanetCount>& dy,
+                                           const std::array<double, kPlanetCount>& dz) {
+  std::array<double, kPlanetCount> r2{}, strength{};
+  for (std::size_t p = 0; p < r2.size(); ++p) r2[p] = dx[p] * dx[p] + dy[p] * dy[p] + dz[p] * dz[p];
+  for (std::size_t p = 0; p < r2.size(); ++p) strength[p] = kPlanetGms[p] / (r2[p] * std::sqrt(r2[p]));
+  return strength;
+}
+
 }  // namespace
 
 PlanetField PlanetFieldOf(const PlanetPositions& planets) {
   PlanetField field{planets, {0, 0, 0}};
-  for (std::size_t p = 0; p < planets.size(); ++p) {
-    const Vector3& planet = planets[p];
-    const double pull = kPlanetGms[p] * InverseCube(planet.x, planet.y, planet.z);
-    field.pull_on_sun = {field.pull_on_sun.x + pull * planet.x, field.pull_on_sun.y + pull * planet.y,
-                         field.pull_on_sun.z + pull * planet.z};
-  }
+  const std::array<double, kPlanetCount> pull = Strengths(planets.x, planets.y, planets.z);
+  for (std::size_t p = 0; p < pull.size(); ++p)
+    field.pull_on_sun = {field.pull_on_sun.x + pull[p] * planets.x[p], field.pull_on_sun.y + pull[p] * planets.y[p],
+                         field.pull_on_sun.z + pull[p] * planets.z[p]};
   return field;
 }
 
@@ -34,11 +43,15 @@ Vector3 HeliocentricAcceleration(const Vector3& comet, const PlanetField& field)
   const double sun = -kSunGm * InverseCube(comet.x, comet.y, comet.z);
   Vector3 a{sun * comet.x - field.pull_on_sun.x, sun * comet.y - field.pull_on_sun.y,
             sun * comet.z - field.pull_on_sun.z};
-  for (std::size_t p = 0; p < field.positions.size(); ++p) {
-    const Vector3& planet = field.positions[p];
-    const double dx = planet.x - comet.x, dy = planet.y - comet.y, dz = planet.z - comet.z;
-    const double direct = kPlanetGms[p] * InverseCube(dx, dy, dz);
-    a = {a.x + direct * dx, a.y + direct * dy, a.z + direct * dz};
+  const PlanetPositions& planets = field.positions;
+  std::array<double, kPlanetCount> dx{}, dy{}, dz{};
+  for (std::size_t p = 0; p < dx.size(); ++p) {
+    dx[p] = planets.x[p] - comet.x;
+    dy[p] = planets.y[p] - comet.y;
+    dz[p] = planets.z[p] - comet.z;
   }
+  const std::array<double, kPlanetCount> direct = Strengths(dx, dy, dz);
+  for (std::size_t p = 0; p < dx.size(); ++p)
+    a = {a.x + direct[p] * dx[p], a.y + direct[p] * dy[p], a.z + direct[p] * dz[p]};
   return a;
 }

@@ -23,7 +23,22 @@
 #include "astro/frames.h"
 
 inline constexpr int kPlanetCount = 8;
-using PlanetPositions = std::array<Vector3, kPlanetCount>;
+
+// Where every planet stands: each coordinate of all of them together, as
+// the force takes them.
+struct PlanetPositions {
+  std::array<double, kPlanetCount> x{}, y{}, z{};
+  Vector3 operator[](int planet) const {
+    const auto p = static_cast<std::size_t>(planet);
+    return {x[p], y[p], z[p]};
+  }
+  void Set(int planet, const Vector3& v) {
+    const auto p = static_cast<std::size_t>(planet);
+    x[p] = v.x;
+    y[p] = v.y;
+    z[p] = v.z;
+  }
+};
 
 // Block length and number of coefficients of each planet: enough to keep
 // every interpolated position within 15 km of the theory.
@@ -58,6 +73,9 @@ class PlanetTable {
 
  private:
   std::vector<double> coefficients_;
+  // The same, with the planets of one block length side by side, as the
+  // positions are summed.
+  std::vector<double> grouped_;
 };
 
 // The first MJD of block `block` of a planet's series.
