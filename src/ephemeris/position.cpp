@@ -63,7 +63,7 @@ std::shared_ptr<CometMotion> IntegratedMotion(const OrbitSetup& orbit, const Int
       EclipticToEquatorial(J2000Equator(), of_2000 ? conic.position : ApplyMatrix(to_2000, conic.position)),
       EclipticToEquatorial(J2000Equator(), of_2000 ? conic.velocity : ApplyMatrix(to_2000, conic.velocity))};
   if (solver_said || !IsFinite(at_epoch.position) || !IsFinite(at_epoch.velocity)) return nullptr;
-  return std::make_shared<CometMotion>(*planets, orbit.epoch->mjd, at_epoch, settings);
+  return std::make_shared<CometMotion>(InstalledPlanetFields(), orbit.epoch->mjd, at_epoch, settings);
 }
 
 namespace {

@@ -24,11 +24,10 @@ StateVector Unpacked(const State& x) { return {{x[0], x[1], x[2]}, {x[3], x[4], 
 
 // The equations of motion, as the integrator calls them. A step of the
 // integrator asks for the planets at ten instants in its thirteen
-// evaluations, and its last instant is the first of the next step: the
-// planets of the last few instants are kept.
+// evaluations: the last few are kept at hand.
 class Equations {
  public:
-  explicit Equations(const PlanetTable& planets) : planets_(planets) {}
+  explicit Equations(PlanetFields& planets) : planets_(planets) {}
   void operator()(const State& x, State& dxdt, double mjd) {
     const Vector3 a = HeliocentricAcceleration({x[0], x[1], x[2]}, FieldAt(mjd));
     dxdt = {x[3], x[4], x[5], a.x, a.y, a.z};
@@ -40,14 +39,14 @@ class Equations {
       if (kept.mjd == mjd) return kept.field;
     Kept& kept = kept_[next_];
     next_ = (next_ + 1) % kept_.size();
-    kept = {mjd, PlanetFieldOf(planets_.At(mjd))};
+    kept = {mjd, planets_.At(mjd)};
     return kept.field;
   }
   struct Kept {
     double mjd = NAN;
     PlanetField field{};
   };
-  const PlanetTable& planets_;
+  PlanetFields& planets_;
   std::array<Kept, 4> kept_{};
   std::size_t next_ = 0;
 };
@@ -81,8 +80,7 @@ State CometMotion::Derivative(const Checkpoint& c) {
           c.acceleration.x,   c.acceleration.y,   c.acceleration.z};
 }
 
-CometMotion::CometMotion(const PlanetTable& planets, double epoch, const StateVector& at_epoch,
-                         IntegratorSettings settings)
+CometMotion::CometMotion(PlanetFields& planets, double epoch, const StateVector& at_epoch, IntegratorSettings settings)
     : planets_(planets), epoch_(epoch), settings_(settings) {
   // A comet at rest takes the longest step first.
   double first_step = settings.first_step_part * Length(at_epoch.position) / Length(at_epoch.velocity);

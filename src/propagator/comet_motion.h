@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "astro/kepler.h"
+#include "propagator/forces.h"
 #include "propagator/planet_table.h"
 
 // The settings of the integration. The tolerance bounds the estimated
@@ -50,7 +51,7 @@ class CometMotion {
  public:
   // The comet of state `at_epoch` at `epoch`, moved by the planets of
   // `planets`, which must outlive it.
-  CometMotion(const PlanetTable& planets, double epoch, const StateVector& at_epoch, IntegratorSettings settings = {});
+  CometMotion(PlanetFields& planets, double epoch, const StateVector& at_epoch, IntegratorSettings settings = {});
 
   // Whether the planets' table covers `mjd` and the epoch, and so
   // everything between them.
@@ -63,7 +64,6 @@ class CometMotion {
 
   double Epoch() const { return epoch_; }
   const StateVector& EpochState() const { return forward_.steps.front().state; }
-  const PlanetTable& Planets() const { return planets_; }
 
   // Steps made so far, both ways.
   std::size_t Steps() const { return forward_.steps.size() + backward_.steps.size() - 2; }
@@ -91,7 +91,7 @@ class CometMotion {
   // The walk on to `beyond` or further; false where it broke down before.
   bool Extend(Walk& walk, double beyond);
 
-  const PlanetTable& planets_;
+  PlanetFields& planets_;
   double epoch_;
   IntegratorSettings settings_;
   Walk forward_{{}, true};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "propagator/forces.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -54,4 +56,28 @@ Vector3 HeliocentricAcceleration(const Vector3& comet, const PlanetField& field)
   for (std::size_t p = 0; p < dx.size(); ++p)
     a = {a.x + direct[p] * dx[p], a.y + direct[p] * dy[p], a.z + direct[p] * dz[p]};
   return a;
+}
+
+PlanetFields::PlanetFields(const PlanetTable& table) : table_(table), slots_(2 * kMostKept) {
+  fields_.reserve(kMostKept);
+}
+
+const PlanetField& PlanetFields::At(double mjd) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = static_cast<std::size_t>((std::bit_cast<std::uint64_t>(mjd) * 0x9e3779b97f4a7c15ULL) >> 40) & mask;
+  for (; slots_[at].field != 0; at = (at + 1) & mask)
+    if (slots_[at].mjd == mjd) return fields_[slots_[at].field - 1];
+  if (fields_.size() == kMostKept) {
+    fields_.clear();
+    std::fill(slots_.begin(), slots_.end(), Slot{0, 0});
+    return At(mjd);
+  }
+  fields_.push_back(PlanetFieldOf(table_.At(mjd)));
+  slots_[at] = {mjd, static_cast<std::uint32_t>(fields_.size())};
+  return fields_.back();
+}
+
+PlanetFields& InstalledPlanetFields() {
+  static PlanetFields fields(*InstalledPlanetTable());
+  return fields;
 }

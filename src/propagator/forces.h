@@ -6,6 +6,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "astro/frames.h"
 #include "astro/kepler.h"
@@ -29,6 +32,35 @@ struct PlanetField {
   Vector3 pull_on_sun;
 };
 PlanetField PlanetFieldOf(const PlanetPositions& planets);
+
+// The planets' fields of the table at the instants asked, kept: comets
+// integrated one after another take their steps between the same edges of
+// the planets' blocks, at the same parts of them, and share the instants.
+// What is kept is what the table gives, so the keeping changes no position;
+// it forgets everything when it holds kMostKept.
+class PlanetFields {
+ public:
+  explicit PlanetFields(const PlanetTable& table);
+  // Valid until the next call.
+  const PlanetField& At(double mjd);
+
+  static constexpr std::size_t kMostKept = std::size_t{1} << 12;
+
+ private:
+  const PlanetTable& table_;
+  // Open addressing by the instant's bits: a slot holds the instant and the
+  // place of its field plus one, 0 when empty; twice as many slots as
+  // fields, so that a search ends soon.
+  struct Slot {
+    double mjd;
+    std::uint32_t field;
+  };
+  std::vector<Slot> slots_;
+  std::vector<PlanetField> fields_;
+};
+
+// The fields of the installed table (InstalledPlanetTable), which it must hold.
+PlanetFields& InstalledPlanetFields();
 
 // The comet's acceleration in AU/day^2 at `comet` (heliocentric, AU) with the
 // planets of `field`: -k^2 r / r^3 from the Sun, and for each planet of

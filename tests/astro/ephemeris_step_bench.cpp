@@ -6,6 +6,11 @@
 // all its dates, the site's latitude, the precession from the equinox of
 // the elements and the obliquity of 2000.0, stays outside the step, as in
 // the run.
+//
+// IntegratedEphemerisStep is the same step for a comet that moves under
+// the planets from the epoch of its elements, for dates after the first:
+// the comet's state comes from its integration in place of its conic. The
+// goal: at most twice EphemerisStep.
 #include <benchmark/benchmark.h>
 
 #include <string_view>
@@ -16,7 +21,9 @@
 #include "astro/kepler.h"
 #include "astro/moon.h"
 #include "astro/sun.h"
+#include "astro/time_scales.h"
 #include "ephemeris/twilight.h"
+#include "propagator/comet_motion.h"
 
 namespace {
 
@@ -52,5 +59,40 @@ void EphemerisStep(benchmark::State& state) {
   }
 }
 BENCHMARK(EphemerisStep);
+
+void IntegratedEphemerisStep(benchmark::State& state) {
+  const SiteHorizon site(ObservingSite{50, 10, 0});
+  const Matrix3 orientation = GaussianVectors(58.14, 89.43, 130.59);  // Hale-Bopp-like, 2000.0
+  const double t_peri = CenturiesFromMjd(50538.0);
+  const double epoch = 50600;  // after perihelion, as a list has it
+  const EquatorRotation to_equator = EquatorRotationOf(0);
+  const StateVector conic = KeplerPosition(t_peri, CenturiesFromMjd(epoch), 0.914, 0.995, orientation, IgnoreLine);
+  PlanetFields fields(*InstalledPlanetTable());
+  CometMotion motion(
+      fields, epoch,
+      {EclipticToEquatorial(to_equator, conic.position), EclipticToEquatorial(to_equator, conic.velocity)});
+  TwilightLimits limits{};
+  double mjd = 50400.8;
+  benchmark::DoNotOptimize(motion.At(TerrestrialMjd(mjd - 1)));  // the walk to the first date
+  for (auto _ : state) {
+    const double t = CenturiesFromMjd(mjd);
+    const CalendarDate date = DateFromMjd(mjd);
+    const double tt = TerrestrialCenturies(t);
+    const SunCoordinates sun = SunPosition(tt);
+    const Vector3 earth_to_sun = ApplyMatrix(PrecessionMatrix(tt, 0), PolarToCartesian(sun.r, sun.b, sun.l));
+    const StateVector comet = *motion.At(MjdFromCenturies(tt));
+    const Vector3 r = EquatorialToEcliptic(to_equator, comet.position);
+    const Vector3 geocentric{r.x + earth_to_sun.x, r.y + earth_to_sun.y, r.z + earth_to_sun.z};
+    const PolarCoordinates radec = CartesianToPolar(EclipticToEquatorial(to_equator, geocentric));
+    const MoonState moon = MoonCircumstances(date.day, date.month, date.year, date.hour, site, IgnoreLine);
+    const double altitude = HorizonAltitude(date.day, date.month, date.year, 21.0, radec.lon / 15, radec.lat, site);
+    limits = DarkSkyLimits(date.day, date.month, date.year, site, limits);
+    benchmark::DoNotOptimize(moon);
+    benchmark::DoNotOptimize(altitude);
+    benchmark::DoNotOptimize(limits);
+    mjd += 1;
+  }
+}
+BENCHMARK(IntegratedEphemerisStep);
 
 }  // namespace

@@ -180,6 +180,28 @@ TEST_F(EphemerisCommand, HelpNamesEveryOptionAndTheColumns) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 
+// With --two-body a record of an epoch is computed as one without it; else
+// it moves under the planets from its epoch, and two years away that shows.
+TEST_F(EphemerisCommand, TwoBodyTakesTheConicOfTheElements) {
+  CometRecord dated = Comet();
+  dated.epoch_text = PadDateText("2026-11-12");
+  CometRecord undated = Comet();
+  undated.epoch_text = PadDateText("");
+  const std::vector<std::string> arguments{"--from", "2024-10-03", "--count", "3", "--csv", "A3"};
+  const auto csv = [&](const CometRecord& comet, bool two_body) {
+    WriteElementsFile(dir.path() + "Komet.dat", {comet});
+    std::vector<std::string> with = arguments;
+    if (two_body) with.insert(with.begin(), "--two-body");
+    const Outcome run = RunCommand(RunEphemerisCommand, with);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+  };
+  const std::string conic = csv(undated, false);
+  EXPECT_EQ(csv(dated, true), conic);
+  EXPECT_NE(csv(dated, false), conic);
+  EXPECT_EQ(csv(undated, true), conic);
+}
+
 TEST_F(EphemerisCommand, TwoBodyPositionsFarFromTheirEpochAreSaidOnce) {
   // The comet's reference elements, of an epoch more than a year after
   // October 2024, once with a date of the calendar and once without one;

@@ -29,10 +29,9 @@ PlanetTable FarPlanets() {
   return PlanetTable(std::move(c));
 }
 
-const PlanetTable& Installed() {
-  const PlanetTable* table = InstalledPlanetTable();
-  if (table == nullptr) throw std::runtime_error(PlanetTableProblem());
-  return *table;
+PlanetFields& Installed() {
+  if (InstalledPlanetTable() == nullptr) throw std::runtime_error(PlanetTableProblem());
+  return InstalledPlanetFields();
 }
 
 double Apart(const Vector3& a, const Vector3& b) { return Length({a.x - b.x, a.y - b.y, a.z - b.z}); }
@@ -45,7 +44,8 @@ struct Conic {
 };
 
 TEST(CometMotion, FollowsTheConicOfEveryKindOfOrbitWhereThePlanetsAreOutOfReach) {
-  const PlanetTable far = FarPlanets();
+  const PlanetTable far_table = FarPlanets();
+  PlanetFields far(far_table);
   const Matrix3 pqr = GaussianVectors(40, 30, 70);
   const double perihelion = 60000;
   const Conic conics[] = {
@@ -81,7 +81,7 @@ TEST(CometMotion, FollowsTheConicOfEveryKindOfOrbitWhereThePlanetsAreOutOfReach)
 // ends at an edge of the planets' blocks, where a step of the integration
 // ends too, so that the way back starts from the integration's own state.
 TEST(CometMotion, ACenturyThereAndBackReturnsWithinAKilometre) {
-  const PlanetTable& planets = Installed();
+  PlanetFields& planets = Installed();
   const StateVector start = KeplerPosition(0, 0.02, 2.6, 0.15, GaussianVectors(200, 5, 30), Ignore);
   const double from = kTableFirstMjd, to = from + 2283 * 16;  // 1900 to 2000
   CometMotion there(planets, from, start);
@@ -97,7 +97,7 @@ TEST(CometMotion, ACenturyThereAndBackReturnsWithinAKilometre) {
 }
 
 TEST(CometMotion, GivesAnInstantTheSameStateWhateverWasAskedBefore) {
-  const PlanetTable& planets = Installed();
+  PlanetFields& planets = Installed();
   const StateVector start{{2.5, 0.3, 0.1}, {-0.001, 0.0105, 0.001}};
   CometMotion forwards(planets, 60000, start), backwards(planets, 60000, start);
   const double instants[] = {60000, 60000.5, 60011.25, 60400, 59500, 59999.9};

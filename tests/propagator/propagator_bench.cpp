@@ -47,7 +47,9 @@ void IntegrateAYear(benchmark::State& state) {
   }
   const StateVector start = AtEpoch(kKinds[static_cast<std::size_t>(state.range(0))]);
   for (auto _ : state) {
-    CometMotion motion(*planets, kEpoch, start);
+    // The planets' fields afresh for every comet, as for the first of a list.
+    PlanetFields fields(*planets);
+    CometMotion motion(fields, kEpoch, start);
     benchmark::DoNotOptimize(motion.At(kEpoch + 365.25));
   }
 }
