@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What `make install` and the package put in place: the commands of
 # ORBIVEX_COMMANDS with their manual pages, the README, and under
-# share/orbivex the deep-sky objects of the appulse search and a ready demo
-# data folder (data/CMakeLists.txt makes it).
+# share/orbivex the deep-sky objects of the appulse search, the planets'
+# table of the comets' motion and a ready demo data folder (data/CMakeLists.txt
+# makes both).
 
 set(ORBIVEX_MANUALS ${CMAKE_BINARY_DIR}/man)
 foreach(command IN LISTS ORBIVEX_COMMANDS)

@@ -140,6 +140,8 @@ double LawMagnitudeChange(const OrbitSetup& orbit, const CometPosition& at, doub
     const Vector3 v_cross_h = Cross(v, h);
     const double mu = kGaussK * kGaussK;
     const double length = Length(r);
+    // A state at the Sun or on a line through it gives no conic to bound.
+    if (!(length > 0 && Length(h) > 0)) return INFINITY;
     const double e =
         Length({v_cross_h.x / mu - r.x / length, v_cross_h.y / mu - r.y / length, v_cross_h.z / mu - r.z / length});
     speed = mu * (1 + e) / Length(h);
@@ -211,8 +213,9 @@ std::optional<double> DisplacementFromConic(const OrbitSetup& orbit, const Outpu
                                             const CometPosition& conic, double tt, double days_on) {
   const double mjd = MjdFromCenturies(tt);
   const PlanetTable* planets = InstalledPlanetTable();
+  // A damaged record's orbit is none to integrate either.
   if (!orbit.epoch || !planets || !PlanetTable::Covers(orbit.epoch->mjd) || !PlanetTable::Covers(mjd) ||
-      !PlanetTable::Covers(mjd + days_on))
+      !PlanetTable::Covers(mjd + days_on) || !(orbit.q > 0))
     return std::nullopt;
   // The planets stand in the frame of 2000.0.
   if (frame.t_eqx_out != 0) return INFINITY;

@@ -58,10 +58,13 @@ static_assert(kTableDays % kPlanetLayout[0].block_days == 0);
 
 // The estimated error of a step against the tolerance, relative to the
 // position and to the velocity: at most 1 for a step to keep.
+// A state of no size (at rest, or at the Sun itself) is measured against
+// the least the doubles hold.
 double ErrorRatio(const State& x, const State& error, double tolerance) {
   const auto length = [](double a, double b, double c) { return std::sqrt(a * a + b * b + c * c); };
-  const double position = length(error[0], error[1], error[2]) / length(x[0], x[1], x[2]);
-  const double velocity = length(error[3], error[4], error[5]) / length(x[3], x[4], x[5]);
+  const auto size = [&](std::size_t at) { return std::max(length(x[at], x[at + 1], x[at + 2]), 1e-300); };
+  const double position = length(error[0], error[1], error[2]) / size(0);
+  const double velocity = length(error[3], error[4], error[5]) / size(3);
   return std::max(position, velocity) / tolerance;
 }
 
@@ -83,7 +86,8 @@ State CometMotion::Derivative(const Checkpoint& c) {
 CometMotion::CometMotion(PlanetFields& planets, double epoch, const StateVector& at_epoch, IntegratorSettings settings)
     : planets_(planets), epoch_(epoch), settings_(settings) {
   // A comet at rest takes the longest step first.
-  double first_step = settings.first_step_part * Length(at_epoch.position) / Length(at_epoch.velocity);
+  const double speed = Length(at_epoch.velocity);
+  double first_step = speed > 0 ? settings.first_step_part * Length(at_epoch.position) / speed : kEdgeDays;
   if (!std::isfinite(first_step)) first_step = kEdgeDays;
   Vector3 acceleration{0, 0, 0};
   const State start = Packed(at_epoch);

@@ -21,7 +21,7 @@ expected=()
 while read -r command; do
   expected+=("./usr/bin/$command" "./usr/share/man/man1/$command.1.gz")
 done <"$build/commands.txt"
-expected+=(./usr/share/doc/orbivex/README.md ./usr/share/orbivex/Objects.txt
+expected+=(./usr/share/doc/orbivex/README.md ./usr/share/orbivex/Objects.txt ./usr/share/orbivex/planets.dat
   ./usr/share/orbivex/demo/Komet.dat ./usr/share/orbivex/demo/Vds.dat
   ./usr/share/orbivex/demo/Beo.USR ./usr/share/orbivex/demo/Objects.txt)
 for path in "${expected[@]}"; do
