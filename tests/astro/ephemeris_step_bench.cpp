@@ -29,6 +29,20 @@ namespace {
 
 void IgnoreLine(std::string_view) {}
 
+// What a step computes from the comet's geocentric place on: R.A. and
+// declination, the Moon, the comet's altitude and the twilight limits of the
+// step's date.
+void FinishStep(const CalendarDate& date, const Vector3& geocentric, const EquatorRotation& to_equator,
+                const SiteHorizon& site, TwilightLimits& limits) {
+  const PolarCoordinates radec = CartesianToPolar(EclipticToEquatorial(to_equator, geocentric));
+  const MoonState moon = MoonCircumstances(date.day, date.month, date.year, date.hour, site, IgnoreLine);
+  const double altitude = HorizonAltitude(date.day, date.month, date.year, 21.0, radec.lon / 15, radec.lat, site);
+  limits = DarkSkyLimits(date.day, date.month, date.year, site, limits);
+  benchmark::DoNotOptimize(moon);
+  benchmark::DoNotOptimize(altitude);
+  benchmark::DoNotOptimize(limits);
+}
+
 void EphemerisStep(benchmark::State& state) {
   const SiteHorizon site(ObservingSite{50, 10, 0});
   const Matrix3 orientation = GaussianVectors(58.14, 89.43, 130.59);  // Hale-Bopp-like, 1950.0
@@ -47,14 +61,7 @@ void EphemerisStep(benchmark::State& state) {
     const Vector3 earth_to_sun = ApplyMatrix(PrecessionMatrix(t, 0), PolarToCartesian(sun.r, sun.b, sun.l));
     const StateVector comet = KeplerPosition(t_peri, t, q, e, orientation, IgnoreLine);
     const Vector3 r = ApplyMatrix(elements_to_2000, comet.position);
-    const Vector3 geocentric{r.x + earth_to_sun.x, r.y + earth_to_sun.y, r.z + earth_to_sun.z};
-    const PolarCoordinates radec = CartesianToPolar(EclipticToEquatorial(to_equator, geocentric));
-    const MoonState moon = MoonCircumstances(date.day, date.month, date.year, date.hour, site, IgnoreLine);
-    const double altitude = HorizonAltitude(date.day, date.month, date.year, 21.0, radec.lon / 15, radec.lat, site);
-    limits = DarkSkyLimits(date.day, date.month, date.year, site, limits);
-    benchmark::DoNotOptimize(moon);
-    benchmark::DoNotOptimize(altitude);
-    benchmark::DoNotOptimize(limits);
+    FinishStep(date, {r.x + earth_to_sun.x, r.y + earth_to_sun.y, r.z + earth_to_sun.z}, to_equator, site, limits);
     mjd += 1;
   }
 }
@@ -82,14 +89,7 @@ void IntegratedEphemerisStep(benchmark::State& state) {
     const Vector3 earth_to_sun = ApplyMatrix(PrecessionMatrix(tt, 0), PolarToCartesian(sun.r, sun.b, sun.l));
     const StateVector comet = *motion.At(MjdFromCenturies(tt));
     const Vector3 r = EquatorialToEcliptic(to_equator, comet.position);
-    const Vector3 geocentric{r.x + earth_to_sun.x, r.y + earth_to_sun.y, r.z + earth_to_sun.z};
-    const PolarCoordinates radec = CartesianToPolar(EclipticToEquatorial(to_equator, geocentric));
-    const MoonState moon = MoonCircumstances(date.day, date.month, date.year, date.hour, site, IgnoreLine);
-    const double altitude = HorizonAltitude(date.day, date.month, date.year, 21.0, radec.lon / 15, radec.lat, site);
-    limits = DarkSkyLimits(date.day, date.month, date.year, site, limits);
-    benchmark::DoNotOptimize(moon);
-    benchmark::DoNotOptimize(altitude);
-    benchmark::DoNotOptimize(limits);
+    FinishStep(date, {r.x + earth_to_sun.x, r.y + earth_to_sun.y, r.z + earth_to_sun.z}, to_equator, site, limits);
     mjd += 1;
   }
 }

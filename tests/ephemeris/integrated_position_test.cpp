@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "elements/mpc_import.h"
 #include "ephemeris/position.h"
 #include "ephemeris/request.h"
+#include "reference_positions.h"
 
 namespace {
 
@@ -120,25 +120,9 @@ TEST(IntegratedPosition, ATighterToleranceMovesNoPosition) {
 // both ways) as closely as their conics do.
 TEST(IntegratedPosition, ElementsOf1950ArePrecessedOnce) {
   CometRecord of_2000, of_1950;
-  std::ifstream in(EPHEMERIS_FIXTURES "/reference_positions.csv");
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> f;
-    std::string field;
-    for (std::istringstream fields(line); std::getline(fields, field, ',');) f.push_back(field);
-    if (f.size() != 15 || !f[0].starts_with("1P/Halley")) continue;
-    CometRecord& comet = f[1] == "1950.0" ? of_1950 : of_2000;
-    const auto real = [&](int i) { return std::stod(f[static_cast<std::size_t>(i)]); };
-    comet.equinox = real(1);
-    comet.perihelion_year = static_cast<std::int16_t>(std::stoi(f[2]));
-    comet.perihelion_month = static_cast<std::int16_t>(std::stoi(f[3]));
-    comet.perihelion_day = real(4);
-    comet.perihelion_distance = real(5);
-    comet.eccentricity = real(6);
-    comet.arg_perihelion = real(7);
-    comet.ascending_node = real(8);
-    comet.inclination = real(9);
-    comet.epoch_text = PadDateText("2061-08-06");
-  }
+  for (const Reference& r : ReadReferences())
+    if (r.name.starts_with("1P/Halley")) (r.comet.equinox == 1950 ? of_1950 : of_2000) = r.comet;
+  for (CometRecord* comet : {&of_1950, &of_2000}) comet->epoch_text = PadDateText("2061-08-06");
   ASSERT_EQ(of_1950.equinox, 1950);
   for (const double mjd : {MjdFromDate(1, 1, 2040, 0), MjdFromDate(1, 1, 2080, 0)}) {
     const double t = CenturiesFromMjd(mjd);
