@@ -7,6 +7,7 @@
 #include "commands/option_values.h"
 #include "ephemeris/state.h"
 #include "platform/record_file.h"
+#include "propagator/planet_table.h"
 #include "screen/state.h"
 #include "shell/config.h"
 
@@ -162,5 +163,8 @@ std::optional<PlanningData> LoadPlanningData(const CommandSyntax& syntax, const 
   RecordFile file(kCometRecordSize);
   if (!OpenCommandFile(syntax, file, ElementsFilePath(DataDirectory, ElementsFileName), "elements file", err))
     return std::nullopt;
+  // An installation without its planets' table still computes, as before.
+  if (choices.motion == Motion::kIntegrated && InstalledPlanetTable() == nullptr)
+    CommandMessage(syntax, err) << PlanetTableProblem() << ": the comets move on the orbits of their elements alone\n";
   return PlanningData{ReadEveryRecord(file, DecodeCometRecord), ConfiguredSite()};
 }

@@ -135,7 +135,8 @@ struct PlanningData {
 // defaults when there is none), the choices of the command line put over it,
 // and every record of the elements file in force. The configuration values
 // in force are those of the site, so that what shows the site shows these.
-// Nothing when the elements file cannot be read, after saying so on `err`.
+// Nothing when the elements file cannot be read, after saying so on `err`;
+// a planets' table that is missing or damaged is said there too.
 // Throws RunTimeError when a file fails after it was opened.
 std::optional<PlanningData> LoadPlanningData(const CommandSyntax& syntax, const PlanningChoices& choices,
                                              std::ostream& err);
