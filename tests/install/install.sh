@@ -35,7 +35,8 @@ cp -R "$prefix/share/orbivex/demo" "$scratch/demo"
 grep -q "Tsuchinshan-ATLAS" "$scratch/tonight.txt" || fail "the installed demo data lacks C/2023 A3: $(cat "$scratch/tonight.txt")"
 # The installed programs move the comets under the planets of the installed
 # table, as those of the build do with the build's.
-(cd "$scratch/demo" && "$build/bin/orbivex-tonight" --date 2024-10-20 --limit 16) >"$scratch/tonight-build.txt"
+built_tonight=$(cd "$build" && pwd)/bin/orbivex-tonight
+(cd "$scratch/demo" && "$built_tonight" --date 2024-10-20 --limit 16) >"$scratch/tonight-build.txt"
 cmp -s "$scratch/tonight.txt" "$scratch/tonight-build.txt" ||
   fail "the installed orbivex-tonight does not find the planets' table: $(cat "$scratch/tonight.txt")"
 
