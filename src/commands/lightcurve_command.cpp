@@ -204,20 +204,29 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
   return options.svg.has_value();
 }
 
-// The comet's points from the observations file in force; nothing when the
-// file cannot be read.
+// The comet's points from the observations file in force, and those of its
+// observations that cannot be points into `left_out`; nothing when the file
+// cannot be read.
 std::optional<std::vector<LightCurvePoint>> ReadPoints(const OrbitSetup& orbit, const ObservationChoice& choice,
-                                                       std::string_view file_name, std::ostream& err) {
+                                                       std::vector<LeftOutObservation>& left_out, std::ostream& err) {
   RecordFile file(kObservationRecordSize);
   if (!OpenCommandFile(kSyntax, file, ObservationsFilePath("", ObservationsFileName), "observations file", err))
     return std::nullopt;
-  const auto left_out = [&](std::size_t record, const std::string& why) {
-    CommandMessage(kSyntax, err) << "record " << record << " of " << file_name << ": " << why << "; left out\n";
-  };
   // Taken as they are read, block by block.
-  const auto records = [&](const ObservationTaker& take) { ForEveryRecord(file, DecodeObservationRecord, take); };
+  const auto records = [&](const ObservationTaker& take) {
+    ForEveryRecord(file, DecodeObservationRecord, [&](std::size_t, const ObservationRecord& o) { take(o); });
+  };
   return LightCurvePoints(records, static_cast<std::size_t>(file.Size()), choice, orbit,
-                          ComputationMessages(kSyntax, err), left_out);
+                          ComputationMessages(kSyntax, err),
+                          [&](const LeftOutObservation& o) { left_out.push_back(o); });
+}
+
+// The records of the selection left out, in one note for each reason:
+// "30 records without a magnitude left out".
+void SayLeftOut(const LeftOutCounts& counts, std::ostream& err) {
+  for (const auto& [count, why] : {std::pair{counts.without_date, " without a possible date and time left out\n"},
+                                   {counts.without_magnitude, " without a magnitude left out\n"}})
+    if (count > 0) CommandMessage(kSyntax, err) << Plural(count, "record", "records") + why;
 }
 
 // The fit of one law: "M0 = 9.02 ± 0.05, N = 4.48 ± 0.10 (12 observations)",
@@ -382,8 +391,10 @@ int RunLightCurveCommand(const std::vector<std::string>& arguments, std::ostream
   const ObservationChoice choice = ObservationsOfComet(*options.comet, comet);
   const std::string observations_file = Cp437ToUtf8(ResolveFileName(ObservationsFilePath("", ObservationsFileName)));
   const OrbitSetup orbit = OrbitSetupFrom(comet);
-  std::optional<std::vector<LightCurvePoint>> points = ReadPoints(orbit, choice, observations_file, err);
+  std::vector<LeftOutObservation> left_out;
+  std::optional<std::vector<LightCurvePoint>> points = ReadPoints(orbit, choice, left_out, err);
   if (!points) return 1;
+  SayLeftOut(SelectedLeftOut(left_out, selection), err);
   ElementsAgeWatch age{orbit.epoch, {}};
   for (const LightCurvePoint& point : *points)
     if (const std::optional<std::string> note = NoteOnce(age, point.mjd)) ComputationMessages(kSyntax, err)(*note);
