@@ -85,11 +85,11 @@ void DrawLegend(SvgWriter& svg, double top, const CometRecord& comet, const Ligh
   DrawText(svg, 478, row, "start", "not seen, fainter than ( [ ), not fitted");
   if (analysis.laws.size() > 1) {
     row += kLegendRow;
-    DrawText(svg, 84, row, "start", "Below:");
-    mark(MarkKind::kSeen, 135, std::string(kBeforeColour));
-    DrawText(svg, 148, row, "start", "before perihelion");
+    DrawText(svg, 84, row, "start", "Lower panel:");
+    mark(MarkKind::kSeen, 175, std::string(kBeforeColour));
+    DrawText(svg, 188, row, "start", "before perihelion");
     mark(MarkKind::kSeen, 305, std::string(kAfterColour));
-    DrawText(svg, 318, row, "start", "after perihelion, as the two laws");
+    DrawText(svg, 318, row, "start", "after perihelion, in the colours of the two laws");
   }
   if (sets.by_night) {
     row += kLegendRow;
