@@ -88,8 +88,8 @@ void DrawLegend(SvgWriter& svg, double top, const CometRecord& comet, const Ligh
     DrawText(svg, 84, row, "start", "Lower panel:");
     mark(MarkKind::kSeen, 175, std::string(kBeforeColour));
     DrawText(svg, 188, row, "start", "before perihelion");
-    mark(MarkKind::kSeen, 305, std::string(kAfterColour));
-    DrawText(svg, 318, row, "start", "after perihelion, in the colours of the two laws");
+    mark(MarkKind::kSeen, 325, std::string(kAfterColour));
+    DrawText(svg, 338, row, "start", "after perihelion, in the colours of the two laws");
   }
   if (sets.by_night) {
     row += kLegendRow;

@@ -31,6 +31,9 @@ void SpanMagnitudes(Frame& frame, const std::vector<double>& points, const std::
 const SvgAttributes kLawStyle = {
     {"class", "law"}, {"stroke", "#a9c8ec"}, {"stroke-width", "7"}, {"stroke-linecap", "round"}};
 
+const SvgAttributes kFitCasing = {
+    {"class", "fit-casing"}, {"stroke", "#fff"}, {"stroke-width", "3.5"}, {"stroke-opacity", "0.9"}};
+
 SvgAttributes FitStyle(const FittedLaw& law) {
   switch (law.part) {
     case CurvePart::kBeforePerihelion:

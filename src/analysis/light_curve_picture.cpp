@@ -154,8 +154,8 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
     DrawText(svg, right_half ? x - 4 : x + 4, time.bottom - 8, right_half ? "end" : "start",
              "perihelion " + IsoDate(DateFromMjd(analysis.perihelion)), {{"fill", "#555"}});
   }
-  // The laws above the marks, where they stay in sight among thousands of
-  // them, the stored law's band beneath both.
+  // The fitted laws above the marks, on white edges, where they stay in
+  // sight among thousands of them; the stored law's band beneath both.
   svg.Open("g", {{"clip-path", "url(#frame)"}});
   DrawPolyline(svg, time, time_curves.law, kLawStyle);
   svg.Close();
@@ -163,6 +163,8 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
   DrawPanelMarks(svg, time, sets, analysis, times, magnitudes, false);
   svg.Close();
   svg.Open("g", {{"clip-path", "url(#frame)"}});
+  for (const Curve& fitted : time_curves.fitted)
+    if (!fitted.empty()) DrawPolyline(svg, time, fitted, kFitCasing);
   for (std::size_t i = 0; i < analysis.laws.size(); ++i)
     if (!time_curves.fitted[i].empty()) DrawPolyline(svg, time, time_curves.fitted[i], FitStyle(analysis.laws[i]));
   svg.Close();
@@ -185,6 +187,8 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
   DrawPanelMarks(svg, reduced_frame, sets, analysis, log_r, reduced, analysis.laws.size() > 1);
   svg.Close();
   svg.Open("g", {{"clip-path", "url(#reduced-frame)"}});
+  for (const Curve& line : reduced_lines)
+    if (!line.empty()) straight(line, kFitCasing);
   for (std::size_t i = 0; i < analysis.laws.size(); ++i)
     if (!reduced_lines[i].empty()) straight(reduced_lines[i], FitStyle(analysis.laws[i]));
   svg.Close();

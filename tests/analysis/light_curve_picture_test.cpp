@@ -73,7 +73,8 @@ TEST(LightCurvePicture, TheFittedLawsLieAboveTheMarksAndTheStoredLawBeneathThem)
   ASSERT_NE(svg, nullptr);
   std::map<const XmlElement*, std::size_t> order;
   InDrawingOrder(*svg, order);
-  // In each panel: the band, every mark, then both fitted laws.
+  // In each panel: the band, every mark, then both fitted laws on their
+  // white edges.
   for (const auto& [panel, frame] :
        {std::pair{"observations", "url(#frame)"}, {"reduced-observations", "url(#reduced-frame)"}}) {
     SCOPED_TRACE(panel);
@@ -81,13 +82,14 @@ TEST(LightCurvePicture, TheFittedLawsLieAboveTheMarksAndTheStoredLawBeneathThem)
     for (const XmlElement* g : svg->All("g"))
       if (g->Attribute("clip-path") == frame)
         for (const auto& law : g->children) law_at[law->Attribute("class")] = order[law.get()];
-    ASSERT_EQ(law_at.size(), 3u);
+    ASSERT_EQ(law_at.size(), 4u);
     const std::vector<DrawnMark> marks = MarksOf(*svg, panel);
     ASSERT_EQ(marks.size(), 18u);
     for (const DrawnMark& m : marks) {
       EXPECT_LT(law_at["law"], order[m.mark]);
-      EXPECT_GT(law_at["fit-before"], order[m.mark]);
-      EXPECT_GT(law_at["fit-after"], order[m.mark]);
+      EXPECT_GT(law_at["fit-casing"], order[m.mark]);
+      EXPECT_GT(law_at["fit-before"], law_at["fit-casing"]);
+      EXPECT_GT(law_at["fit-after"], law_at["fit-casing"]);
     }
   }
 }
