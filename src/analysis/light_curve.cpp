@@ -74,9 +74,8 @@ std::vector<LightCurvePoint> LightCurvePoints(const ObservationRecords& records,
     }
     const CometPosition p = CometPositionAt(orbit, frame, CenturiesFromMjd(*mjd), message);
     points.push_back({*mjd, std::string(Trimmed(o.brightness)), brightness->magnitude, brightness->upper_limit,
-                      brightness->uncertain, std::string(Trimmed(o.observer_code)),
-                      method_letter, ParseReal(Trimmed(o.aperture)), p,
-                      brightness->magnitude - EarthDistanceTerm(p.earth_distance)});
+                      brightness->uncertain, std::string(Trimmed(o.observer_code)), method_letter,
+                      ParseReal(Trimmed(o.aperture)), p, brightness->magnitude - EarthDistanceTerm(p.earth_distance)});
   });
   // A log is mostly kept in the order of its dates already.
   const auto earlier = [](const LightCurvePoint& a, const LightCurvePoint& b) { return a.mjd < b.mjd; };

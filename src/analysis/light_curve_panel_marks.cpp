@@ -71,7 +71,9 @@ void AppendNightTip(std::string& text, const EstimateSets& sets, const EstimateS
   AppendIsoDate(text, DateFromMjd(NightOf(first.mjd, analysis.longitude_west)));
   text += ": ";
   text += std::to_string(magnitudes.size());
-  text += set.kind == MarkKind::kLimit ? " limits" : set.kind == MarkKind::kUncertain ? " uncertain estimates" : " estimates";
+  text += set.kind == MarkKind::kLimit       ? " limits"
+          : set.kind == MarkKind::kUncertain ? " uncertain estimates"
+                                             : " estimates";
   text += ", median ";
   AppendReal(text, Median(magnitudes), 0, 2);
   text += ", ";
@@ -95,18 +97,17 @@ EstimateSets SetsOfEstimates(const LightCurveAnalysis& analysis, const ObserverM
   EstimateSets sets{points.size() > kMostSingleMarks, {}, {}};
   const bool split = analysis.laws.size() > 1;
   std::vector<std::size_t> set_of(points.size());
-  // A night of one marked observer, or of the others together, whose marks
-  // are alike.
-  std::map<std::tuple<std::size_t, std::string_view, std::int32_t, MarkKind, bool>, std::size_t> nights;
+  // A night of one style's estimates: of a marked observer, or of the others
+  // together, whose marks are alike.
+  std::map<std::tuple<std::size_t, std::int32_t, MarkKind, bool>, std::size_t> nights;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const LightCurvePoint& o = points[i];
     const std::size_t style = marks.StyleOf(o.observer);
     const MarkKind kind = KindOf(o);
     const bool after = split && LawAt(analysis.laws, o.mjd).part == CurvePart::kAfterPerihelion;
     if (sets.by_night) {
-      const std::string_view observer = style < kMarkedObservers ? std::string_view(o.observer) : std::string_view();
-      const auto [at, added] = nights.try_emplace(
-          {style, observer, NightOf(o.mjd, analysis.longitude_west), kind, after}, sets.sets.size());
+      const auto [at, added] =
+          nights.try_emplace({style, NightOf(o.mjd, analysis.longitude_west), kind, after}, sets.sets.size());
       set_of[i] = at->second;
       if (!added) continue;
     } else {

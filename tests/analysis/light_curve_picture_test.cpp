@@ -150,8 +150,9 @@ TEST(LightCurvePicture, IdenticalMarksAreDrawnOnceWithTheirCount) {
     std::vector<std::string> tips;
     for (const DrawnMark& m : MarksOf(*svg, panel)) tips.push_back(m.tip);
     ASSERT_EQ(tips.size(), 19u);
-    EXPECT_EQ(std::count(tips.begin(), tips.end(), "3 estimates here; the first: 2024-10-02 04:39 UT: 2.5 (DEM01, method S)"),
-              1);
+    EXPECT_EQ(
+        std::count(tips.begin(), tips.end(), "3 estimates here; the first: 2024-10-02 04:39 UT: 2.5 (DEM01, method S)"),
+        1);
     EXPECT_EQ(std::count(tips.begin(), tips.end(), "2024-10-02 04:39 UT: 2.5 (XYZ99, method S)"), 1);
   }
 }
@@ -211,9 +212,10 @@ TEST(LightCurvePicture, ALargeCurveIsDrawnNightByNightAndCountsEveryEstimate) {
     for (const DrawnMark& m : marks) {
       estimates += EstimatesOf(m.tip);
       // One mark for each observer's night, and for the others' together.
-      const std::string first_tip = m.tip.substr(m.tip.find("the first: ") == std::string::npos
-                                                     ? 0
-                                                     : m.tip.find("the first: ") + std::string_view("the first: ").size());
+      const std::string first_tip =
+          m.tip.substr(m.tip.find("the first: ") == std::string::npos
+                           ? 0
+                           : m.tip.find("the first: ") + std::string_view("the first: ").size());
       EXPECT_TRUE(seen.insert(first_tip).second) << first_tip;
       const std::size_t night = first_tip.find(", night of ");
       if (night == std::string::npos) continue;

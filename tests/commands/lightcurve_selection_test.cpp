@@ -200,9 +200,9 @@ TEST_F(LightCurveSelectionCommand, AWrongSelectionIsRefusedAndAnEmptyOneEndsWith
 TEST_F(LightCurveSelectionCommand, TheRecordsOfTheSelectionLeftOutAreCountedInOneNote) {
   ObservationRecord no_date = Estimate("2024-10-03 19:00", "5.0", "AAA01", "S");
   no_date.obs_month = 13;
-  for (const ObservationRecord& o : {Estimate("2024-09-24 19:00", "bright", "AAA01", "S"),
-                                     Estimate("2024-10-04 19:00", "?:", "AAA01", "M"),
-                                     Estimate("2024-10-11 19:00", "-", "BBB02", "S"), no_date})
+  for (const ObservationRecord& o :
+       {Estimate("2024-09-24 19:00", "bright", "AAA01", "S"), Estimate("2024-10-04 19:00", "?:", "AAA01", "M"),
+        Estimate("2024-10-11 19:00", "-", "BBB02", "S"), no_date})
     estimates.push_back(o);
   WriteObservationsFile(dir.path() + "Vds.dat", estimates);
   struct NoteCase {
