@@ -31,16 +31,22 @@ void SpanMagnitudes(Frame& frame, const std::vector<double>& points, const std::
 const SvgAttributes kLawStyle = {
     {"class", "law"}, {"stroke", "#a9c8ec"}, {"stroke-width", "7"}, {"stroke-linecap", "round"}};
 
+const SvgAttributes kFitCasing = {
+    {"class", "fit-casing"}, {"stroke", "#fff"}, {"stroke-width", "3.5"}, {"stroke-opacity", "0.9"}};
+
 SvgAttributes FitStyle(const FittedLaw& law) {
   switch (law.part) {
     case CurvePart::kBeforePerihelion:
-      return {{"class", "fit-before"}, {"stroke", "#c0392b"}, {"stroke-width", "2"}};
+      return {{"class", "fit-before"}, {"stroke", std::string(kBeforeColour)}, {"stroke-width", "2"}};
     case CurvePart::kAfterPerihelion:
-      return {{"class", "fit-after"}, {"stroke", "#5b2c83"}, {"stroke-width", "2"}, {"stroke-dasharray", "9 3"}};
+      return {{"class", "fit-after"},
+              {"stroke", std::string(kAfterColour)},
+              {"stroke-width", "2"},
+              {"stroke-dasharray", "9 3"}};
     case CurvePart::kWhole:
       break;
   }
-  return {{"class", "fit"}, {"stroke", "#c0392b"}, {"stroke-width", "2"}};
+  return {{"class", "fit"}, {"stroke", std::string(kBeforeColour)}, {"stroke-width", "2"}};
 }
 
 void DrawPolyline(SvgWriter& svg, const Frame& frame, const Curve& curve, const SvgAttributes& style) {

@@ -34,9 +34,18 @@ using Curve = std::vector<CurvePoint>;
 // close approach does not squeeze the points together.
 void SpanMagnitudes(Frame& frame, const std::vector<double>& points, const std::vector<Curve>& curves);
 
+// The colours of the fitted laws, that before perihelion or of the whole
+// curve and that after, which the marks of either side of perihelion take
+// in the reduced panel of a split analysis.
+inline constexpr std::string_view kBeforeColour = "#c0392b";
+inline constexpr std::string_view kAfterColour = "#5b2c83";
+
 // The stored law a broad pale band, the fitted ones thin over it: where
 // they meet, the fitted line runs inside the band and both stay in sight.
 extern const SvgAttributes kLawStyle;
+// A white edge under each fitted law, which keeps it in sight over marks of
+// its own colour.
+extern const SvgAttributes kFitCasing;
 // The law after perihelion dashed as well, so that the two tell apart
 // where they cross and in print.
 SvgAttributes FitStyle(const FittedLaw& law);

@@ -80,8 +80,8 @@ constexpr std::string_view kHelp =
     "less than 0.05 among them (r changes by less than 12 %, too little to tell\n"
     "N from the scatter of the estimates), M0 alone is fitted with the N of the\n"
     "elements, and the fit line says so. A brightness that is no magnitude (-30\n"
-    "to 40), or a record without a possible date, is left out with a note on\n"
-    "standard error.\n"
+    "to 40), or a record without a possible date, is left out, and a note on\n"
+    "standard error counts those that the selection takes.\n"
     "\n"
     "With --csv the columns are\n"
     "  date,time_ut_hours,magnitude,upper_limit,uncertain,sun_distance_au,\n"
@@ -107,6 +107,17 @@ constexpr std::string_view kHelp =
     "picture draws both. With any option of the selection, or --split, the CSV\n"
     "has three more columns, observer,method,law: law is all, or before or\n"
     "after with --split, and fitted_magnitude is that of the row's law.\n"
+    "\n"
+    "The picture of --svg: above, the light curve against time with perihelion\n"
+    "marked, the stored law as a broad pale band under the observations and the\n"
+    "fitted laws over them; below, m - 5 log Delta against log r, where a law is\n"
+    "a straight line (with --split, the estimates before and after perihelion in\n"
+    "the colours of their laws). The six observers with the most estimates of the\n"
+    "comet in the observations file have marks of their own shape and colour, the\n"
+    "same in every picture of the comet from that file, whatever is selected; the\n"
+    "others share grey ones. Above 5,000 estimates, each of those six observers'\n"
+    "estimates of one night, and the others' together, are one mark at their\n"
+    "median with a bar over their range.\n"
     "\n"
     "Examples:\n"
     "  orbivex-lightcurve tsuchinshan\n"
@@ -204,20 +215,29 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
   return options.svg.has_value();
 }
 
-// The comet's points from the observations file in force; nothing when the
-// file cannot be read.
+// The comet's points from the observations file in force, and those of its
+// observations that cannot be points into `left_out`; nothing when the file
+// cannot be read.
 std::optional<std::vector<LightCurvePoint>> ReadPoints(const OrbitSetup& orbit, const ObservationChoice& choice,
-                                                       std::string_view file_name, std::ostream& err) {
+                                                       std::vector<LeftOutObservation>& left_out, std::ostream& err) {
   RecordFile file(kObservationRecordSize);
   if (!OpenCommandFile(kSyntax, file, ObservationsFilePath("", ObservationsFileName), "observations file", err))
     return std::nullopt;
-  const auto left_out = [&](std::size_t record, const std::string& why) {
-    CommandMessage(kSyntax, err) << "record " << record << " of " << file_name << ": " << why << "; left out\n";
-  };
   // Taken as they are read, block by block.
-  const auto records = [&](const ObservationTaker& take) { ForEveryRecord(file, DecodeObservationRecord, take); };
+  const auto records = [&](const ObservationTaker& take) {
+    ForEveryRecord(file, DecodeObservationRecord, [&](std::size_t, const ObservationRecord& o) { take(o); });
+  };
   return LightCurvePoints(records, static_cast<std::size_t>(file.Size()), choice, orbit,
-                          ComputationMessages(kSyntax, err), left_out);
+                          ComputationMessages(kSyntax, err),
+                          [&](const LeftOutObservation& o) { left_out.push_back(o); });
+}
+
+// The records of the selection left out, in one note for each reason:
+// "30 records without a magnitude left out".
+void SayLeftOut(const LeftOutCounts& counts, std::ostream& err) {
+  for (const auto& [count, why] : {std::pair{counts.without_date, " without a possible date and time left out\n"},
+                                   {counts.without_magnitude, " without a magnitude left out\n"}})
+    if (count > 0) CommandMessage(kSyntax, err) << Plural(count, "record", "records") + why;
 }
 
 // The fit of one law: "M0 = 9.02 ± 0.05, N = 4.48 ± 0.10 (12 observations)",
@@ -382,8 +402,10 @@ int RunLightCurveCommand(const std::vector<std::string>& arguments, std::ostream
   const ObservationChoice choice = ObservationsOfComet(*options.comet, comet);
   const std::string observations_file = Cp437ToUtf8(ResolveFileName(ObservationsFilePath("", ObservationsFileName)));
   const OrbitSetup orbit = OrbitSetupFrom(comet);
-  std::optional<std::vector<LightCurvePoint>> points = ReadPoints(orbit, choice, observations_file, err);
+  std::vector<LeftOutObservation> left_out;
+  std::optional<std::vector<LightCurvePoint>> points = ReadPoints(orbit, choice, left_out, err);
   if (!points) return 1;
+  SayLeftOut(SelectedLeftOut(left_out, selection), err);
   ElementsAgeWatch age{orbit.epoch, {}};
   for (const LightCurvePoint& point : *points)
     if (const std::optional<std::string> note = NoteOnce(age, point.mjd)) ComputationMessages(kSyntax, err)(*note);

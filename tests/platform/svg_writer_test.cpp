@@ -39,12 +39,16 @@ TEST(SvgWriter, OneElementOrTagALineWithTextsEscapedAndWhatIsOpenClosed) {
             "</svg>\r\n");
 }
 
-// An element written attribute by attribute, or begun from a head made
-// once, reads as the one made from a list of attributes.
-TEST(SvgWriter, ElementsWrittenInPlaceOrFromAHeadAreTheSameMarkup) {
+// An element written attribute by attribute reads as the one made from a
+// list of attributes.
+TEST(SvgWriter, ElementsWrittenInPlaceAreTheSameMarkup) {
   SvgWriter svg({});
-  const SvgElementHead head = SvgHead("circle", {{"class", "a&b"}, {"fill", "#000"}});
-  for (const double x : {1.25, 2.0}) svg.Element(head).Number("cx", x).Attribute("r", "3.5").End("<title/>");
+  for (const double x : {1.25, 2.0})
+    svg.Element("circle")
+        .Attributes({{"class", "a&b"}, {"fill", "#000"}})
+        .Number("cx", x)
+        .Attribute("r", "3.5")
+        .End("<title/>");
   svg.Element("path").Built("d", [](std::string& text) { text += "M1,2 Z"; }).Attribute("title", "\"<'>\"").End();
   std::string markup;
   SvgElementWriter(markup, "text").Number("x", -0.04).End("a &lt; b");
