@@ -91,12 +91,20 @@ uninstall:
 test-install:
 	bash tests/install/install.sh $(RELEASE)
 
-# A Debian package for /usr from a Release build without the tests.
+# A Debian package for /usr from a Release build without the tests, with
+# Debian's flags for a package: hardened (the stack protector, fortified
+# functions, relocations read-only and bound at the start), and the folder of
+# the checkout mapped away so that it leaves no trace in the programs. Every
+# file of the package gets the time of the last commit.
+DEB_FLAGS  = DEB_BUILD_MAINT_OPTIONS="hardening=+all reproducible=+fixfilepath" dpkg-buildflags --get
+LAST_EPOCH = $(shell git log -1 --format=%ct 2>/dev/null)
 package:
 	@command -v dpkg-shlibdeps >/dev/null || { echo "make package needs dpkg-dev: sudo apt-get install dpkg-dev"; exit 1; }
-	cmake -S . -B $(PACKAGE) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr
+	cmake -S . -B $(PACKAGE) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE) -j $(JOBS)
-	cd $(PACKAGE) && cpack
+	cd $(PACKAGE) && $(if $(LAST_EPOCH),SOURCE_DATE_EPOCH=$(LAST_EPOCH)) cpack
 
 test-package: package
 	bash tests/install/package.sh $(PACKAGE)
