@@ -29,9 +29,11 @@ make -C "$clone" package JOBS="${JOBS:-$(nproc)}" >"$scratch/package.log" 2>&1 |
 other=$clone/build-package/$(basename "$package")
 
 if ! cmp -s "$package" "$other"; then
-  # Name the files that differ.
+  # Name what differs: the files' times and modes, or their contents.
   dpkg-deb -R "$package" "$scratch/here"
   dpkg-deb -R "$other" "$scratch/there"
-  fail "$package and the package of a clone in another folder differ:"$'\n'"$(diff -rq "$scratch/here" "$scratch/there")"
+  fail "$package and the package of a clone in another folder differ:"$'\n'"$(
+    diff <(dpkg-deb -c "$package") <(dpkg-deb -c "$other")
+    diff -rq "$scratch/here" "$scratch/there")"
 fi
 echo "$package: the same as the package of a clone in another folder"
