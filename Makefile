@@ -24,7 +24,8 @@ PROGRESS  := BEGIN { line = "Building ORBIVEX (the first time takes a minute)...
 KEEP_OLD_DEMO := if [ -d $(BUILD)/demo ] && [ ! -e $(DEMO) ]; then \
 	  mv $(BUILD)/demo $(DEMO) && echo "Moved the demo data folder $(BUILD)/demo to $(DEMO)"; fi
 
-.PHONY: all build programs run test test-sanitize test-release test-install install uninstall package test-package clean
+.PHONY: all build programs run test test-sanitize test-release test-install install uninstall package test-package \
+	test-reproducible clean
 
 all: build
 
@@ -108,6 +109,11 @@ package:
 
 test-package: package
 	bash tests/install/package.sh $(PACKAGE)
+
+# The package made again from a clone of the last commit in another folder
+# must be the same byte for byte.
+test-reproducible: package
+	JOBS=$(JOBS) bash tests/install/reproducible.sh $(PACKAGE)
 
 # The demo folder is not a build product: clean leaves it alone.
 clean:
