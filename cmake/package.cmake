@@ -1,7 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# `make package`: a Debian package of what is installed, for /usr.
-set(ORBIVEX_PACKAGE_MAINTAINER "ORBIVEX developers <orbivex@example.org>"
+# `make package`: a Debian package of what is installed, for /usr, with its
+# lintian overrides. The Makefile gives the build Debian's hardening flags
+# and CPack the time of the last commit, so that two builds of one commit
+# give the same bytes.
+set(ORBIVEX_PACKAGE_MAINTAINER "ORBIVEX developers <developers@orbivex.invalid>"
     CACHE STRING "The Maintainer field of the Debian package: name <address>")
+
+# The overrides are the package's alone: `make install` leaves them out.
+install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME orbivex
+        COMPONENT lintian EXCLUDE_FROM_ALL)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};orbivex;ALL;/;${CMAKE_BINARY_DIR};orbivex;lintian;/")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orbivex)

@@ -11,6 +11,7 @@
 
 #include "chart/tangent_plane.h"
 #include "platform/dos.h"
+#include "platform/plain_text.h"
 #include "platform/record_file.h"
 
 namespace {
@@ -126,7 +127,7 @@ class CatalogueReader {
     const std::uint32_t length = Word();
     if (length == kNoString) return 0;
     if (length > kLongestString || length % 2 != 0)
-      throw in_.Damaged("a string of " + std::to_string(length) + " bytes cannot be UTF-16 text of the catalogue");
+      throw in_.Damaged("a string of " + Plural(length, "byte", "bytes") + " cannot be UTF-16 text of the catalogue");
     return length;
   }
   void SkipString() { in_.Skip(StringLength()); }

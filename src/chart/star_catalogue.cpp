@@ -7,6 +7,7 @@
 #include "astro/constants.h"
 #include "platform/bytes.h"
 #include "platform/dos.h"
+#include "platform/plain_text.h"
 #include "platform/record_file.h"
 
 namespace {
@@ -181,7 +182,8 @@ std::vector<CatalogueStar> ReadStarFile(const std::string& path, int level, cons
   const std::int64_t size = file.Size();
   std::array<std::uint8_t, kHeaderBytes> header_bytes;
   if (size < static_cast<std::int64_t>(kHeaderBytes))
-    throw CatalogueError(path + " is no Stellarium star catalogue: it holds only " + std::to_string(size) + " bytes",
+    throw CatalogueError(path + " is no Stellarium star catalogue: it holds only " +
+                             Plural(static_cast<std::size_t>(size), "byte", "bytes"),
                          false);
   file.ReadBlock(header_bytes.data(), kHeaderBytes);
   const StarFileHeader h = DecodeHeader(header_bytes.data());

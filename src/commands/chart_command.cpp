@@ -14,6 +14,7 @@
 #include "commands/option_values.h"
 #include "commands/planning.h"
 #include "platform/pascal_text.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -220,13 +221,10 @@ int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& ou
     }
 
     if (!WritePicture(kSyntax, FinderChartPicture(chart), *options.svg, err)) return 1;
-    const auto counted = [](std::size_t n, std::string_view what) {
-      return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
-    };
     out << chart.comet << " in " << *options.svg << ": " << chart.positions << ", " << PositionsInFrame(chart)
         << " in the field of " << FormatReal(chart.field.width, 0, chart.field.width < 10 ? 1 : 0) << " degrees; "
-        << counted(chart.stars.size(), "star") << " to magnitude " << FormatReal(chart.limit, 0, 1) << ", "
-        << counted(chart.objects.size(), "deep-sky object") << "\n";
+        << Plural(chart.stars.size(), "star", "stars") << " to magnitude " << FormatReal(chart.limit, 0, 1) << ", "
+        << Plural(chart.objects.size(), "deep-sky object", "deep-sky objects") << "\n";
     return 0;
   }
 }

@@ -20,6 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
+#include "platform/plain_text.h"
 #include "platform/record_file.h"
 #include "platform/text_file.h"
 #include "screen/state.h"
@@ -87,7 +88,8 @@ constexpr std::string_view kHelp =
     "\n"
     "Examples:\n"
     "  orbivex-icq --import HaleBopp.icq\n"
-    "  orbivex-icq --comet \"C/2023 A3\" --from 2024-10-01 --to 2024-10-31 > october.icq\n"
+    "  orbivex-icq --comet \"C/2023 A3\" --from 2024-10-01 --to 2024-10-31 \\\n"
+    "              > october.icq\n"
     "\n"
     "Exit status: 0 when the observations were imported or given out, 1 when the\n"
     "input holds no observation line, no observation is chosen, or a file could\n"
@@ -253,7 +255,7 @@ int Import(const Options& options, std::ostream& out, std::ostream& err) {
   const ReadLines read = ReadIcqLines(input, *names, err);
   if (read.observations.empty()) {
     CommandMessage(kSyntax, err) << TerminalSafe("no observation line in " + source + " (" +
-                                                 std::to_string(read.skipped) + " lines skipped); " +
+                                                 Plural(read.skipped, "line", "lines") + " skipped); " +
                                                  Untouched(shown, existed))
                                  << "\n";
     return 1;
@@ -262,8 +264,8 @@ int Import(const Options& options, std::ostream& out, std::ostream& err) {
   switch (import.outcome) {
     case ObservationImport::Outcome::kWritten:
     case ObservationImport::Outcome::kNothingNew:
-      out << import.added << " observations added to " << shown << ", " << import.already << " already there, "
-          << read.skipped << " lines skipped\n";
+      out << Plural(import.added, "observation", "observations") << " added to " << shown << ", " << import.already
+          << " already there, " << Plural(read.skipped, "line", "lines") << " skipped\n";
       return 0;
     case ObservationImport::Outcome::kTooMany:
       CommandMessage(kSyntax, err) << shown << " would hold " << import.records << " records, more than the "

@@ -177,7 +177,7 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     std::vector<std::size_t> updated;
     long imported = 0;
     long unchanged = 0;
-    long skipped = 0;
+    std::size_t skipped = 0;
     long line_number = 0;
     std::string line;
     while (list.ReadLine(line)) {
@@ -212,8 +212,8 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     }
     list.Close();
     if (imported == 0) {
-      Report(err, "orbivex-import: no comet imported from " + source + " (" + std::to_string(skipped) +
-                      " lines skipped); " + Untouched(shown, existed));
+      Report(err, "orbivex-import: no comet imported from " + source + " (" + Plural(skipped, "line", "lines") +
+                      " skipped); " + Untouched(shown, existed));
       return 1;
     }
 
@@ -243,13 +243,13 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
         return 1;
       }
       if (const std::uintmax_t partial = old_bytes % kCometRecordSize; partial != 0 && !added.empty())
-        Report(err, "orbivex-import: " + shown + " ended in a partial record of " + std::to_string(partial) +
-                        " bytes; it is kept as record " + std::to_string(old_records - 1) +
-                        ", filled with zero bytes, and the comets follow it");
+        Report(err, "orbivex-import: " + shown + " ended in a partial record of " +
+                        Plural(static_cast<std::size_t>(partial), "byte", "bytes") + "; it is kept as record " +
+                        std::to_string(old_records - 1) + ", filled with zero bytes, and the comets follow it");
     }
     out << Plural(static_cast<std::size_t>(imported), "comet", "comets") << " imported into " << shown << ": "
-        << updated.size() << " updated, " << added.size() << " added, " << unchanged << " unchanged; " << skipped
-        << " lines skipped\n";
+        << updated.size() << " updated, " << added.size() << " added, " << unchanged << " unchanged; "
+        << Plural(skipped, "line", "lines") << " skipped\n";
     return 0;
   } catch (const RunTimeError& error) {
     // A read or write that a stop signal broke off is the stop, not a fault

@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
+#include "platform/plain_text.h"
 #include "platform/replacement_file.h"
 #include "platform/run_time_error.h"
 #include "platform/text_file.h"
@@ -74,6 +75,6 @@ int RunMakeObservationsCommand(const std::vector<std::string>& arguments, std::o
     CommandMessage(kSyntax, err) << TerminalSafe(WriteFailure(error, ResolveFileName(path), existed)) << "\n";
     return 1;
   }
-  out << observations.size() << " observations written to " << TerminalSafe(path) << "\n";
+  out << Plural(observations.size(), "observation", "observations") << " written to " << TerminalSafe(path) << "\n";
   return 0;
 }

@@ -36,7 +36,8 @@ constexpr std::string_view kHelpStart =
     "Each comet is computed as \" Calculate Ephemerides \" computes a position.\n"
     "\n"
     "      --date YYYY-MM-DD     the date on which the night begins (default: today)\n"
-    "      --limit MAG           the faintest magnitude listed, -30 to 40 (default 12)\n"
+    "      --limit MAG           the faintest magnitude listed, -30 to 40\n"
+    "                            (default 12)\n"
     "      --min-altitude DEG    the least altitude in the dark hours, -90 to 90\n"
     "                            (default 10)\n";
 

@@ -67,7 +67,7 @@ int Answer(std::string_view argument, int count) {
     return 0;
   }
   if (count == 1 && argument == "--version") {
-    std::printf("orbivex %s\n", std::string(kProgramVersion).c_str());
+    std::fputs(VersionText("orbivex").c_str(), stdout);
     return 0;
   }
   std::fprintf(stderr, "orbivex: unexpected argument %s; %s\n", TerminalSafe(argument).c_str(), kUsage);

@@ -7,6 +7,7 @@
 
 #include "astro/calendar.h"
 #include "platform/pascal_text.h"
+#include "platform/plain_text.h"
 #include "tools/icq.h"
 #include "tools/icq_columns.h"
 
@@ -180,7 +181,7 @@ std::variant<ObservationRecord, std::string> ObservationFromIcqLine(std::string_
   if (text.starts_with(kIcqTemplateLine.substr(0, 10))) return std::string("the template line of the columns");
   const std::string_view beyond = text.size() > kIcqLineLength ? text.substr(kIcqLineLength) : std::string_view();
   if (!Trimmed(beyond).empty() && text.size() < kExtendedLineLength)
-    return "a line of " + std::to_string(TrimmedRight(text).size()) + " columns: an ICQ line has 80, or " +
+    return "a line of " + Plural(TrimmedRight(text).size(), "column", "columns") + ": an ICQ line has 80, or " +
            std::to_string(kExtendedLineLength) + " and more with the CCD extension";
   const std::string line = PadRight(text.substr(0, std::min(text.size(), kIcqLineLength)), kIcqLineLength);
 

@@ -32,7 +32,11 @@ TEST(Companions, EveryOneAnswersVersionAndHelpAndWritesNothing) {
     ScratchDirectory dir;
     const Outcome version = Started(companion, {"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string(companion.name) + " " + std::string(kProgramVersion) + "\n");
+    EXPECT_TRUE(version.out.starts_with(std::string(companion.name) + " " + std::string(kProgramVersion) +
+                                        "\nCopyright (C) 2026 The ORBIVEX developers\n"))
+        << version.out;
+    EXPECT_NE(version.out.find("\nLicense GPLv3+: GNU GPL version 3 or later"), std::string::npos);
+    EXPECT_NE(version.out.find("\nThis is free software; see the source for copying conditions."), std::string::npos);
     EXPECT_EQ(version.err, "");
     const Outcome help = Started(companion, {"--help"});
     EXPECT_EQ(help.status, 0);

@@ -168,7 +168,7 @@ TEST_F(IcqCommand, RefusalsAndFailuresWriteNothing) {
       {{"One.icq"}, 2, "unexpected argument One.icq"},
       {{"--import"}, 2, "--import needs a value"},
       {{"--import", "Missing.icq"}, 1, "cannot read Missing.icq"},
-      {{"--import", "Text.txt"}, 1, "no observation line in Text.txt (1 lines skipped); Vds.dat is not created"},
+      {{"--import", "Text.txt"}, 1, "no observation line in Text.txt (1 line skipped); Vds.dat is not created"},
       {{"--import", "One.icq", "--file", "Other"}, 1, "no elements file Other.dat here"},
       {{}, 1, "no observations file Vds.dat here"},
   };
@@ -206,13 +206,13 @@ TEST_F(IcqCommand, ADashReadsTheLinesFromStandardInput) {
     PipedInput piped(archive[3] + "\r\n" + archive[2] + "\n" + archive[10]);
     const Outcome run = Run({"--import", "-"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "2 observations added to Vds.dat, 0 already there, 1 lines skipped\n");
+    EXPECT_EQ(run.out, "2 observations added to Vds.dat, 0 already there, 1 line skipped\n");
     EXPECT_EQ(run.err, "orbivex-icq: line 2: the template line of the columns\n");
   }
   PipedInput piped(archive[0]);
   const Outcome run = Run({"--import", "-", "--observations", "Piped"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("no observation line in standard input (1 lines skipped); Piped.dat is not created"),
+  EXPECT_NE(run.err.find("no observation line in standard input (1 line skipped); Piped.dat is not created"),
             std::string::npos)
       << run.err;
 }
