@@ -20,6 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
+#include "platform/plain_text.h"
 #include "platform/record_file.h"
 #include "platform/text_file.h"
 #include "screen/state.h"
@@ -210,17 +211,19 @@ std::string DifferingColumns(std::string_view a, std::string_view b) {
 struct ReadLines {
   std::vector<ObservationRecord> observations;
   long skipped = 0;
+  std::size_t implausible = 0;  // of those skipped
 };
 
 ReadLines ReadIcqLines(TextFile& source, const ElementNames& names, std::ostream& err) {
   ReadLines read;
   std::string line;
   for (long number = 1; source.ReadLine(line); ++number) {
-    std::variant<ObservationRecord, std::string> observation = ObservationFromIcqLine(line);
+    std::variant<ObservationRecord, IcqLineSkipped> observation = ObservationFromIcqLine(line);
     const std::string where = "line " + std::to_string(number) + ": ";
-    if (const std::string* reason = std::get_if<std::string>(&observation)) {
+    if (const IcqLineSkipped* skipped = std::get_if<IcqLineSkipped>(&observation)) {
       ++read.skipped;
-      CommandMessage(kSyntax, err) << TerminalSafe(where + *reason) << "\n";
+      if (skipped->implausible) ++read.implausible;
+      CommandMessage(kSyntax, err) << TerminalSafe(where + skipped->reason) << "\n";
       continue;
     }
     ObservationRecord& o = std::get<ObservationRecord>(observation);
@@ -232,6 +235,9 @@ ReadLines ReadIcqLines(TextFile& source, const ElementNames& names, std::ostream
                                    << "\n";
     read.observations.push_back(o);
   }
+  if (read.implausible > 0)
+    CommandMessage(kSyntax, err) << Plural(read.implausible, "line", "lines")
+                                 << " skipped for a year outside 1000 to 2999 or a magnitude outside -15 to 30\n";
   return read;
 }
 
@@ -258,7 +264,7 @@ int Import(const Options& options, std::ostream& out, std::ostream& err) {
                                  << "\n";
     return 1;
   }
-  const ObservationImport import = ImportObservations(path, read.observations);
+  const ObservationImport import = ImportObservations(path, read.observations, IcqLine);
   switch (import.outcome) {
     case ObservationImport::Outcome::kWritten:
     case ObservationImport::Outcome::kNothingNew:
