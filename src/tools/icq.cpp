@@ -2,7 +2,6 @@
 #include "tools/icq.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
 
@@ -238,20 +237,15 @@ std::string ReferenceColumns(std::string_view magnitude_reference) {
 
 // --- The kept columns ---------------------------------------------------------------
 
-// The kept columns put back into `line`: the notes and the unit as they
-// stand, and a tail's mark into 58 while the tail still has that mark in
-// 59. The day's decimals are in their place already.
+// The kept columns put back into `line`: the notes, the unit and the code
+// as they stand, and a tail's mark into 58 while the tail still has that
+// mark in 59. The day's decimals are in their place already.
 void PutBackKeptColumns(std::string& line, std::string_view kept_line) {
-  for (const KeptColumns& kept : kKept) {
-    const std::string_view text = At(kept_line, kept.at);
-    if (kept.at.first == kKeptDecimals.first) continue;
-    if (kept.at.first == kTailMarkColumn) {
-      if (text[0] != ' ' && line[kTailMarkColumn] == text[0] && line[kTailMarkColumn - 1] == ' ')
-        std::swap(line[kTailMarkColumn - 1], line[kTailMarkColumn]);
-      continue;
-    }
-    line.replace(kept.at.first - 1, text.size(), text);
-  }
+  for (const KeptColumns& kept : kKept)
+    if (kept.as_they_stand) line.replace(kept.at.first - 1, kept.at.last - kept.at.first + 1, At(kept_line, kept.at));
+  const char mark = kept_line[kTailMarkColumn - 1];
+  if (mark != ' ' && line[kTailMarkColumn] == mark && line[kTailMarkColumn - 1] == ' ')
+    std::swap(line[kTailMarkColumn - 1], line[kTailMarkColumn]);
 }
 
 }  // namespace

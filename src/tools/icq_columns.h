@@ -42,17 +42,20 @@ inline constexpr std::size_t kTailMarkColumn = 58;
 // an imported line (23-24, or 23-25 with three), the notes in 26 and 55,
 // the column 58 of a tail's mark that could stand in 59, the tail's unit
 // in 64 and the publication code with its note in 69-75.
+// The notes, the unit and the code come back as they stand; the decimals
+// and the mark only while the record still agrees with them.
 struct KeptColumns {
   Columns at;
   std::string_view name;
+  bool as_they_stand;
 };
 inline constexpr Columns kKeptDecimals{23, 25};
-inline constexpr std::array<KeptColumns, 6> kKept = {{{kKeptDecimals, "23"},
-                                                      {{26, 26}, "26"},
-                                                      {{55, 55}, "55"},
-                                                      {{kTailMarkColumn, kTailMarkColumn}, "58"},
-                                                      {{64, 64}, "64"},
-                                                      {{69, 75}, "69-75"}}};
+inline constexpr std::array<KeptColumns, 6> kKept = {{{kKeptDecimals, "23", false},
+                                                      {{26, 26}, "26", true},
+                                                      {{55, 55}, "55", true},
+                                                      {{kTailMarkColumn, kTailMarkColumn}, "58", false},
+                                                      {{64, 64}, "64", true},
+                                                      {{69, 75}, "69-75", true}}};
 inline constexpr std::string_view kKeptStart = "ICQ";
 
 // "ICQ 23[00] 26[&] 58[&] 64[m] 69-75[ICQ 22*]" for the kept columns of
