@@ -188,85 +188,62 @@ TEST(IcqLine, PeriodicNumberAndDesignation) {
 // it; whole numbers, tails of 10 degrees and more and two decimals find
 // the columns of the template's points too.
 TEST(IcqLine, EveryNumberInItsColumnsAndItsMarkBesideIt) {
-  enum Field { kBrightness, kAperture, kMagnification, kComa, kTail };
-  const struct {
-    Field field;
-    const char* stored;
-    const char* columns;
-  } cases[] = {
-      // Columns 28-33: "[" in 28, the point in 31, ":" in 33.
-      {kBrightness, "4.5", "  4.5 "},
-      {kBrightness, "10.5", " 10.5 "},
-      {kBrightness, "-0.8", " -0.8 "},
-      {kBrightness, "[11.5:", "[11.5:"},
-      {kBrightness, "[9.5", "[ 9.5 "},
-      {kBrightness, "9.5:", "  9.5:"},
-      {kBrightness, "[10.5", "[10.5 "},
-      {kBrightness, "12.34:", "12.34:"},
-      {kBrightness, "5.12", "  5.12"},
-      {kBrightness, "10:", " 10  :"},
-      // Columns 36-40: the point in 39, a whole number ending in 38.
-      {kAperture, "20.3", " 20.3"},
-      {kAperture, "5.0", "  5.0"},
-      {kAperture, "48", " 48  "},
-      {kAperture, "5", "  5  "},
-      {kAperture, "100", "100  "},
-      // Columns 44-47: a letter stays in 44, the number ends in 47.
-      {kMagnification, "40", "  40"},
-      {kMagnification, "a  5", "a  5"},
-      {kMagnification, "A360", "A360"},
-      // Columns 49-54: a mark in 49, the point in 52, a whole number ending in 51.
-      {kComa, "2.5", "  2.5 "},
-      {kComa, ">10.0", ">10.0 "},
-      {kComa, ">8.5", "> 8.5 "},
-      {kComa, "0.25", "  0.25"},
-      {kComa, "12.25", " 12.25"},
-      {kComa, "5", "  5   "},
-      {kComa, "12", " 12   "},
-      {kComa, "&12", "&12   "},
-      {kComa, ">5", "> 5   "},
-      {kComa, "+29", "+29   "},
-      {kComa, "123", "123   "},
-      {kComa, "0.0", "      "},
-      {kComa, ">0", "      "},
-      {kComa, "", "      "},
-      // Columns 58-63: the point in 61, a whole number ending in 60, the
-      // mark in 59, or in 58 when the number reaches 59.
-      {kTail, "1.25", "  1.25"},
-      {kTail, "1.5", "  1.5 "},
-      {kTail, ">1.5", " >1.5 "},
-      {kTail, "10.5", " 10.5 "},
-      {kTail, ">10.5", ">10.5 "},
-      {kTail, "15.25", " 15.25"},
-      {kTail, "2", "  2   "},
-      {kTail, "&4", " &4   "},
-      {kTail, "23", " 23   "},
-      {kTail, "&20", "&20   "},
-      {kTail, "?", " ?    "},
-      {kTail, "", "      "},
-  };
-  for (const auto& c : cases) {
-    ObservationRecord r = Observation();
-    std::size_t column = 0, width = 0;
-    switch (c.field) {
-      case kBrightness:
-        r.brightness = c.stored, column = 28, width = 6;
-        break;
-      case kAperture:
-        r.aperture = c.stored, column = 36, width = 5;
-        break;
-      case kMagnification:
-        r.magnification = c.stored, column = 44, width = 4;
-        break;
-      case kComa:
-        r.coma_diameter = c.stored, column = 49, width = 6;
-        break;
-      case kTail:
-        r.tail_length = c.stored, column = 58, width = 6;
-        break;
+  const auto check = [](auto field, std::size_t column, std::size_t width,
+                        std::initializer_list<std::pair<const char*, const char*>> cases) {
+    for (const auto& [stored, columns] : cases) {
+      ObservationRecord r = Observation();
+      r.*field = stored;
+      EXPECT_EQ(IcqLine(r).substr(column - 1, width), columns) << stored;
     }
-    EXPECT_EQ(IcqLine(r).substr(column - 1, width), c.columns) << c.stored;
-  }
+  };
+  // Columns 28-33: "[" in 28, the point in 31, ":" in 33.
+  check(&ObservationRecord::brightness, 28, 6,
+        {{"4.5", "  4.5 "},
+         {"10.5", " 10.5 "},
+         {"-0.8", " -0.8 "},
+         {"[11.5:", "[11.5:"},
+         {"[9.5", "[ 9.5 "},
+         {"9.5:", "  9.5:"},
+         {"[10.5", "[10.5 "},
+         {"12.34:", "12.34:"},
+         {"5.12", "  5.12"},
+         {"10:", " 10  :"}});
+  // Columns 36-40: the point in 39, a whole number ending in 38.
+  check(&ObservationRecord::aperture, 36, 5,
+        {{"20.3", " 20.3"}, {"5.0", "  5.0"}, {"48", " 48  "}, {"5", "  5  "}, {"100", "100  "}});
+  // Columns 44-47: a letter stays in 44, the number ends in 47.
+  check(&ObservationRecord::magnification, 44, 4, {{"40", "  40"}, {"a  5", "a  5"}, {"A360", "A360"}});
+  // Columns 49-54: a mark in 49, the point in 52, a whole number ending in 51.
+  check(&ObservationRecord::coma_diameter, 49, 6,
+        {{"2.5", "  2.5 "},
+         {">10.0", ">10.0 "},
+         {">8.5", "> 8.5 "},
+         {"0.25", "  0.25"},
+         {"12.25", " 12.25"},
+         {"5", "  5   "},
+         {"12", " 12   "},
+         {"&12", "&12   "},
+         {">5", "> 5   "},
+         {"+29", "+29   "},
+         {"123", "123   "},
+         {"0.0", "      "},
+         {">0", "      "},
+         {"", "      "}});
+  // Columns 58-63: the point in 61, a whole number ending in 60, the mark
+  // in 59, or in 58 when the number reaches 59.
+  check(&ObservationRecord::tail_length, 58, 6,
+        {{"1.25", "  1.25"},
+         {"1.5", "  1.5 "},
+         {">1.5", " >1.5 "},
+         {"10.5", " 10.5 "},
+         {">10.5", ">10.5 "},
+         {"15.25", " 15.25"},
+         {"2", "  2   "},
+         {"&4", " &4   "},
+         {"23", " 23   "},
+         {"&20", "&20   "},
+         {"?", " ?    "},
+         {"", "      "}});
 }
 
 TEST(IcqLine, NumberedCometsByTheirNumberAndFragmentsInColumnEleven) {
