@@ -131,7 +131,7 @@ TEST_F(IcqCommand, AnArchiveComesInOnceAndGoesOutLineForLine) {
 TEST_F(IcqCommand, ArchiveLinesOnTheIcqLayoutComeBackByteForByte) {
   const Outcome first = Run({"--import", ICQ_LAYOUT});
   ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(first.out, "39 observations added to Vds.dat, 1 already there, 1 lines skipped\n");
+  EXPECT_EQ(first.out, "39 observations added to Vds.dat, 1 already there, 1 line skipped\n");
   EXPECT_EQ(first.err, "orbivex-icq: line 1: the template line of the columns\n");
 
   const Outcome out = Run({"--template"});
@@ -145,7 +145,7 @@ TEST_F(IcqCommand, ArchiveLinesOnTheIcqLayoutComeBackByteForByte) {
   EXPECT_EQ(given, archive);
 
   const Outcome second = Run({"--import", ICQ_LAYOUT});
-  EXPECT_EQ(second.out, "0 observations added to Vds.dat, 40 already there, 1 lines skipped\n");
+  EXPECT_EQ(second.out, "0 observations added to Vds.dat, 40 already there, 1 line skipped\n");
 }
 
 TEST_F(IcqCommand, ChosenObservationsGoOut) {
