@@ -90,7 +90,8 @@ TEST_F(ChartCommand, DrawsTheClustersStarsWhereOneProjectionPutsThem) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "Schwassmann-Wachmann (29P) in beehive.svg: 12 positions 2023-11-20 to 2024-01-14, every 5 days at "
-            "18:44 UT, 12 in the field of 6.0 degrees; 11 stars to magnitude 10.5, 1 deep-sky object\n");
+            "18:44 UT (evening limit of astronomical twilight), 12 in the field of 6.0 degrees; 11 stars to "
+            "magnitude 10.5, 1 deep-sky object\n");
   const Picture picture = Read("beehive.svg");
   ASSERT_TRUE(picture.root);
 

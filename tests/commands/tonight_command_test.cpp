@@ -85,12 +85,13 @@ TEST_F(TonightCommand, ListsExactlyTheCometsBrightAndHighEnough) {
     EXPECT_EQ(lines[0],
               "name,designation,magnitude,ra_hours,dec_degrees,elongation_degrees,altitude_evening_degrees,"
               "altitude_morning_degrees,moon_percent,best_time_ut,best_altitude_degrees,visible_from_ut,"
-              "visible_until_ut");
+              "visible_until_ut,twilight_degrees");
     std::vector<std::string> listed;
     for (std::size_t i = 1; i < lines.size(); ++i) {
       SCOPED_TRACE(lines[i]);
       const std::vector<std::string> f = SplitCsv(lines[i]);
-      ASSERT_EQ(f.size(), 13u);
+      ASSERT_EQ(f.size(), 14u);
+      EXPECT_EQ(f[13], "18");
       const std::string designation = PadDesignation(f[1]);
       listed.push_back(designation);
       ASSERT_EQ(evening.count(designation), 1u);
@@ -122,6 +123,7 @@ TEST_F(TonightCommand, TableSaysTheNightTheLimitsAndWhatWasLeftOut) {
   EXPECT_EQ(lines[0], "Night of 2024-10-20 at latitude 52.52, longitude -13.40 (positive to the west)");
   EXPECT_TRUE(lines[1].starts_with("Evening limit 2024-10-20 17:5")) << lines[1];
   EXPECT_NE(lines[1].find("morning limit 2024-10-21 03:4"), std::string::npos) << lines[1];
+  EXPECT_TRUE(lines[1].ends_with(" UT of astronomical twilight")) << lines[1];
   EXPECT_EQ(lines[2], "Komet.dat: magnitude 12.0 or brighter, at least 10.0 deg high in the dark hours");
   EXPECT_EQ(lines[3], "Magnitude, R.A., Decl. (2000.0), elongation and Moon at the evening limit");
   EXPECT_NE(table.out.find("(1 comet without magnitude parameters left out)\n"), std::string::npos);

@@ -166,7 +166,8 @@ TEST_F(RunTest, DatesAndTimeColumnByMode) {
   const auto twilight_column = [&](bool morning) {
     return [&site, morning](int index, const EphemerisRow& row) {
       EXPECT_EQ(row.row_day, index);
-      const TwilightLimits own = DarkSkyLimits(row.row_day, row.row_month, row.row_year, site, TwilightLimits{});
+      const TwilightLimits own =
+          DarkSkyLimits(row.row_day, row.row_month, row.row_year, site, TwilightLimits{}, kAstronomicalTwilight);
       EXPECT_EQ(row.time_hours, morning ? own.morning_limit_hours : own.evening_limit_hours);
       EXPECT_EQ(row.time_minutes, morning ? own.morning_limit_minutes : own.evening_limit_minutes);
     };
@@ -211,7 +212,7 @@ TEST_F(RunTest, DatesAndTimeColumnByMode) {
     for (int index = 1; index <= 5; ++index) c.check(index, TableRow(index));
   }
   // M and E keep the time of day of the first date's limit for every position.
-  const TwilightLimits first = DarkSkyLimits(1, 3, 1997, site, TwilightLimits{});
+  const TwilightLimits first = DarkSkyLimits(1, 3, 1997, site, TwilightLimits{}, kAstronomicalTwilight);
   const CometPosition fifth = CometPositionAt(
       CurrentOrbit, CenturiesFromMjd(MjdFromDate(5, 3, 1997, first.evening_limit_ut)), 0, [](std::string_view) {});
   EXPECT_NEAR(TableRow(5).earth_distance, fifth.earth_distance, 1e-9);
@@ -229,7 +230,8 @@ TEST(EphemerisStepper, BrightNightsTakeTheSunsLowestPointAndSaySoOnce) {
     const EphemerisPoint point = ComputePoint(stepper, collect);
     const EphemerisRow& row = CompleteRow(stepper, point, collect);
     const CalendarDate& date = point.date;
-    const DarkSkyNight night = NightOfDate(date.day, date.month, date.year, site, TwilightLimits{});
+    const DarkSkyNight night =
+        NightOfDate(date.day, date.month, date.year, site, TwilightLimits{}, kAstronomicalTwilight);
     const double expected = night.dark ? night.limits.evening_limit_hours : night.lowest_sun.hours;
     EXPECT_EQ(row.time_hours, expected) << date.day;
     if (!night.dark) {

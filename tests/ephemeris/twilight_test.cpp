@@ -32,7 +32,8 @@ double Minutes(double hours, double minutes) { return hours * 60 + minutes; }
 TEST(Twilight, LimitsOfThreeSites) {
   for (const SiteCase& c : kSites) {
     SCOPED_TRACE(testing::Message() << "latitude " << c.site.latitude << " longitude " << c.site.longitude);
-    const TwilightLimits limits = DarkSkyLimits(c.day, c.month, c.year, c.site, TwilightLimits{});
+    const TwilightLimits limits =
+        DarkSkyLimits(c.day, c.month, c.year, c.site, TwilightLimits{}, kAstronomicalTwilight);
     EXPECT_NEAR(Minutes(limits.morning_limit_hours, limits.morning_limit_minutes),
                 Minutes(c.morning_hours, c.morning_minutes), 1);
     EXPECT_NEAR(Minutes(limits.evening_limit_hours, limits.evening_limit_minutes),
@@ -46,10 +47,11 @@ TEST(Twilight, UtLimitsDoNotDependOnTheTimeZone) {
   // The local day moves with the UT correction, the UT of the Sun's crossing
   // does not; only the hourly sampling grid shifts, by up to a minute.
   const ObservingSite berlin{52.5, -13.4, 0};
-  const TwilightLimits utc = DarkSkyLimits(21, 3, 1997, berlin, TwilightLimits{});
+  const TwilightLimits utc = DarkSkyLimits(21, 3, 1997, berlin, TwilightLimits{}, kAstronomicalTwilight);
   for (const double c : {-2.0, -1.0, 1.0, 2.0}) {
     SCOPED_TRACE(c);
-    const TwilightLimits zoned = DarkSkyLimits(21, 3, 1997, ObservingSite{52.5, -13.4, c}, TwilightLimits{});
+    const TwilightLimits zoned =
+        DarkSkyLimits(21, 3, 1997, ObservingSite{52.5, -13.4, c}, TwilightLimits{}, kAstronomicalTwilight);
     EXPECT_NEAR(zoned.morning_limit_ut, utc.morning_limit_ut, 1.001 / 60);
     EXPECT_NEAR(zoned.evening_limit_ut, utc.evening_limit_ut, 1.001 / 60);
   }
@@ -77,7 +79,7 @@ TEST(Twilight, DatesWithoutBothCrossingsKeepThePreviousLimits) {
   for (const NoNight& c : {NoNight{{60, 0, 0}, 21, 6}, NoNight{{85, -20, -1}, 21, 12}}) {
     SCOPED_TRACE(c.site.latitude);
     for (const TwilightLimits& previous : {TwilightLimits{}, kEarlier}) {
-      ExpectSameLimits(DarkSkyLimits(c.day, c.month, 1997, c.site, previous), previous);
+      ExpectSameLimits(DarkSkyLimits(c.day, c.month, 1997, c.site, previous, kAstronomicalTwilight), previous);
     }
   }
 }
@@ -85,13 +87,15 @@ TEST(Twilight, DatesWithoutBothCrossingsKeepThePreviousLimits) {
 TEST(Twilight, LimitsOutsideTheUtDayAreNotWrapped) {
   // A site 75 deg west keeping UT = local + 5: the summer evening limit falls
   // after midnight UT and is counted on from 24 h.
-  const TwilightLimits west = DarkSkyLimits(21, 6, 1997, ObservingSite{40, 75, 5}, TwilightLimits{});
+  const TwilightLimits west =
+      DarkSkyLimits(21, 6, 1997, ObservingSite{40, 75, 5}, TwilightLimits{}, kAstronomicalTwilight);
   EXPECT_GT(west.evening_limit_ut, 24);
   EXPECT_EQ(west.evening_limit_hours, std::trunc(west.evening_limit_ut));
   EXPECT_NEAR(Minutes(west.evening_limit_hours, west.evening_limit_minutes), west.evening_limit_ut * 60, 1e-9);
   // Berlin on summer time in July: dawn begins before 0 h UT. The limit is
   // rounded to its nearest minute and its parts still add up to it.
-  const TwilightLimits east = DarkSkyLimits(28, 7, 1997, ObservingSite{52.5, -13.4, -2}, TwilightLimits{});
+  const TwilightLimits east =
+      DarkSkyLimits(28, 7, 1997, ObservingSite{52.5, -13.4, -2}, TwilightLimits{}, kAstronomicalTwilight);
   EXPECT_LT(east.morning_limit_ut, 0);
   EXPECT_EQ(east.morning_limit_hours, 0);
   EXPECT_LT(east.morning_limit_minutes, 0);
@@ -118,10 +122,12 @@ TEST(Twilight, ASearchNextToEarlierLimitsFindsWhatTheWholeDayFinds) {
           const CalendarDate d = DateFromMjd(mjd);
           SCOPED_TRACE(testing::Message() << "latitude " << latitude << " longitude " << site.longitude << " on "
                                           << d.day << "." << d.month << "." << d.year);
-          const TwilightLimits whole = DarkSkyLimits(d.day, d.month, d.year, site, TwilightLimits{});
-          const TwilightLimits next = DarkSkyLimits(d.day, d.month, d.year, site, running);
-          const TwilightLimits stale = DarkSkyLimits(d.day, d.month, d.year, equator, TwilightLimits{});
-          const TwilightLimits elsewhere = DarkSkyLimits(d.day, d.month, d.year, site, stale);
+          const TwilightLimits whole =
+              DarkSkyLimits(d.day, d.month, d.year, site, TwilightLimits{}, kAstronomicalTwilight);
+          const TwilightLimits next = DarkSkyLimits(d.day, d.month, d.year, site, running, kAstronomicalTwilight);
+          const TwilightLimits stale =
+              DarkSkyLimits(d.day, d.month, d.year, equator, TwilightLimits{}, kAstronomicalTwilight);
+          const TwilightLimits elsewhere = DarkSkyLimits(d.day, d.month, d.year, site, stale, kAstronomicalTwilight);
           ExpectSameLimits(next, whole.found ? whole : running);
           ExpectSameLimits(elsewhere, whole.found ? whole : stale);
           running = next;
@@ -181,8 +187,8 @@ TEST(Twilight, LimitsAreThoseOfTheParabolasThroughEveryHour) {
       SCOPED_TRACE(testing::Message() << "latitude " << site.latitude << " longitude " << site.longitude << " on "
                                       << d.day << "." << d.month << "." << d.year);
       const PlainLimits plain = PlainSearch(d.day, d.month, d.year, site);
-      const TwilightLimits alone = DarkSkyLimits(d.day, d.month, d.year, site, TwilightLimits{});
-      const TwilightLimits next = DarkSkyLimits(d.day, d.month, d.year, site, running);
+      const TwilightLimits alone = DarkSkyLimits(d.day, d.month, d.year, site, TwilightLimits{}, kAstronomicalTwilight);
+      const TwilightLimits next = DarkSkyLimits(d.day, d.month, d.year, site, running, kAstronomicalTwilight);
       ASSERT_EQ(alone.found, plain.found);
       if (plain.found) {
         ++dark;
@@ -217,7 +223,7 @@ TEST(Twilight, ANightWithoutDarknessGivesTheSunsLowestPoint) {
   for (const BrightNight& c : kBrightNights) {
     SCOPED_TRACE(testing::Message() << "latitude " << c.site.latitude << " longitude " << c.site.longitude);
     for (const TwilightLimits& previous : {TwilightLimits{}, kEarlier}) {
-      const DarkSkyNight night = NightOfDate(c.day, c.month, c.year, c.site, previous);
+      const DarkSkyNight night = NightOfDate(c.day, c.month, c.year, c.site, previous, kAstronomicalTwilight);
       EXPECT_FALSE(night.dark);
       ExpectSameLimits(night.limits, previous);
       EXPECT_NEAR(Minutes(night.lowest_sun.hours, night.lowest_sun.minutes), Minutes(c.hours, c.minutes), 1);
@@ -230,11 +236,11 @@ TEST(Twilight, ANightWithDarknessKeepsTheLimits) {
   // Dates with both crossings give their limits; in the polar night, where
   // the Sun never climbs to -18 deg, the earlier limits stand.
   for (const SiteCase& c : kSites) {
-    const DarkSkyNight night = NightOfDate(c.day, c.month, c.year, c.site, kEarlier);
+    const DarkSkyNight night = NightOfDate(c.day, c.month, c.year, c.site, kEarlier, kAstronomicalTwilight);
     EXPECT_TRUE(night.dark);
-    ExpectSameLimits(night.limits, DarkSkyLimits(c.day, c.month, c.year, c.site, kEarlier));
+    ExpectSameLimits(night.limits, DarkSkyLimits(c.day, c.month, c.year, c.site, kEarlier, kAstronomicalTwilight));
   }
-  const DarkSkyNight polar = NightOfDate(21, 12, 1997, ObservingSite{85, -20, -1}, kEarlier);
+  const DarkSkyNight polar = NightOfDate(21, 12, 1997, ObservingSite{85, -20, -1}, kEarlier, kAstronomicalTwilight);
   EXPECT_TRUE(polar.dark);
   ExpectSameLimits(polar.limits, kEarlier);
 }
@@ -254,11 +260,11 @@ TEST(Twilight, EveryDateOfABerlinSummerHasItsOwnTime) {
   for (double mjd = MjdFromDate(1, 5, 1997, 0); mjd <= MjdFromDate(31, 8, 1997, 0); mjd += 1) {
     const CalendarDate d = DateFromMjd(mjd);
     SCOPED_TRACE(testing::Message() << d.day << "." << d.month);
-    const DarkSkyNight night = NightOfDate(d.day, d.month, d.year, berlin, limits);
+    const DarkSkyNight night = NightOfDate(d.day, d.month, d.year, berlin, limits, kAstronomicalTwilight);
     if (!night.dark) {
       ++bright;
       EXPECT_NEAR(night.lowest_sun.ut, 23.15, 0.15);
-    } else if (!DarkSkyLimits(d.day, d.month, d.year, berlin, TwilightLimits{}).found) {
+    } else if (!DarkSkyLimits(d.day, d.month, d.year, berlin, TwilightLimits{}, kAstronomicalTwilight).found) {
       ++kept;
     }
     limits = night.limits;
