@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/calendar_text.h"
 #include "commands/tonight_command.h"
 #include "elements/state.h"
 #include "ephemeris/listing.h"
@@ -15,7 +16,9 @@
 #include "ephemeris/state.h"
 #include "planning_test.h"
 #include "platform/cp437.h"
+#include "platform/pascal_text.h"
 #include "screen/configuration.h"
+#include "support/southern_reference.h"
 
 namespace {
 
@@ -209,6 +212,61 @@ TEST_F(EphemerisCommand, WithoutDarknessOnTheFirstDateTheTimeIsSaid) {
             std::string::npos)
       << run.err;
   EXPECT_TRUE(Lines(run.out).at(1).starts_with("2024-06-22,0.7")) << run.out;
+}
+
+// At southern sites the comet's altitude agrees with its geometric altitude
+// in the reference (of the position of date, which the program's, of the
+// position of 2000.0, misses by the precession since); at Cape Town the
+// times of E are the limits of the twilight chosen.
+TEST_F(EphemerisCommand, SouthernSitesAndTwilightsOfAnyDepth) {
+  WriteElementsFile(dir.path() + "Komet.dat", {Comet()});
+  const SouthernReference south = ReadSouthernReference(COMMAND_FIXTURES "/reference_south.csv");
+  ASSERT_FALSE(south.sky.empty());
+  const auto site = [](const ObservingSite& at) {
+    return std::vector<std::string>{"--lat",           FormatReal(at.latitude, 0, 2),
+                                    "--lon",           FormatReal(at.longitude, 0, 2),
+                                    "--ut-correction", FormatReal(at.ut_correction, 0, 2)};
+  };
+  for (const SkyInstant& at : south.sky) {
+    const CalendarDate d = DateFromMjd(at.mjd);
+    const long minutes = std::lround(d.hour * 60);
+    std::vector<std::string> arguments = site(at.site);
+    arguments.insert(arguments.end(),
+                     {"--from", IsoDate(d), "--time", ZeroPadded(minutes / 60, 2) + ":" + ZeroPadded(minutes % 60, 2),
+                      "--count", "1", "--csv", "A3"});
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    const Outcome run = RunCommand(RunEphemerisCommand, arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NEAR(std::stod(SplitCsv(Lines(run.out).at(1)).at(10)), at.comet_altitude, 0.5);
+  }
+
+  const ObservingSite cape_town{-33.9, -18.4, -2};
+  std::vector<std::string> arguments = site(cape_town);
+  arguments.insert(arguments.end(),
+                   {"--from", "2024-06-21", "--count", "2", "--time", "E", "--twilight", "nautical", "A3"});
+  const Outcome table = RunCommand(RunEphemerisCommand, arguments);
+  arguments.push_back("--csv");
+  const Outcome csv = RunCommand(RunEphemerisCommand, arguments);
+  ASSERT_EQ(table.status, 0) << table.err;
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(Lines(table.out).at(3), "Sun is 12 degrees below horizon");
+  const std::vector<std::string> first = SplitCsv(Lines(csv.out).at(1));
+  EXPECT_EQ(first.back(), "12");
+  int checked = 0;
+  for (const DayLimits& day : south.limits) {
+    if (day.site.longitude != cape_town.longitude || day.depth != kNauticalTwilight || day.date.month != 6) continue;
+    // The first position at the first date's limit; each row's own limit
+    // in the Time column, to the minute.
+    if (day.date.day == 21) {
+      EXPECT_NEAR(MjdFromDate(21, 6, 2024, std::stod(first[1])), *day.set, 2.0 / 1440);
+    }
+    const std::string row = Lines(table.out).at(day.date.day == 21 ? 7 : 8);
+    const double limit =
+        MjdFromDate(day.date.day, 6, 2024, std::stoi(row.substr(12, 2)) + std::stoi(row.substr(15, 2)) / 60.0);
+    EXPECT_NEAR(limit, *day.set, 2.0 / 1440) << row;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
 }
 
 TEST_F(EphemerisCommand, HelpNamesEveryOptionAndTheColumns) {
