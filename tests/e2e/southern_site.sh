@@ -15,12 +15,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 (cd "$WORK" && "$IMPORT" "$HERE/../../data/CometEls.txt" > /dev/null) || fail "no elements file"
 
 start_program
-wait_for " Input Elements"
-keys Left                    # EXIT
-wait_row 8 " E X I T"
-keys Left                    # Tools, then round to " Configure "
-wait_for " Fileviewer"
-keys Up Up Enter
+open_configuration
 wait_for "C O N F I G U R A T I O N"
 keys Down k                  # the UT correction
 keys -l -- "-2"

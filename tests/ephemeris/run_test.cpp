@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "astro/calendar.h"
+#include "elements/mpc_import.h"
 #include "ephemeris/position.h"
 #include "ephemeris/state.h"
 #include "ephemeris/stepper.h"
@@ -280,19 +282,9 @@ TEST(EphemerisStepper, APolarNightIsDarkAllDayAndSaidSo) {
 // P/1894 F1 (Denning) of the MPC's list of 2024-09-07, whose motion turns
 // through north in the first days of December 2024.
 CometRecord Denning() {
-  CometRecord comet;
-  comet.comet_name = PadCometName("Denning");
-  comet.provisional_designation = PadDesignation("P/1894 F1");
-  comet.equinox = 2000;
-  comet.perihelion_year = 2025;
-  comet.perihelion_month = 12;
-  comet.perihelion_day = 4.4537;
-  comet.perihelion_distance = 1.561010;
-  comet.eccentricity = 0.646932;
-  comet.arg_perihelion = 109.4530;
-  comet.ascending_node = 20.6113;
-  comet.inclination = 4.0270;
-  return comet;
+  return std::get<CometRecord>(CometFromMpcLine(
+      "    PI94F010  2025 12  4.4537  1.561010  0.646932  109.4530   20.6113    4.0270  20240907  15.5  4.0  "
+      "P/1894 F1 (Denning)                                      MPEC 2024-Q14"));
 }
 
 // The first row's motion is that from the position one step before it,
