@@ -27,11 +27,23 @@ constexpr std::size_t kMostListed = 20;
 
 // "#12 C/2020 F3 (NEOWISE)": a record as the messages name it, with its
 // designation or without.
+// Built by appending, which g++ 12 -O3 does not take for an overlapping
+// copy as it does a chain of +.
 std::string RecordText(std::size_t n, const std::vector<CometRecord>& comets, bool with_designation) {
   const std::string designation = with_designation ? Utf8Trimmed(comets[n].provisional_designation) : "";
   const std::string name = Utf8Trimmed(comets[n].comet_name);
-  return "#" + std::to_string(n) + (designation.empty() ? "" : " " + designation) +
-         (name.empty() ? "" : " (" + name + ")");
+  std::string text = "#";
+  text += std::to_string(n);
+  if (!designation.empty()) {
+    text += ' ';
+    text += designation;
+  }
+  if (!name.empty()) {
+    text += " (";
+    text += name;
+    text += ')';
+  }
+  return text;
 }
 
 }  // namespace

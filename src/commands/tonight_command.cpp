@@ -2,9 +2,7 @@
 #include "commands/tonight_command.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <functional>
 #include <ostream>
 
 #include "astro/calendar.h"
