@@ -145,12 +145,13 @@ struct PlainLimits {
   double morning_ut = 0;
   double evening_ut = 0;
 };
-PlainLimits PlainSearch(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site) {
+PlainLimits PlainSearch(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
+                        double depth) {
   const double date = MjdFromDate(day, month, year, 0) + site.ut_correction / 24;
   const double cos_lat = std::cos(kRadiansPerDegree * site.latitude);
   const double sin_lat = std::sin(kRadiansPerDegree * site.latitude);
   const auto above = [&](int hour) {
-    return SunAltitudeSine(date, hour, site.longitude, cos_lat, sin_lat) - std::sin(kRadiansPerDegree * -18);
+    return SunAltitudeSine(date, hour, site.longitude, cos_lat, sin_lat) - std::sin(kRadiansPerDegree * -depth);
   };
   bool rise = false;
   bool set = false;
@@ -176,19 +177,22 @@ PlainLimits PlainSearch(std::int16_t day, std::int16_t month, std::int16_t year,
 
 TEST(Twilight, LimitsAreThoseOfTheParabolasThroughEveryHour) {
   // Sites from pole to pole and round the zones, over four centuries, each
-  // date searched alone and next to the limits of the date before.
+  // with a twilight of its own, each date searched alone and next to the
+  // limits of the date before.
+  constexpr double kDepths[] = {kAstronomicalTwilight, kNauticalTwilight, kCivilTwilight, 0, 15.5};
   int dark = 0;
   for (int s = 0; s < 24; ++s) {
     const ObservingSite site{-89.5 + 179.0 * ((s * 7) % 24) / 23, -180.0 + 15.7 * s, std::trunc(s / 2.0) - 6};
+    const double depth = kDepths[s % 5];
     TwilightLimits running{};
     const auto year = [&](int first) { return static_cast<std::int16_t>(first + 31 * s); };
     for (double mjd = MjdFromDate(1, 1, year(1650), 0); mjd < MjdFromDate(1, 1, year(1652), 0); mjd += 11) {
       const CalendarDate d = DateFromMjd(mjd);
       SCOPED_TRACE(testing::Message() << "latitude " << site.latitude << " longitude " << site.longitude << " on "
-                                      << d.day << "." << d.month << "." << d.year);
-      const PlainLimits plain = PlainSearch(d.day, d.month, d.year, site);
-      const TwilightLimits alone = DarkSkyLimits(d.day, d.month, d.year, site, TwilightLimits{}, kAstronomicalTwilight);
-      const TwilightLimits next = DarkSkyLimits(d.day, d.month, d.year, site, running, kAstronomicalTwilight);
+                                      << d.day << "." << d.month << "." << d.year << ", " << depth << " deg");
+      const PlainLimits plain = PlainSearch(d.day, d.month, d.year, site, depth);
+      const TwilightLimits alone = DarkSkyLimits(d.day, d.month, d.year, site, TwilightLimits{}, depth);
+      const TwilightLimits next = DarkSkyLimits(d.day, d.month, d.year, site, running, depth);
       ASSERT_EQ(alone.found, plain.found);
       if (plain.found) {
         ++dark;
@@ -272,6 +276,51 @@ TEST(Twilight, EveryDateOfABerlinSummerHasItsOwnTime) {
   EXPECT_GT(bright, 60);
   EXPECT_LT(bright, 75);
   EXPECT_EQ(kept, 1);
+}
+
+TEST(Twilight, TheNightOfADateRunsFromItsEveningLimitToTheNextMorningLimit) {
+  // Berlin on summer time, May to August: around the light nights the Sun
+  // sinks through -18 deg near local midnight, before it or after it, and a
+  // civil date may hold two settings (the limits of a date then give the
+  // first), or only one crossing (and no limits). The night of a date takes
+  // the first setting after its noon and the rising after that: where the
+  // limits of the date or of the next give these, to the bit. A bright
+  // night stands at the Sun's lowest point, near local midnight.
+  const ObservingSite berlin{52.5, -13.4, -2};
+  int bright = 0, after_midnight = 0, others = 0;
+  const auto local = [&](double ut) { return ut - berlin.ut_correction; };
+  for (double mjd = MjdFromDate(1, 5, 1997, 0); mjd <= MjdFromDate(31, 8, 1997, 0); mjd += 1) {
+    const CalendarDate d = DateFromMjd(mjd), next = DateFromMjd(mjd + 1);
+    SCOPED_TRACE(testing::Message() << d.day << "." << d.month);
+    const NightHours night = NightHoursOf(d, berlin, kAstronomicalTwilight);
+    if (night.kind == NightHours::Kind::kBright) {
+      ++bright;
+      EXPECT_EQ(night.evening, night.morning);
+      EXPECT_NEAR(local(DateFromMjd(night.evening).hour), 25.1, 0.3);
+      continue;
+    }
+    ASSERT_EQ(night.kind, NightHours::Kind::kDark);
+    ASSERT_TRUE(night.evening_limit && night.morning_limit);
+    EXPECT_GT(night.morning, night.evening);
+    EXPECT_LT(night.morning - night.evening, 0.5);
+    const TwilightLimits own = DarkSkyLimits(d.day, d.month, d.year, berlin, TwilightLimits{}, kAstronomicalTwilight);
+    const TwilightLimits following =
+        DarkSkyLimits(next.day, next.month, next.year, berlin, TwilightLimits{}, kAstronomicalTwilight);
+    if (following.found) {
+      EXPECT_EQ(night.morning, MjdFromDate(next.day, next.month, next.year, following.morning_limit_ut));
+    }
+    if (own.found && local(own.evening_limit_ut) > 12) {
+      EXPECT_EQ(night.evening, MjdFromDate(d.day, d.month, d.year, own.evening_limit_ut));
+    } else if (following.found && local(following.evening_limit_ut) < 12) {
+      ++after_midnight;
+      EXPECT_EQ(night.evening, MjdFromDate(next.day, next.month, next.year, following.evening_limit_ut));
+    } else {
+      ++others;
+    }
+  }
+  EXPECT_GT(bright, 60);
+  EXPECT_GT(after_midnight, 0);
+  EXPECT_GT(others, 0);
 }
 
 struct QuadraticCase {
