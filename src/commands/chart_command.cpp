@@ -13,6 +13,7 @@
 #include "commands/data_files.h"
 #include "commands/option_values.h"
 #include "commands/planning.h"
+#include "ephemeris/twilight.h"
 #include "platform/pascal_text.h"
 #include "platform/plain_text.h"
 
@@ -42,8 +43,11 @@ constexpr std::string_view kHelpOptions =
     "                            allowed (default 1)\n"
     "      --time WHEN           the time of the positions: HH:MM for a time in UT,\n"
     "                            E or M for the evening or morning limit of\n"
-    "                            astronomical twilight at the site, U for 0 h UT\n"
-    "                            (default E)\n"
+    "                            twilight at the site, U for 0 h UT (default E)\n"
+    "      --twilight WHICH      the twilight of E and M: astronomical, nautical or\n"
+    "                            civil (the Sun 18, 12 or 6 deg below the horizon)\n"
+    "                            or DEG, the Sun DEG below it, 0 to 90 (default\n"
+    "                            astronomical)\n"
     "      --field DEGREES       the width of the chart, 0.5 to 60 (default: the\n"
     "                            track's extent with a margin, at least 5)\n"
     "      --limit MAG           the faintest stars drawn, 0 to 10.5 (default 10.5)\n";
@@ -57,7 +61,8 @@ constexpr std::string_view kHelpAfterSite =
     "\n"
     "\n"
     "In modes E and M the positions keep the time of day of the first date's\n"
-    "limit, as in ORBIVEX.\n"
+    "limit, as in ORBIVEX, and the chart's line of the positions names the\n"
+    "twilight.\n"
     "\n"
     "The stars (Hipparcos and Tycho-2) and the deep-sky objects come from the\n"
     "catalogues of the Debian package stellarium-data in /usr/share/stellarium;\n"
@@ -72,13 +77,15 @@ constexpr std::string_view kHelpAfterSite =
     "\n"
     "Exit status: 0 when the chart was drawn, 1 when the elements file or the\n"
     "catalogues could not be read, there is no such comet, the track does not fit\n"
-    "on a chart or FILE could not be written, 2 for a wrong command line.\n";
+    "on a chart or FILE could not be written, 2 for a wrong command line or a\n"
+    "COMET that names more than one comet.\n";
 
-constexpr std::array<CommandOption, 12> kOptions = {{kSvgOption,
+constexpr std::array<CommandOption, 13> kOptions = {{kSvgOption,
                                                      kFromOption,
                                                      kCountOption,
                                                      kStepOption,
                                                      kTimeOption,
+                                                     kTwilightOption,
                                                      {"--field", true},
                                                      {"--limit", true},
                                                      kLatitudeOption,
@@ -144,10 +151,15 @@ std::string Days(double step) {
   return step == 1 ? std::string("day") : FormatReal(step, 0, step == std::floor(step) ? 0 : 2) + " days";
 }
 
-// "12 positions 2023-11-20 to 2024-01-14, every 5 days at 18:44 UT".
+// "12 positions 2023-11-20 to 2024-01-14, every 5 days at 18:44 UT (evening
+// limit of astronomical twilight)".
 std::string PositionsText(const std::vector<TrackPoint>& track, const RequestedSeries& series) {
   const std::string first = track.front().when.substr(0, 10), last = track.back().when.substr(0, 10);
-  const std::string time = track.front().when.substr(11);
+  std::string time = track.front().when.substr(11);
+  const char mode = series.time_mode_letter;
+  if (mode == 'E' || mode == 'M')
+    time += std::string(" (") + (mode == 'E' ? "evening" : "morning") + " limit of " +
+            TwilightKind(series.twilight_depth) + " twilight)";
   if (track.size() == 1) return "one position, " + first + " at " + time;
   return std::to_string(track.size()) + " positions " + first + " to " + last + ", every " + Days(series.step) +
          " at " + time;

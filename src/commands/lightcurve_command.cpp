@@ -41,10 +41,14 @@ constexpr std::string_view kHelp =
     "computes them, and so is the law, m = M0 + 5 log Delta + 2.5 N log r.\n"
     "\n"
     "COMET is a text that the name or the designation of an elements record holds\n"
-    "(the first such record; letter case and blanks do not matter), or #N for\n"
-    "record number N, counted from 0 as in the comet picker. The observations are\n"
-    "those whose comet name or designation holds the same text; for #N, those\n"
-    "that carry the record's own name or designation.\n"
+    "(letter case and blanks do not matter), or #N for record number N, counted\n"
+    "from 0 as in the comet picker. A designation (C/2020 F3, 2020 F3, 12P) or a\n"
+    "whole name that a record carries is taken before the records that merely\n"
+    "hold the text; a text that names records of more than one designation is\n"
+    "refused, and they are listed; of records that all carry one designation the\n"
+    "first is taken, and the others are named. The observations are those whose\n"
+    "comet name or designation holds the same text; for #N, those that carry the\n"
+    "record's own name or designation.\n"
     "\n"
     "      --observations NAME   the observations file NAME.dat (1 to 8\n"
     "                            characters, no extension)\n"
@@ -128,7 +132,7 @@ constexpr std::string_view kHelp =
     "Exit status: 0 when the light curve was shown, 1 when a file could not be\n"
     "read or written, the elements file holds no such comet or there is no\n"
     "observation of it to fit (none selected, or upper limits only), 2 for a\n"
-    "wrong command line.\n";
+    "wrong command line or a COMET that names more than one comet.\n";
 
 constexpr CommandOption kObserverOption{"--observer", true};
 constexpr CommandOption kMethodOption{"--method", true};

@@ -11,7 +11,8 @@
 #include "shell/config.h"
 
 const std::string_view kSiteOptionsHelp =
-    "      --lat DEG             the site's latitude, 0 to 90 (north)\n"
+    "      --lat DEG             the site's latitude, -90 to 90 (north positive,\n"
+    "                            south negative: Sydney is -33.9)\n"
     "      --lon DEG             the site's longitude, -180 to 180, positive to the\n"
     "                            WEST (Berlin is -13.4)\n"
     "      --ut-correction H     hours from local time to UT, -12 to 12\n"
@@ -63,6 +64,11 @@ std::optional<bool> TakeSeriesOption(const CommandSyntax& syntax, std::string_vi
     const std::optional<std::int32_t> count = WholeValue(syntax, option, value, 1, kMostPositions, err);
     if (count) series.iterations = static_cast<std::int16_t>(*count);
     return count.has_value();
+  }
+  if (option == kTwilightOption.name) {
+    const std::optional<double> depth = TwilightValue(syntax, option, value, err);
+    if (depth) series.twilight_depth = *depth;
+    return depth.has_value();
   }
   if (option != kTimeOption.name) return std::nullopt;
   const std::optional<TimeOfCalculation> time = TimeValue(syntax, option, value, err);

@@ -83,11 +83,14 @@ std::optional<int> ReadPlanningCommandLine(
 
 // The fields of the request screen that orbivex-ephemeris and orbivex-chart
 // take as options: --from YYYY-MM-DD, --step DAYS (1 to 999), --count N (1 to
-// 365) and --time (TimeValue).
+// 365) and --time (TimeValue); and --twilight for the limits of --time E
+// and M.
 inline constexpr CommandOption kFromOption{"--from", true};
 inline constexpr CommandOption kStepOption{"--step", true};
 inline constexpr CommandOption kCountOption{"--count", true};
 inline constexpr CommandOption kTimeOption{"--time", true};
+// The twilight of the limits of E and M (TwilightValue).
+inline constexpr CommandOption kTwilightOption{"--twilight", true};
 
 struct SeriesChoices {
   RequestedSeries series;  // the command's defaults, and what was given

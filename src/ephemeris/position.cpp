@@ -123,6 +123,8 @@ ApparentMotion MotionBetween(double previous_ra, double previous_dec, double ra,
     if (d_ra < 0 && d_dec > 0) angle += 360;
   }
   if (angle < 0) angle += 360;
+  // An angle a hair short of north rounds to 360 when the turn is added.
+  if (angle >= 360) angle -= 360;
   return ApparentMotion{motion, angle};
 }
 

@@ -14,8 +14,10 @@
 
 #include "chart/test_catalogues.h"
 #include "commands/import_command.h"
+#include "ephemeris/twilight.h"
 #include "planning_test.h"
 #include "platform/dos.h"
+#include "support/southern_reference.h"
 #include "support/xml_reader.h"
 
 namespace {
@@ -90,7 +92,8 @@ TEST_F(ChartCommand, DrawsTheClustersStarsWhereOneProjectionPutsThem) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "Schwassmann-Wachmann (29P) in beehive.svg: 12 positions 2023-11-20 to 2024-01-14, every 5 days at "
-            "18:44 UT, 12 in the field of 6.0 degrees; 11 stars to magnitude 10.5, 1 deep-sky object\n");
+            "18:44 UT (evening limit of astronomical twilight), 12 in the field of 6.0 degrees; 11 stars to "
+            "magnitude 10.5, 1 deep-sky object\n");
   const Picture picture = Read("beehive.svg");
   ASSERT_TRUE(picture.root);
 
@@ -153,6 +156,28 @@ TEST_F(ChartCommand, DrawsTheClustersStarsWhereOneProjectionPutsThem) {
       << TitleOf(objects[0]);
   EXPECT_EQ(picture.root->All("ellipse").size(), 1u);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "M 44"), texts.end());
+}
+
+// At a southern site the positions' default time is the evening limit of
+// the twilight chosen, as the reference's Sun gives it to two minutes.
+TEST_F(ChartCommand, ASouthernSitesEveningLimitOfAnyTwilight) {
+  const SouthernReference south = ReadSouthernReference(COMMAND_FIXTURES "/reference_south.csv");
+  int checked = 0;
+  for (const DayLimits& day : south.limits) {
+    if (day.site.longitude != -18.4 || day.date.month != 6 || day.date.day != 21 || day.depth == 0) continue;
+    SCOPED_TRACE(day.depth);
+    const Outcome run = Run({"--lat", "-33.9", "--lon", "-18.4", "--ut-correction", "-2", "--from", "2024-06-21",
+                             "--count", "1", "--twilight", DepthText(day.depth), "--svg", "south.svg", "29P"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string said = " UT (evening limit of " + TwilightKind(day.depth) + " twilight)";
+    const std::size_t at = run.out.find(said);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const double evening =
+        MjdFromDate(21, 6, 2024, std::stoi(run.out.substr(at - 5, 2)) + std::stoi(run.out.substr(at - 2, 2)) / 60.0);
+    EXPECT_NEAR(evening, *day.set, 2.0 / 1440) << run.out;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3);
 }
 
 TEST_F(ChartCommand, AnswersWhatItCannotDrawWithoutWritingAFile) {

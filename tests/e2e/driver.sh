@@ -66,6 +66,17 @@ counted() {
   dd if="$1" bs=1 skip=$(($2 + 1)) count="$length" status=none
 }
 
+# From the program's start to its configuration screen: Tools, and round
+# the pull-down to " Configure ".
+open_configuration() {
+  wait_for " Input Elements"
+  keys Left                    # EXIT
+  wait_row 8 " E X I T"
+  keys Left                    # Tools
+  wait_for " Fileviewer"
+  keys Up Up Enter
+}
+
 wait_for() {
   local text=$1
   for _ in $(seq 300); do
