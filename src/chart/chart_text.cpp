@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,8 @@ namespace {
 
 const std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const std::array<std::string_view, 10> kSuperscripts = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
+                                                        "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
 
 std::string TextOf(double x, int decimals) { return FormatReal(x, 0, decimals); }
 
@@ -47,9 +50,34 @@ std::string SizeText(const DeepSkyEntry& object) {
 
 }  // namespace
 
-std::string StarTitle(const CatalogueStar& star) {
-  return (star.hip != 0 ? "HIP " + std::to_string(star.hip) : std::string("Star without HIP number")) + ", mag " +
-         TextOf(star.magnitude, 2) + ", " + PlaceText(star.ra, star.dec);
+std::string StarTitle(const CatalogueStar& star, const StarName* name) {
+  std::string title;
+  if (name != nullptr) {
+    if (!name->proper.empty()) title = name->proper + ", ";
+    for (const std::string& designation : name->designations) title += designation + ", ";
+  }
+  return title + (star.hip != 0 ? "HIP " + std::to_string(star.hip) : std::string("Star without HIP number")) +
+         ", mag " + TextOf(star.magnitude, 2) + ", " + PlaceText(star.ra, star.dec);
+}
+
+std::vector<std::string> StarLabels(const StarName& name, double magnitude) {
+  std::vector<std::string> labels;
+  if (!name.proper.empty() && magnitude < kNamedStarMagnitude) labels.push_back(name.proper);
+  if (name.designations.empty()) return labels;
+  const auto letter = std::find_if(name.designations.begin(), name.designations.end(),
+                                   [](const std::string& d) { return !(d[0] >= '0' && d[0] <= '9'); });
+  const std::string& designation = letter != name.designations.end() ? *letter : name.designations.front();
+  const std::string_view first = std::string_view(designation).substr(0, designation.find(' '));
+  if (letter == name.designations.end()) {
+    labels.emplace_back(first);
+    return labels;
+  }
+  // The number of a letter shared by neighbours stands raised: "γ¹".
+  std::string label;
+  for (const char c : first)
+    label += c >= '0' && c <= '9' ? std::string(kSuperscripts[static_cast<std::size_t>(c - '0')]) : std::string(1, c);
+  labels.push_back(label);
+  return labels;
 }
 
 std::string ObjectTitle(const DeepSkyEntry& object) {
@@ -59,14 +87,16 @@ std::string ObjectTitle(const DeepSkyEntry& object) {
   return title + SizeText(object) + ", " + PlaceText(object.ra, object.dec);
 }
 
-std::string CometTitle(const TrackPoint& p) {
-  return p.when + ": " + PlaceText(p.ra, p.dec) + ", mag " + TextOf(p.magnitude, 1);
+std::string CometTitle(const TrackPoint& p, std::optional<double> tail_angle) {
+  return p.when + ": " + PlaceText(p.ra, p.dec) + ", mag " + TextOf(p.magnitude, 1) +
+         (tail_angle ? ", tail towards position angle " + TextOf(*tail_angle, 0) + "\u00b0" : "");
 }
 
-std::string DateLabel(double mjd, bool with_year) {
+std::string DateLabel(double mjd, bool with_year, double magnitude) {
   const CalendarDate date = DateFromMjd(mjd);
   return (with_year ? std::to_string(date.year) + " " : "") +
-         std::string(kMonths[static_cast<std::size_t>(date.month - 1)]) + " " + std::to_string(date.day);
+         std::string(kMonths[static_cast<std::size_t>(date.month - 1)]) + " " + std::to_string(date.day) +
+         " \u00b7 " + TextOf(magnitude, 1) + "m";
 }
 
 std::string DecLabel(double dec, double step) {

@@ -96,6 +96,10 @@ constexpr double kProperMotionUnit = 0.0001 / 3600 * kRadiansPerDegree;
 // The fastest star of the sky, Barnard's, moves 10.4" a year: no star
 // strays further than this from its zone in a year.
 constexpr double kFastestProperMotion = 10.4 / 3600;
+// How far beyond the corners of its zone a star of the files may stand
+// (degrees): the files' stars lie within the circle through the corners, a
+// few of them a rounding outside the triangle itself.
+constexpr double kZoneTolerance = 0.01;
 
 StarFileHeader DecodeHeader(const std::uint8_t* p) {
   return {GetLongword(p),      GetLongword(p + 4), GetLongword(p + 8), GetLongword(p + 12),
@@ -171,8 +175,7 @@ const ZoneGrid& ZonesOfLevel(int level) {
   return grids[static_cast<std::size_t>(level)];
 }
 
-std::vector<CatalogueStar> ReadStarFile(const std::string& path, int level, const SkyCap& cap, double limit,
-                                        double years) {
+StarsRead ReadStarFile(const std::string& path, int level, const SkyCap& cap, double limit, double years) {
   RecordFile file(1);
   if (!file.Open(path)) {
     const bool there = FileNameExists(path);
@@ -204,33 +207,42 @@ std::vector<CatalogueStar> ReadStarFile(const std::string& path, int level, cons
                              " bytes where its header and zone counts make " + std::to_string(expected),
                          false);
 
-  std::vector<CatalogueStar> stars;
-  if (h.magnitude_minimum / 1000.0 > limit) return stars;
+  StarsRead read;
+  if (h.magnitude_minimum / 1000.0 > limit) return read;
   const double scale = grid.size / PositionUnits(h.record_type);
   const double motion = years * kProperMotionUnit / scale;
   const double margin = std::abs(years) * kFastestProperMotion;
+  const double least_cosine = std::cos(Radians(cap.radius));
   std::vector<std::uint8_t> records;
   for (std::size_t z = 0; z < zones.size(); ++z) {
     const StarZone& zone = zones[z];
     const std::int64_t n = first_record[z + 1] - first_record[z];
     if (n == 0 || AngleBetween(zone.plane.centre, cap.centre) > cap.radius + zone.radius + margin) continue;
+    // The farthest a star of the zone stands from its centre on its plane.
+    const double reach = std::tan(Radians(zone.radius + kZoneTolerance)) / scale;
     records.resize(static_cast<std::size_t>(n) * record_bytes);
     file.Seek(static_cast<std::int32_t>(static_cast<std::int64_t>(kHeaderBytes) + count_bytes +
                                         first_record[z] * static_cast<std::int64_t>(record_bytes)));
     file.ReadBlock(records.data(), static_cast<std::int32_t>(records.size()));
     for (std::int64_t i = 0; i < n; ++i) {
-      const StarRecord r = DecodeRecord(h.record_type, &records[static_cast<std::size_t>(i) * record_bytes]);
+      const std::uint8_t* bytes = &records[static_cast<std::size_t>(i) * record_bytes];
+      const StarRecord r = DecodeRecord(h.record_type, bytes);
+      if (std::all_of(bytes, bytes + record_bytes, [](std::uint8_t b) { return b == 0; }) ||
+          r.magnitude_step > h.magnitude_steps || r.x0 * r.x0 + r.x1 * r.x1 > reach * reach) {
+        ++read.skipped;
+        continue;
+      }
       const double magnitude =
           (h.magnitude_minimum + static_cast<double>(r.magnitude_step) * h.magnitude_range / h.magnitude_steps) / 1000;
       if (magnitude > limit) continue;
       const Vector3 direction =
           FromTangentPlane(zone.plane, {(r.x0 + r.dx0 * motion) * scale, (r.x1 + r.dx1 * motion) * scale});
-      if (AngleBetween(direction, cap.centre) > cap.radius) continue;
+      if (Dot(direction, cap.centre) < least_cosine) continue;
       const RaDec place = RaDecOf(direction);
-      stars.push_back({r.hip, place.ra, place.dec, magnitude});
+      read.stars.push_back({r.hip, place.ra, place.dec, magnitude});
     }
   }
-  return stars;
+  return read;
 }
 
 std::string StarFilePath(std::string_view folder, int level) {
@@ -241,11 +253,12 @@ std::string StarFilePath(std::string_view folder, int level) {
   return directory + (others.empty() ? std::string(known.name) : others.front());
 }
 
-std::vector<CatalogueStar> ReadStars(std::string_view folder, const SkyCap& cap, double limit, double years) {
-  std::vector<CatalogueStar> stars;
+StarsRead ReadStars(std::string_view folder, const SkyCap& cap, double limit, double years) {
+  StarsRead read;
   for (int level = 0; level < kStarLevels; ++level) {
-    const std::vector<CatalogueStar> found = ReadStarFile(StarFilePath(folder, level), level, cap, limit, years);
-    stars.insert(stars.end(), found.begin(), found.end());
+    const StarsRead found = ReadStarFile(StarFilePath(folder, level), level, cap, limit, years);
+    read.stars.insert(read.stars.end(), found.stars.begin(), found.stars.end());
+    read.skipped += found.skipped;
   }
-  return stars;
+  return read;
 }
