@@ -9,13 +9,6 @@
 
 namespace {
 
-// Every star of the western figures is brighter than this (the faintest
-// is 6.65): the figures take their stars from the two brightest levels.
-constexpr double kFaintestFigureStar = 7;
-// No line of the western figures is longer than 22 degrees: stars this far
-// outside the field bring every line that crosses it.
-constexpr double kLongestFigureLine = 25;
-
 // The largest tenth of a magnitude below `magnitude`. The files' magnitudes
 // are whole millimagnitudes, and so are the tenths.
 double TenthBelow(double magnitude) {

@@ -28,6 +28,13 @@ inline constexpr std::size_t kMostChartStars = 1500;
 // magnitude only on a chart to the catalogue's faintest stars.
 inline constexpr double kObjectsFainterBy = 3;
 
+// Every star of the western figures is brighter than this (the faintest
+// is 6.65), so the figures take their stars from the two brightest levels;
+// no line is longer than this (the longest is 21.9 degrees), so the stars
+// that far around the field bring every line that crosses it.
+inline constexpr double kFaintestFigureStar = 7;
+inline constexpr double kLongestFigureLine = 25;
+
 struct ChartSkyChoices {
   std::optional<double> limit;  // the faintest stars; none: chosen as above
   bool names = true;

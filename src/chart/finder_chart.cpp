@@ -360,28 +360,32 @@ void LabelDates(const FinderChart& chart, const ChartFrame& frame, const std::ve
     std::vector<Point> sides = {{along.y, -along.x}, {-along.y, along.x}};
     sides.insert(sides.end(), kLabelSides.begin(), kLabelSides.end());
     const bool first_or_last = i == 0 || i + 1 == at.size();
-    const bool with_year = years && (first_or_last || DateFromMjd(chart.track[i].mjd).year !=
-                                                DateFromMjd(chart.track[i - 1].mjd).year);
-    const std::string text = DateLabel(chart.track[i].mjd, with_year, chart.track[i].magnitude);
-    if (std::optional<ChartLabel> label = space.TakeBeside(*at[i], sides, kBeside, text)) {
-      labels.push_back(std::move(*label));
-      continue;
-    }
-    for (const double distance : kApart) {
-      if (!first_or_last && distance > kNearApart) break;
-      const auto placed = std::find_if(ring.begin(), ring.end(), [&](Point side) {
-        const ChartLabel label = LabelBeside(*at[i], side, distance, text);
-        const LabelBox box = BoxOf(label);
-        const Point end{std::clamp(at[i]->x, box.left, box.right), std::clamp(at[i]->y, box.top, box.bottom)};
-        const Point start = Along(*at[i], side, kCometMarkRadius + 1.5);
-        if (!space.Clear(start, end) || !space.Take(box)) return false;
-        space.BlockLine(start, end, 1);
-        labels.push_back(label);
-        leaders.push_back({start, end});
+    const auto place = [&](const std::string& text) {
+      if (std::optional<ChartLabel> label = space.TakeBeside(*at[i], sides, kBeside, text)) {
+        labels.push_back(std::move(*label));
         return true;
-      });
-      if (placed != ring.end()) break;
-    }
+      }
+      for (const double distance : kApart) {
+        if (!first_or_last && distance > kNearApart) break;
+        for (const Point side : ring) {
+          const ChartLabel label = LabelBeside(*at[i], side, distance, text);
+          const LabelBox box = BoxOf(label);
+          const Point end{std::clamp(at[i]->x, box.left, box.right), std::clamp(at[i]->y, box.top, box.bottom)};
+          const Point start = Along(*at[i], side, kCometMarkRadius + 1.5);
+          if (!space.Clear(start, end) || !space.Take(box)) continue;
+          space.BlockLine(start, end, 1);
+          labels.push_back(label);
+          leaders.push_back({start, end});
+          return true;
+        }
+      }
+      return false;
+    };
+    // Where the year leaves no room, the title names it.
+    const TrackPoint& p = chart.track[i];
+    const bool with_year =
+        years && (first_or_last || DateFromMjd(p.mjd).year != DateFromMjd(chart.track[i - 1].mjd).year);
+    if (!place(DateLabel(p.mjd, with_year, p.magnitude)) && with_year) place(DateLabel(p.mjd, false, p.magnitude));
   }
 }
 
@@ -500,7 +504,8 @@ void DrawLegend(const FinderChart& chart, const ChartFrame& frame, const DiscSca
   svg.Add(Text({right - length / 2, y - 7}, "middle", WidthText(bar)));
 
   const double y2 = y + 22;
-  svg.Add(SvgElement("ellipse", {{"cx", SvgNumber(frame.left + 10)},
+  svg.Add(SvgElement("ellipse", {{"class", "legend"},
+                                 {"cx", SvgNumber(frame.left + 10)},
                                  {"cy", SvgNumber(y2)},
                                  {"rx", "10"},
                                  {"ry", "5"},
