@@ -55,6 +55,8 @@ class LabelSpace {
   void Block(const LabelBox& box);
   void BlockDisc(ChartFrame::Point centre, double radius);
   void BlockLine(ChartFrame::Point a, ChartFrame::Point b, double half_width);
+  // Whether a label may stand in the box.
+  bool Free(const LabelBox& box) const;
   // True, and the box taken, when it is free.
   bool Take(const LabelBox& box);
   // The first of the labels beside `p` (on each of `sides`, at each of
@@ -78,7 +80,6 @@ class LabelSpace {
     Kind kind;
     std::size_t index;  // in the list of its kind
   };
-  bool Free(const LabelBox& box) const;
   void File(const LabelBox& reach, Item item);
   // The cell of the index that holds a point.
   int Column(double x) const;

@@ -85,7 +85,13 @@ ChartSky ReadChartSky(std::string_view folder, const ChartField& field, const Ch
   ChartSky sky;
   ReadFrameStars(folder, field, choices, sky);
   ReadObjects(folder, field, choices, sky);
-  if (choices.names) sky.names = ReadStarNames(folder);
+  if (choices.names) {
+    std::vector<std::uint32_t> hips;
+    for (const CatalogueStar& star : sky.stars)
+      if (star.hip != 0) hips.push_back(star.hip);
+    std::sort(hips.begin(), hips.end());
+    sky.names = ReadStarNames(folder, hips);
+  }
   if (choices.figures) ReadFigures(folder, field, choices, sky);
   return sky;
 }

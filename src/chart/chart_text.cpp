@@ -19,27 +19,45 @@ const std::array<std::string_view, 10> kSuperscripts = {"\u2070", "\u00b9", "\u0
 
 std::string TextOf(double x, int decimals) { return FormatReal(x, 0, decimals); }
 
-std::string Padded(std::int64_t n) {
-  std::string text = n < 10 ? "0" : "";
+void AppendPadded(std::string& text, std::int64_t n) {
+  if (n < 10) text += '0';
   text += std::to_string(n);
+}
+
+std::string Padded(std::int64_t n) {
+  std::string text;
+  AppendPadded(text, n);
   return text;
 }
 
-// "8h 40m 50.3s", rounded to a tenth of a second of time.
-std::string RaText(double ra) {
+// "RA 8h 40m 50.3s, Dec +20° 32′ 33″ (2000.0)", rounded to a tenth of a
+// second of time and to the arcsecond; a picture holds thousands of them.
+void AppendPlace(std::string& text, double ra, double dec) {
   const std::int64_t tenths = std::llround(ra / 15 * 36000) % 864000;
-  return std::to_string(tenths / 36000) + "h " + Padded(tenths / 600 % 60) + "m " + Padded(tenths / 10 % 60) + "." +
-         std::to_string(tenths % 10) + "s";
-}
-
-// "+20° 32′ 33″", rounded to the arcsecond.
-std::string DecText(double dec) {
+  text += "RA ";
+  text += std::to_string(tenths / 36000);
+  text += "h ";
+  AppendPadded(text, tenths / 600 % 60);
+  text += "m ";
+  AppendPadded(text, tenths / 10 % 60);
+  text += '.';
+  text += static_cast<char>('0' + tenths % 10);
+  text += "s, Dec ";
   const std::int64_t seconds = std::llround(std::abs(dec) * 3600);
-  return std::string(dec < 0 && seconds > 0 ? "\u2212" : "+") + Padded(seconds / 3600) + "\u00b0 " +
-         Padded(seconds / 60 % 60) + "\u2032 " + Padded(seconds % 60) + "\u2033";
+  text += dec < 0 && seconds > 0 ? "\u2212" : "+";
+  AppendPadded(text, seconds / 3600);
+  text += "\u00b0 ";
+  AppendPadded(text, seconds / 60 % 60);
+  text += "\u2032 ";
+  AppendPadded(text, seconds % 60);
+  text += "\u2033 (2000.0)";
 }
 
-std::string PlaceText(double ra, double dec) { return "RA " + RaText(ra) + ", Dec " + DecText(dec) + " (2000.0)"; }
+std::string PlaceText(double ra, double dec) {
+  std::string text;
+  AppendPlace(text, ra, dec);
+  return text;
+}
 
 std::string SizeText(const DeepSkyEntry& object) {
   const auto minutes = [](double degrees) { return TextOf(degrees * 60, degrees * 60 < 10 ? 1 : 0) + "\u2032"; };
@@ -53,11 +71,18 @@ std::string SizeText(const DeepSkyEntry& object) {
 std::string StarTitle(const CatalogueStar& star, const StarName* name) {
   std::string title;
   if (name != nullptr) {
-    if (!name->proper.empty()) title = name->proper + ", ";
-    for (const std::string& designation : name->designations) title += designation + ", ";
+    if (!name->proper.empty()) (title += name->proper) += ", ";
+    for (const std::string& designation : name->designations) (title += designation) += ", ";
   }
-  return title + (star.hip != 0 ? "HIP " + std::to_string(star.hip) : std::string("Star without HIP number")) +
-         ", mag " + TextOf(star.magnitude, 2) + ", " + PlaceText(star.ra, star.dec);
+  if (star.hip != 0)
+    (title += "HIP ") += std::to_string(star.hip);
+  else
+    title += "Star without HIP number";
+  title += ", mag ";
+  AppendReal(title, star.magnitude, 0, 2);
+  title += ", ";
+  AppendPlace(title, star.ra, star.dec);
+  return title;
 }
 
 std::vector<std::string> StarLabels(const StarName& name, double magnitude) {

@@ -52,16 +52,16 @@ std::optional<SourceStamp> StampOf(const std::string& path) {
 // The extract's values, little-endian.
 class ExtractWriter {
  public:
-  void Byte(std::uint8_t b) { bytes.push_back(b); }
+  void Byte(std::uint8_t b) { bytes.push_back(static_cast<char>(b)); }
   void Unsigned(std::uint64_t value, int size) {
-    for (int k = 0; k < size; ++k) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
+    for (int k = 0; k < size; ++k) Byte(static_cast<std::uint8_t>(value >> (8 * k)));
   }
   void Real(double x) { Unsigned(std::bit_cast<std::uint64_t>(x), 8); }
   void Text(std::string_view text) {
     Unsigned(text.size(), 2);
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    bytes += text;
   }
-  std::vector<std::uint8_t> bytes;
+  std::string bytes;
 };
 
 // Reads what ExtractWriter wrote; once anything is missing, `ok` is false
@@ -118,7 +118,7 @@ bool SameStamp(ExtractReader& in, const SourceStamp& stamp) {
   return in.ok && same_path && same_file;
 }
 
-std::vector<std::uint8_t> ExtractBytes(const DeepSkyCatalogue& catalogue, const SourceStamp& stamp) {
+std::string ExtractBytes(const DeepSkyCatalogue& catalogue, const SourceStamp& stamp) {
   ExtractWriter out;
   out.bytes.assign(kMagic.begin(), kMagic.end());
   out.Unsigned(kLayoutVersion, 4);
@@ -137,15 +137,17 @@ std::vector<std::uint8_t> ExtractBytes(const DeepSkyCatalogue& catalogue, const 
 
 // The objects of the extract within `cap`; nothing when the bytes are not
 // an extract of the catalogue file as `stamp` gives it, or not a whole one.
-std::optional<DeepSkyCatalogue> ObjectsOfExtract(const std::vector<std::uint8_t>& bytes, const SourceStamp& stamp,
-                                                 const SkyCap& cap) {
+std::optional<DeepSkyCatalogue> ObjectsOfExtract(std::string_view bytes, const SourceStamp& stamp, const SkyCap& cap) {
   if (bytes.size() < kMagic.size() || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin())) return std::nullopt;
-  ExtractReader in(bytes.data() + kMagic.size(), bytes.data() + bytes.size());
+  const auto* begin = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  ExtractReader in(begin + kMagic.size(), begin + bytes.size());
   if (in.Unsigned(4) != kLayoutVersion || !SameStamp(in, stamp)) return std::nullopt;
   DeepSkyCatalogue catalogue;
   catalogue.skipped = static_cast<std::size_t>(in.Unsigned(8));
   const std::uint64_t count = in.Unsigned(4);
   const double least_cosine = std::cos(Radians(cap.radius));
+  // Most objects lie outside the band of declinations the cap spans.
+  const double centre_dec = RaDecOf(cap.centre).dec;
   for (std::uint64_t k = 0; k < count && in.ok; ++k) {
     const double ra = in.Real(), dec = in.Real(), magnitude = in.Real();
     const double major = in.Real(), minor = in.Real(), orientation = in.Real();
@@ -153,7 +155,7 @@ std::optional<DeepSkyCatalogue> ObjectsOfExtract(const std::vector<std::uint8_t>
     if (!PossibleDeepSkyPlace(ra, dec) || !PossibleDeepSkyMagnitude(magnitude) || !PossibleDeepSkyAxis(major) ||
         !PossibleDeepSkyAxis(minor) || !PossibleDeepSkyValue(orientation, 0, 360) || names == 0 || names > kMostNames)
       return std::nullopt;
-    if (Dot(SkyDirection(ra, dec), cap.centre) < least_cosine) {
+    if (std::abs(dec - centre_dec) > cap.radius || Dot(SkyDirection(ra, dec), cap.centre) < least_cosine) {
       for (std::uint8_t n = 0; n < names; ++n) in.Text();
       continue;
     }
@@ -166,18 +168,6 @@ std::optional<DeepSkyCatalogue> ObjectsOfExtract(const std::vector<std::uint8_t>
   return catalogue;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
-  RecordFile file(1);
-  if (!FileNameExists(path) || !file.Open(path)) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
-  try {
-    file.ReadBlock(bytes.data(), static_cast<std::int32_t>(bytes.size()));
-  } catch (const RunTimeError&) {
-    return std::nullopt;
-  }
-  return bytes;
-}
-
 // The folder and those above it that are missing, made for the user alone
 // as the XDG rule asks.
 bool MakeFolders(const std::string& folder) {
@@ -188,13 +178,14 @@ bool MakeFolders(const std::string& folder) {
 
 // The extract is a shortcut only: where it cannot be written, the next run
 // takes the longer way again.
-void WriteExtract(const std::string& cache_folder, const std::vector<std::uint8_t>& bytes) {
+void WriteExtract(const std::string& cache_folder, const std::string& bytes) {
   if (!MakeFolders(cache_folder)) return;
   RemoveStaleScratchFiles(cache_folder + "/");
   ReplacementFile extract(1);
   if (!extract.Start(DeepSkyExtractPath(cache_folder), Replace::kWhateverIsThere)) return;
   try {
-    extract.file().WriteBlock(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    extract.file().WriteBlock(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                              static_cast<std::int32_t>(bytes.size()));
     extract.Commit();
   } catch (const RunTimeError&) {
     extract.Discard();
@@ -207,11 +198,11 @@ DeepSkyCatalogue ReadDeepSkyObjects(const std::string& catalogue_path, const Sky
                                     const std::string& cache_folder) {
   const std::optional<SourceStamp> stamp = StampOf(catalogue_path);
   if (stamp && !cache_folder.empty())
-    if (const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(DeepSkyExtractPath(cache_folder)))
+    if (const std::optional<std::string> bytes = ReadWholeFile(DeepSkyExtractPath(cache_folder)))
       if (std::optional<DeepSkyCatalogue> objects = ObjectsOfExtract(*bytes, *stamp, cap)) return std::move(*objects);
   // The objects of a fresh extract are taken the same way as those of a kept one.
   const DeepSkyCatalogue catalogue = ReadDeepSkyFile(catalogue_path);
-  const std::vector<std::uint8_t> bytes = ExtractBytes(catalogue, stamp.value_or(SourceStamp{}));
+  const std::string bytes = ExtractBytes(catalogue, stamp.value_or(SourceStamp{}));
   if (stamp && !cache_folder.empty()) WriteExtract(cache_folder, bytes);
   const std::optional<DeepSkyCatalogue> objects = ObjectsOfExtract(bytes, stamp.value_or(SourceStamp{}), cap);
   if (!objects) throw CatalogueError(catalogue_path + " is damaged: its objects cannot be kept", false);

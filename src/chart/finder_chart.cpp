@@ -372,7 +372,8 @@ void LabelDates(const FinderChart& chart, const ChartFrame& frame, const std::ve
           const LabelBox box = BoxOf(label);
           const Point end{std::clamp(at[i]->x, box.left, box.right), std::clamp(at[i]->y, box.top, box.bottom)};
           const Point start = Along(*at[i], side, kCometMarkRadius + 1.5);
-          if (!space.Clear(start, end) || !space.Take(box)) continue;
+          if (!space.Free(box) || !space.Clear(start, end)) continue;
+          space.Block(box);
           space.BlockLine(start, end, 1);
           labels.push_back(label);
           leaders.push_back({start, end});

@@ -131,16 +131,11 @@ void CheckHeader(const std::string& path, int level, const StarFileHeader& h) {
                          false);
 }
 
-// A signed field of `count` bits from bit `first` of a record read as one
-// little-endian bit string.
-std::int32_t SignedBits(const std::uint8_t* record, int first, int count) {
-  std::uint32_t value = 0;
-  for (int bit = 0; bit < count; ++bit) {
-    const int at = first + bit;
-    value |= static_cast<std::uint32_t>((record[at / 8] >> (at % 8)) & 1) << bit;
-  }
-  if (value >> (count - 1)) value -= std::uint32_t{1} << count;  // the sign bit set: two's complement
-  return static_cast<std::int32_t>(value);
+// The signed number in the low `count` bits of `bits`.
+std::int32_t Signed(std::uint64_t bits, int count) {
+  const std::uint64_t value = bits & ((std::uint64_t{1} << count) - 1);
+  const std::uint64_t sign = std::uint64_t{1} << (count - 1);
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(value ^ sign) - static_cast<std::int64_t>(sign));
 }
 
 struct StarRecord {
@@ -159,11 +154,15 @@ StarRecord DecodeRecord(std::uint32_t record_type, const std::uint8_t* r) {
     record.dx0 = GetLongint(r + 16);
     record.dx1 = GetLongint(r + 20);
   } else {
-    record.x0 = SignedBits(r, 0, 20);
-    record.x1 = SignedBits(r, 20, 20);
-    record.dx0 = SignedBits(r, 40, 14);
-    record.dx1 = SignedBits(r, 54, 14);
-    record.magnitude_step = (r[9] >> 3) & 0x1F;  // bits 75 to 79
+    // One little-endian string of 80 bits: the first 64, then the last 16.
+    std::uint64_t low = 0;
+    for (int k = 7; k >= 0; --k) low = low << 8 | r[k];
+    const std::uint64_t high = static_cast<std::uint64_t>(r[8]) | static_cast<std::uint64_t>(r[9]) << 8;
+    record.x0 = Signed(low, 20);
+    record.x1 = Signed(low >> 20, 20);
+    record.dx0 = Signed(low >> 40, 14);
+    record.dx1 = Signed(low >> 54 | high << 10, 14);
+    record.magnitude_step = static_cast<int>(high >> 11) & 0x1F;  // bits 75 to 79
   }
   return record;
 }

@@ -7,30 +7,29 @@
 
 #include "chart/catalogue.h"
 #include "platform/dos.h"
-#include "platform/run_time_error.h"
-#include "platform/text_file.h"
 
 namespace {
 
 // Hipparcos numbers run to 120416; the star files keep them in 24 bits.
 constexpr std::uint32_t kLargestHip = (1u << 24) - 1;
 
-// The lines of a text file, comments (from "#") and blank lines left out.
+// The lines of a text file, comments (from "#") and blank lines left out,
+// without their leading blanks.
 template <typename Take>
 void ForEveryLine(const std::string& path, Take take) {
-  TextFile file;
-  if (!file.OpenRead(path)) {
+  const std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) {
     const bool there = FileNameExists(path);
     throw CatalogueError((there ? "cannot read " : "there is no ") + path, !there);
   }
-  std::string line;
-  try {
-    while (file.ReadLine(line)) {
-      const std::size_t first = line.find_first_not_of(" \t");
-      if (first != std::string::npos && line[first] != '#') take(std::string_view(line).substr(first));
-    }
-  } catch (const RunTimeError&) {
-    throw CatalogueError("cannot read " + path, false);
+  const std::string_view all = *text;
+  for (std::size_t start = 0; start < all.size();) {
+    const std::size_t end = std::min(all.find('\n', start), all.size());
+    std::string_view line = all.substr(start, end - start);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first != std::string_view::npos && line[first] != '#') take(line.substr(first));
+    start = end + 1;
   }
 }
 
@@ -60,12 +59,13 @@ std::vector<std::string_view> Words(std::string_view text) {
   return words;
 }
 
-// A line of a name file, `677|...`: the number, and what follows the bar.
+// A line of a name file, `677|...`, of one of the stars `hips`: the
+// number, and what follows the bar.
 template <typename Name>
-void TakeNameLine(std::string_view text, Name name) {
+void TakeNameLine(std::string_view text, const std::vector<std::uint32_t>& hips, Name name) {
   const std::size_t bar = text.find('|');
   const std::optional<std::uint32_t> hip = bar == std::string_view::npos ? std::nullopt : Hip(text.substr(0, bar));
-  if (hip) name(*hip, text.substr(bar + 1));
+  if (hip && std::binary_search(hips.begin(), hips.end(), *hip)) name(*hip, text.substr(bar + 1));
 }
 
 // UTF-8 as XML may hold it: whole sequences, no control character.
@@ -121,10 +121,10 @@ std::string FiguresPath(std::string_view folder) {
   return std::string(folder) + "/skycultures/western/constellationship.fab";
 }
 
-StarNames ReadStarNames(std::string_view folder) {
+StarNames ReadStarNames(std::string_view folder, const std::vector<std::uint32_t>& hips) {
   StarNames names;
   ForEveryLine(ProperNamesPath(folder), [&](std::string_view text) {
-    TakeNameLine(text, [&](std::uint32_t hip, std::string_view rest) {
+    TakeNameLine(text, hips, [&](std::uint32_t hip, std::string_view rest) {
       const std::optional<std::string> name = ProperName(rest);
       if (!name) return;
       StarName& star = names.of_hip[hip];
@@ -132,7 +132,7 @@ StarNames ReadStarNames(std::string_view folder) {
     });
   });
   ForEveryLine(DesignationsPath(folder), [&](std::string_view text) {
-    TakeNameLine(text, [&](std::uint32_t hip, std::string_view rest) {
+    TakeNameLine(text, hips, [&](std::uint32_t hip, std::string_view rest) {
       std::optional<std::string> designation = Designation(rest);
       if (designation) names.of_hip[hip].designations.push_back(std::move(*designation));
     });

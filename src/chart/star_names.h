@@ -25,9 +25,10 @@ struct StarNames {
   std::unordered_map<std::uint32_t, StarName> of_hip;
 };
 
-// The two name files of stellarium-data's `folder`. Throws CatalogueError
-// when one is missing or cannot be read.
-StarNames ReadStarNames(std::string_view folder);
+// The names the two name files of stellarium-data's `folder` give the
+// stars `hips` (in ascending order; a chart asks for those it draws).
+// Throws CatalogueError when a file is missing or cannot be read.
+StarNames ReadStarNames(std::string_view folder, const std::vector<std::uint32_t>& hips);
 
 // A figure: its constellation's abbreviation ("And") and its lines, each
 // between two Hipparcos stars.

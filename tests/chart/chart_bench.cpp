@@ -4,9 +4,9 @@
 // the deep-sky objects taken from the extract in the cache, the names and
 // figures read, the picture drawn and written beside its name; with the
 // limit the chart chooses and to magnitude 10.5. The measure they are held
-// to: a read of every star of the catalogue's four files, which a chart
-// should not take more than four times. Apart from these, the first run's
-// making of the deep-sky extract.
+// to, which a chart should not take more than four times: a read of the
+// catalogue's four star files, as bytes alone and with every star placed.
+// Apart from these, the first run's making of the deep-sky extract.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -41,6 +41,18 @@ void ReadingEveryStarFile(benchmark::State& state) {
   state.counters["stars"] = static_cast<double>(stars);
 }
 BENCHMARK(ReadingEveryStarFile)->Unit(benchmark::kMillisecond);
+
+void ReadingTheStarFilesBytes(benchmark::State& state) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    for (int level = 0; level < kStarLevels; ++level)
+      bytes += ReadWholeFile(StarFilePath(kStellariumFolder, level)).value_or("").size();
+  }
+  if (bytes == 0) state.SkipWithError("stellarium-data is not installed");
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(ReadingTheStarFilesBytes)->Unit(benchmark::kMillisecond);
 
 // range(0): the place; range(1): 1 for the limit the chart chooses, 0 for 10.5.
 void FinderChartOfTenDegrees(benchmark::State& state) {

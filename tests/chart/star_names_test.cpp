@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The names and figures of the stars: the first proper name of a star, its
-// designations in the file's order, the figures' lines; lines that do not
-// read left out; and what the installed package gives.
+// designations in the file's order, for the stars asked for; the figures'
+// lines; lines that do not read left out; and what the installed package
+// gives.
 #include "chart/star_names.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +34,11 @@ TEST(StarNames, TakeTheFirstNameAndEveryDesignationOfAStar) {
                            " 45836|37_Ly\n"  // as in stellarium-data 0.22: a cut abbreviation
                            "   841|_And\n",
                            ""});
-  const StarNames names = ReadStarNames(folder);
-  EXPECT_EQ(names.of_hip.size(), 4u);
+  const StarNames names = ReadStarNames(folder, {677, 841, 5447, 9640, 10176, 45836});
+  EXPECT_EQ(names.of_hip.size(), 3u);
   EXPECT_EQ(names.of_hip.at(677).proper, "Alpheratz");
   EXPECT_EQ(names.of_hip.at(677).designations, (std::vector<std::string>{"\u03b1 And", "21 And"}));
-  EXPECT_EQ(names.of_hip.at(32349).proper, "Sirius");
+  EXPECT_FALSE(names.of_hip.count(32349));  // not asked for
   EXPECT_EQ(names.of_hip.at(9640).proper, "");
   EXPECT_EQ(names.of_hip.at(9640).designations, std::vector<std::string>{"\u03b31 And"});
   EXPECT_EQ(names.of_hip.at(10176).designations, std::vector<std::string>{"59 And A"});
@@ -66,7 +67,7 @@ TEST(ConstellationFigures, AreTheirLinesBetweenStars) {
 // the reach the charts read its stars to.
 TEST(InstalledStarNames, NameTheStarsAndDrawTheFigures) {
   if (!FileNameExists(FiguresPath(kStellariumFolder))) GTEST_SKIP() << "stellarium-data is not installed";
-  const StarNames names = ReadStarNames(kStellariumFolder);
+  const StarNames names = ReadStarNames(kStellariumFolder, {677, 37826});
   EXPECT_EQ(names.of_hip.at(677).proper, "Alpheratz");
   EXPECT_EQ(names.of_hip.at(677).designations.front(), "\u03b1 And");
   EXPECT_EQ(names.of_hip.at(37826).proper, "Pollux");
