@@ -69,14 +69,8 @@ LabelBox Grown(const LabelBox& box, double by) {
 
 }  // namespace
 
-const std::array<Point, 8> kLabelSides = {{{1, 0},
-                                           {-1, 0},
-                                           {0.7071, -0.7071},
-                                           {0.7071, 0.7071},
-                                           {-0.7071, -0.7071},
-                                           {-0.7071, 0.7071},
-                                           {0, -1},
-                                           {0, 1}}};
+const std::array<Point, 8> kLabelSides = {
+    {{1, 0}, {-1, 0}, {0.7071, -0.7071}, {0.7071, 0.7071}, {-0.7071, -0.7071}, {-0.7071, 0.7071}, {0, -1}, {0, 1}}};
 
 double TextWidth(std::string_view utf8) {
   double ems = 0;
@@ -153,7 +147,8 @@ bool LabelSpace::Free(const LabelBox& box) const {
     for (int column = Column(box.left); column <= Column(box.right); ++column)
       for (const Item& item : cells_[static_cast<std::size_t>(row * columns_ + column)]) {
         if (item.kind == Kind::kBox && Overlap(box, boxes_[item.index])) return false;
-        if (item.kind == Kind::kDisc && DiscMeetsBox(discs_[item.index].centre, discs_[item.index].radius, box)) return false;
+        if (item.kind == Kind::kDisc && DiscMeetsBox(discs_[item.index].centre, discs_[item.index].radius, box))
+          return false;
         if (item.kind == Kind::kLine &&
             LineMeetsBox(lines_[item.index].a, lines_[item.index].b, Grown(box, lines_[item.index].half_width)))
           return false;

@@ -120,8 +120,8 @@ std::string CometTitle(const TrackPoint& p, std::optional<double> tail_angle) {
 std::string DateLabel(double mjd, bool with_year, double magnitude) {
   const CalendarDate date = DateFromMjd(mjd);
   return (with_year ? std::to_string(date.year) + " " : "") +
-         std::string(kMonths[static_cast<std::size_t>(date.month - 1)]) + " " + std::to_string(date.day) +
-         " \u00b7 " + TextOf(magnitude, 1) + "m";
+         std::string(kMonths[static_cast<std::size_t>(date.month - 1)]) + " " + std::to_string(date.day) + " \u00b7 " +
+         TextOf(magnitude, 1) + "m";
 }
 
 std::string DecLabel(double dec, double step) {

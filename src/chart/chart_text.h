@@ -4,9 +4,8 @@
 // labels of the grid, the dates and the field's width.
 #pragma once
 
-#include <string>
-
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "chart/chart_field.h"

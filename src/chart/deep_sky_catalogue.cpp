@@ -181,7 +181,6 @@ constexpr std::array<std::string_view, 14> kNumberedCatalogues = {
 constexpr std::array<std::string_view, 7> kNamedCatalogues = {"PK ", "PN G", "SNR G", "ACO ", "HCG ", "ESO ", "vdBH "};
 constexpr std::array<std::string_view, 5> kLastNumberedCatalogues = {"DWB ", "Tr ", "St ", "Ru ", "vdB-Ha "};
 
-
 }  // namespace
 
 DeepSkyCatalogue ReadDeepSkyFile(const std::string& path) {
@@ -220,13 +219,8 @@ DeepSkyCatalogue ReadDeepSkyFile(const std::string& path) {
       for (std::size_t k = 0; k < kLastNumberedCatalogues.size(); ++k) in.Word();
       continue;
     }
-    DeepSkyEntry entry{ra_degrees,
-                       dec_degrees,
-                       std::nullopt,
-                       major,
-                       minor,
-                       static_cast<double>((orientation % 360 + 360) % 360),
-                       {}};
+    DeepSkyEntry entry{
+        ra_degrees, dec_degrees, std::nullopt, major, minor, static_cast<double>((orientation % 360 + 360) % 360), {}};
     if (v != kNoMagnitude)
       entry.magnitude = v;
     else if (b != kNoMagnitude)

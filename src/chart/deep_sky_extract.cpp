@@ -112,8 +112,7 @@ void WriteStamp(ExtractWriter& out, const SourceStamp& stamp) {
 bool SameStamp(ExtractReader& in, const SourceStamp& stamp) {
   const bool same_path = in.Text() == stamp.path;
   const bool same_file = in.Unsigned(8) == stamp.size && in.Unsigned(8) == stamp.device &&
-                         in.Unsigned(8) == stamp.inode &&
-                         in.Unsigned(8) == static_cast<std::uint64_t>(stamp.seconds) &&
+                         in.Unsigned(8) == stamp.inode && in.Unsigned(8) == static_cast<std::uint64_t>(stamp.seconds) &&
                          in.Unsigned(8) == static_cast<std::uint64_t>(stamp.nanoseconds);
   return in.ok && same_path && same_file;
 }
@@ -217,4 +216,6 @@ std::string ChartCacheFolder() {
   return {};
 }
 
-std::string DeepSkyExtractPath(const std::string& cache_folder) { return cache_folder + "/" + std::string(kExtractName); }
+std::string DeepSkyExtractPath(const std::string& cache_folder) {
+  return cache_folder + "/" + std::string(kExtractName);
+}

@@ -182,8 +182,8 @@ void DrawFigures(const FinderChart& chart, const ChartFrame& frame, const DiscSc
       if (length <= from_gap + to_gap) continue;
       const Point unit{(b->x - a->x) / length, (b->y - a->y) / length};
       const Point start = Along(*a, unit, from_gap), end = Along(*b, unit, -to_gap);
-      path += (path.empty() ? "M" : " M") + SvgNumber(start.x) + " " + SvgNumber(start.y) + " L" +
-              SvgNumber(end.x) + " " + SvgNumber(end.y);
+      path += (path.empty() ? "M" : " M") + SvgNumber(start.x) + " " + SvgNumber(start.y) + " L" + SvgNumber(end.x) +
+              " " + SvgNumber(end.y);
     }
     if (!path.empty()) svg.Add(SvgElement("path", {{"d", path}}, SvgTitle(figure.abbreviation)));
   }
@@ -300,8 +300,8 @@ void DrawTrack(const FinderChart& chart, const ChartFrame& frame, const std::vec
   for (const TailArrow& arrow : arrows) {
     const Point d = arrow.direction, side{-d.y, d.x};
     const Point base = Along(arrow.to, d, -kTailHead);
-    const std::string title = "Tail towards position angle " + FormatReal(*TailAngle(chart.track[arrow.position]), 0, 0) +
-                              "\u00b0, away from the Sun";
+    const std::string title = "Tail towards position angle " +
+                              FormatReal(*TailAngle(chart.track[arrow.position]), 0, 0) + "\u00b0, away from the Sun";
     svg.Add(SvgElement("polyline", {{"fill", "none"}, {"points", PointsText({arrow.from, base})}}, SvgTitle(title)));
     svg.Add(SvgElement(
         "polygon",
@@ -459,8 +459,7 @@ void LabelObjects(std::vector<PlacedObject> objects, LabelSpace& space, std::vec
   }
 }
 
-void DrawLabels(const std::vector<ChartLabel>& labels, std::string_view kind, std::string_view colour,
-                SvgWriter& svg) {
+void DrawLabels(const std::vector<ChartLabel>& labels, std::string_view kind, std::string_view colour, SvgWriter& svg) {
   if (labels.empty()) return;
   svg.Open("g", {{"class", "halo"}, {"fill", "#fff"}, {"stroke", "#fff"}, {"stroke-width", "3"}});
   for (const ChartLabel& label : labels) svg.Add(Text(label.at, label.anchor, label.text));
@@ -558,8 +557,7 @@ SvgWriter FinderChartPicture(const FinderChart& chart) {
   svg.Add(Text({kPictureWidth / 2, 50}, "middle",
                chart.positions + " \u00b7 field " + WidthText(chart.field.width) + " \u00b7 stars to magnitude " +
                    FormatReal(chart.sky.limit, 0, 1) + " \u00b7 RA/Dec 2000.0 \u00b7 north up, east left"));
-  if (!chart.note.empty())
-    svg.Add(Text({kPictureWidth / 2, 67}, "middle", chart.note, {{"font-weight", "bold"}}));
+  if (!chart.note.empty()) svg.Add(Text({kPictureWidth / 2, 67}, "middle", chart.note, {{"font-weight", "bold"}}));
 
   const DiscScale scale = DiscScaleOf(chart.sky);
   const std::vector<PlacedStar> stars = StarsOnPicture(chart, frame, scale);

@@ -72,9 +72,12 @@ void TakeNameLine(std::string_view text, const std::vector<std::uint32_t>& hips,
 bool PlainUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
-    const std::size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    if (length == 0 || (c < 0x80 && (c < 0x20 || c == 0x7F)) || (length == 2 && c < 0xC2) ||
-        i + length > text.size())
+    const std::size_t length = c < 0x80             ? 1
+                               : (c & 0xE0) == 0xC0 ? 2
+                               : (c & 0xF0) == 0xE0 ? 3
+                               : (c & 0xF8) == 0xF0 ? 4
+                                                    : 0;
+    if (length == 0 || (c < 0x80 && (c < 0x20 || c == 0x7F)) || (length == 2 && c < 0xC2) || i + length > text.size())
       return false;
     for (std::size_t k = 1; k < length; ++k)
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -84,9 +87,8 @@ bool PlainUtf8(std::string_view text) {
 }
 
 bool Abbreviation(std::string_view text) {
-  return text.size() == 3 && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-         });
+  return text.size() == 3 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 // `_("Alpheratz") 1,2,5`: the name inside _("...").

@@ -149,10 +149,9 @@ ComputedTrack Track(const CometRecord& comet, const RequestedSeries& series, con
   const double equinox = computed.request.t_eqx_out;
   for (const EphemerisPoint& point : computed.points) {
     const double mjd = MjdFromDate(point.date.day, point.date.month, point.date.year, point.date.hour);
-    const Vector3 sun =
-        EclipticToEquatorial(equinox, SunSeenFromEarth(CenturiesFromMjd(mjd), equinox).earth_to_sun);
-    result.track.push_back({mjd, point.position.ra * 15, point.position.dec, point.position.magnitude,
-                            IsoDateAndTime(mjd) + " UT", sun});
+    const Vector3 sun = EclipticToEquatorial(equinox, SunSeenFromEarth(CenturiesFromMjd(mjd), equinox).earth_to_sun);
+    result.track.push_back(
+        {mjd, point.position.ra * 15, point.position.dec, point.position.magnitude, IsoDateAndTime(mjd) + " UT", sun});
   }
   return result;
 }
@@ -264,8 +263,8 @@ int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& ou
     out << chart.comet << " in " << *options.svg << ": " << chart.positions << ", " << PositionsInFrame(chart)
         << " in the field of " << FormatReal(chart.field.width, 0, chart.field.width < 10 ? 1 : 0) << " degrees; "
         << Counted(chart.sky.stars.size(), "star") << " to magnitude " << FormatReal(chart.sky.limit, 0, 1) << ", "
-        << Counted(chart.sky.objects.size(), "deep-sky object") << " to "
-        << FormatReal(chart.sky.object_limit, 0, 1) << "\n";
+        << Counted(chart.sky.objects.size(), "deep-sky object") << " to " << FormatReal(chart.sky.object_limit, 0, 1)
+        << "\n";
     return 0;
   }
 }

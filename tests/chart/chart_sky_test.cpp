@@ -56,7 +56,8 @@ TEST_F(ChartSkyTest, KeepsACrowdedFrameToItsBrighterStars) {
   EXPECT_DOUBLE_EQ(sky.limit * 10, std::round(sky.limit * 10));
   const std::vector<TestStar> all = CrowdedField();
   const auto to = [&](double limit) {
-    return std::count_if(all.begin(), all.begin() + 2000, [&](const TestStar& s) { return s.magnitude <= limit + 1e-9; });
+    return std::count_if(all.begin(), all.begin() + 2000,
+                         [&](const TestStar& s) { return s.magnitude <= limit + 1e-9; });
   };
   EXPECT_EQ(static_cast<std::size_t>(to(sky.limit)), sky.stars.size());
   EXPECT_GT(static_cast<std::size_t>(to(sky.limit + 0.1)), kMostChartStars);

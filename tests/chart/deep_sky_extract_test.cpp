@@ -6,8 +6,8 @@
 // XDG rule.
 #include "chart/deep_sky_extract.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,8 +77,11 @@ TEST_F(DeepSkyExtract, OneThatCannotBeReadIsMadeAgain) {
   longer.push_back(0);
   foreign[0] = 'X';
   wild[wild.size() - 65 + 7] = 0xFF;  // the right ascension of the last object, M 13, far beyond 360
-  for (const auto& [what, bytes] : {std::pair{"cut", cut}, {"longer", longer}, {"another file", foreign},
-                                    {"a value out of range", wild}, {"empty", std::vector<std::uint8_t>{}}}) {
+  for (const auto& [what, bytes] : {std::pair{"cut", cut},
+                                    {"longer", longer},
+                                    {"another file", foreign},
+                                    {"a value out of range", wild},
+                                    {"empty", std::vector<std::uint8_t>{}}}) {
     WriteFileBytes(DeepSkyExtractPath(cache), bytes);
     EXPECT_EQ(FirstNames(Read()), (std::vector<std::string>{"M 44", "IC 2388"})) << what;
     EXPECT_EQ(Extract(), made) << what;

@@ -148,8 +148,12 @@ LabelsAndDiscs LabelsOf(const XmlElement& root, const ChartFrame& frame) {
 TEST(FinderChartPicture, LabelsCoverNoStarNoOtherLabelAndNotTheTrack) {
   // A year of a slow comet, 365 marks, through a field crowded with named
   // stars and objects: far too many labels to write them all.
-  FinderChart chart{"", "", "", *FieldOfTrack(TrackFrom(130, 20, 0.02, 0.005, 365), std::nullopt),
-                    TrackFrom(130, 20, 0.02, 0.005, 365), {}};
+  FinderChart chart{"",
+                    "",
+                    "",
+                    *FieldOfTrack(TrackFrom(130, 20, 0.02, 0.005, 365), std::nullopt),
+                    TrackFrom(130, 20, 0.02, 0.005, 365),
+                    {}};
   const RaDec centre = RaDecOf(chart.field.plane.centre);
   // Stars strewn at random, the fainter the more of them, every third named.
   std::uint32_t random = 12345;
@@ -160,7 +164,8 @@ TEST(FinderChartPicture, LabelsCoverNoStarNoOtherLabelAndNotTheTrack) {
   for (std::uint32_t k = 1; k <= 800; ++k) {
     const double ra = centre.ra + (uniform() - 0.5) * 11, dec = centre.dec + (uniform() - 0.5) * 11;
     chart.sky.stars.push_back({k, ra, dec, 3 + 7.5 * std::sqrt(uniform())});
-    if (k % 3 == 0) chart.sky.names.of_hip[k] = {k % 2 == 0 ? "Star " + std::to_string(k) : "", {std::to_string(k) + " Cnc"}};
+    if (k % 3 == 0)
+      chart.sky.names.of_hip[k] = {k % 2 == 0 ? "Star " + std::to_string(k) : "", {std::to_string(k) + " Cnc"}};
   }
   for (int k = 0; k < 60; ++k)
     chart.sky.objects.push_back({130 + k * 0.1, 19 + (k % 7) * 0.2, 12, 0.1, 0.05, 30, {"NGC " + std::to_string(k)}});
@@ -231,7 +236,8 @@ TEST(FinderChartPicture, SizesTheStarsByTheirOwnBrightnessWhateverTheLimit) {
 TEST(FinderChartPicture, GrowsTheScaleBarWithTheField) {
   for (const auto& [width, bar] : std::vector<std::pair<double, std::string>>{
            {60, "10\u00b0"}, {34, "10\u00b0"}, {10, "2\u00b0"}, {6, "2\u00b0"}, {2, "30\u2032"}, {1, "10\u2032"}}) {
-    FinderChart chart{"", "", "", *FieldOfTrack(TrackFrom(130, 20, 0.01, 0, 3), width), TrackFrom(130, 20, 0.01, 0, 3), {}};
+    FinderChart chart{"", "", "", *FieldOfTrack(TrackFrom(130, 20, 0.01, 0, 3), width), TrackFrom(130, 20, 0.01, 0, 3),
+                      {}};
     const std::unique_ptr<XmlElement> root = PictureOf(chart);
     ASSERT_TRUE(root);
     std::vector<std::string> texts;
@@ -245,8 +251,12 @@ TEST(FinderChartPicture, GivesOnePositionOneLabelAndTheTailItsArrow) {
   // right of the picture.
   std::vector<TrackPoint> track = TrackFrom(130, 20, 0, 0, 1);
   track[0].sun = SkyDirection(160, 20);
-  FinderChart chart{"", "", "Elements of epoch 2026-10-17, over a year from 2023.11.20: positions uncertain",
-                    *FieldOfTrack(track, std::nullopt), track, {}};
+  FinderChart chart{"",
+                    "",
+                    "Elements of epoch 2026-10-17, over a year from 2023.11.20: positions uncertain",
+                    *FieldOfTrack(track, std::nullopt),
+                    track,
+                    {}};
   const std::unique_ptr<XmlElement> root = PictureOf(chart);
   ASSERT_TRUE(root);
   const std::vector<std::string> labels = TextsOf(*root, "labels");

@@ -16,24 +16,24 @@ namespace {
 
 TEST(StarNames, TakeTheFirstNameAndEveryDesignationOfAStar) {
   ScratchDirectory dir;
-  const std::string folder =
-      WriteTestCatalogues(dir.path(), {}, {},
-                          {"# star names by constellation\n"
-                           "   677|_(\"Alpheratz\") 1,2,5,6\n"
-                           "   677|_(\"Sirrah\") 23,37\r\n"
-                           " 32349|_(\"Sirius\") 1\n"
-                           "  5447|Mirach\n"         // no _("...")
-                           "  9640|_(\"Alm\x01" "ach\") 1\n"  // a control character
-                           "   abc|_(\"Nobody\")\n"
-                           "99999999|_(\"Too far\")\n"
-                           "\n",
-                           "   677|\u03b1_And\n"
-                           "   677|21_And\n"
-                           "  9640|\u03b31_And\n"
-                           " 10176|59_And_A\n"
-                           " 45836|37_Ly\n"  // as in stellarium-data 0.22: a cut abbreviation
-                           "   841|_And\n",
-                           ""});
+  const std::string folder = WriteTestCatalogues(dir.path(), {}, {},
+                                                 {"# star names by constellation\n"
+                                                  "   677|_(\"Alpheratz\") 1,2,5,6\n"
+                                                  "   677|_(\"Sirrah\") 23,37\r\n"
+                                                  " 32349|_(\"Sirius\") 1\n"
+                                                  "  5447|Mirach\n"  // no _("...")
+                                                  "  9640|_(\"Alm\x01"
+                                                  "ach\") 1\n"  // a control character
+                                                  "   abc|_(\"Nobody\")\n"
+                                                  "99999999|_(\"Too far\")\n"
+                                                  "\n",
+                                                  "   677|\u03b1_And\n"
+                                                  "   677|21_And\n"
+                                                  "  9640|\u03b31_And\n"
+                                                  " 10176|59_And_A\n"
+                                                  " 45836|37_Ly\n"  // as in stellarium-data 0.22: a cut abbreviation
+                                                  "   841|_And\n",
+                                                  ""});
   const StarNames names = ReadStarNames(folder, {677, 841, 5447, 9640, 10176, 45836});
   EXPECT_EQ(names.of_hip.size(), 3u);
   EXPECT_EQ(names.of_hip.at(677).proper, "Alpheratz");
@@ -50,9 +50,9 @@ TEST(ConstellationFigures, AreTheirLinesBetweenStars) {
                                                  {"", "",
                                                   "And 3  677 3092 3092 5447 9640 5447\n"
                                                   "\n"
-                                                  "Ari 2  13209 9884 9884\n"    // a star short
-                                                  "Tri 1  10064 x\n"            // no number
-                                                  "Aqr2 1  109074 106278\n"     // no abbreviation
+                                                  "Ari 2  13209 9884 9884\n"  // a star short
+                                                  "Tri 1  10064 x\n"          // no number
+                                                  "Aqr2 1  109074 106278\n"   // no abbreviation
                                                   "Psc 0\n"
                                                   "Cet 1  8645 4128\n"});
   const std::vector<ConstellationFigure> figures = ReadConstellationFigures(folder);

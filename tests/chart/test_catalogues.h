@@ -181,7 +181,7 @@ inline void WriteGzipFile(const std::string& path, const std::vector<std::uint8_
 // The name and figure files of a test catalogue, as their lines.
 struct TestSkyCulture {
   std::string proper_names = "# no names\n";  // star_names.fab
-  std::string designations = "";             // name.fab
+  std::string designations = "";              // name.fab
   std::string figures = "";                   // constellationship.fab
 };
 

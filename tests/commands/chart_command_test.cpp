@@ -106,8 +106,7 @@ TEST_F(ChartCommand, DrawsTheClustersStarsWhereOneProjectionPutsThem) {
             "Schwassmann-Wachmann (29P) in beehive.svg: 12 positions 2023-11-20 to 2024-01-14, every 5 days at "
             "18:44 UT, 12 in the field of 6.0 degrees; 11 stars to magnitude 10.5, 1 deep-sky object to 13.5\n");
   // The elements of the demo data are of 2026: their note goes on the chart too.
-  EXPECT_EQ(run.err,
-            "orbivex-chart: Elements of epoch 2026-10-17, over a year from 2023.11.20: positions uncertain\n");
+  EXPECT_EQ(run.err, "orbivex-chart: Elements of epoch 2026-10-17, over a year from 2023.11.20: positions uncertain\n");
   const Picture picture = Read("beehive.svg");
   ASSERT_TRUE(picture.root);
 
@@ -243,9 +242,9 @@ TEST_F(ChartCommand, ReplacesAnOldPictureInOneStepAndKeepsTheExtractInTheCache) 
 }
 
 TEST_F(ChartCommand, NamesTheStarsAndDrawsTheFiguresUnlessToldNot) {
-  catalogues = WriteTestCatalogues(dir.path() + "named-", kBeehive, kObjects,
-                                   {" 42556|_(\"Praesepe Prima\") 1\n", " 42556|\u03b5_Cnc\n 42516|39_Cnc\n",
-                                    "Cnc 1  42516 42673\n"});
+  catalogues = WriteTestCatalogues(
+      dir.path() + "named-", kBeehive, kObjects,
+      {" 42556|_(\"Praesepe Prima\") 1\n", " 42556|\u03b5_Cnc\n 42516|39_Cnc\n", "Cnc 1  42516 42673\n"});
   for (const bool plain : {false, true}) {
     std::vector<std::string> arguments = beehive;
     if (plain) arguments.insert(arguments.begin(), {"--no-names", "--no-figures"});
