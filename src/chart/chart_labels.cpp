@@ -49,13 +49,6 @@ bool LineMeetsBox(Point a, Point b, const LabelBox& box) {
   return slab(a.x, b.x - a.x, box.left, box.right) && slab(a.y, b.y - a.y, box.top, box.bottom);
 }
 
-bool LineMeetsDisc(Point a, Point b, Point c, double r) {
-  const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
-  const double t = length > 0 ? std::clamp(((c.x - a.x) * dx + (c.y - a.y) * dy) / length, 0.0, 1.0) : 0;
-  const double ex = a.x + t * dx - c.x, ey = a.y + t * dy - c.y;
-  return ex * ex + ey * ey < r * r;
-}
-
 // Which side of the line from a to b the point c lies on.
 double Side(Point a, Point b, Point c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
 
@@ -178,8 +171,6 @@ bool LabelSpace::Clear(Point a, Point b) const {
     for (int column = Column(reach.left); column <= Column(reach.right); ++column)
       for (const Item& item : cells_[static_cast<std::size_t>(row * columns_ + column)]) {
         if (item.kind == Kind::kBox && LineMeetsBox(a, b, boxes_[item.index])) return false;
-        if (item.kind == Kind::kDisc && LineMeetsDisc(a, b, discs_[item.index].centre, discs_[item.index].radius))
-          return false;
         if (item.kind == Kind::kLine && LinesCross(a, b, lines_[item.index].a, lines_[item.index].b)) return false;
       }
   return true;

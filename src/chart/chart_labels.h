@@ -63,7 +63,8 @@ class LabelSpace {
   // `distances`) that is free, taken; nothing when none is.
   std::optional<ChartLabel> TakeBeside(ChartFrame::Point p, std::span<const ChartFrame::Point> sides,
                                        std::span<const double> distances, const std::string& text);
-  // Whether the line from a to b crosses nothing taken or kept clear.
+  // Whether the line from a to b crosses no label taken and no line kept
+  // clear (a leader to a label may pass over a star).
   bool Clear(ChartFrame::Point a, ChartFrame::Point b) const;
 
  private:

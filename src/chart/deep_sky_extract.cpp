@@ -86,9 +86,6 @@ class ExtractReader {
     at_ += length;
     return text;
   }
-  void Skip(std::size_t count) {
-    if (Have(count)) at_ += count;
-  }
 
  private:
   bool Have(std::size_t count) {
