@@ -7,13 +7,17 @@
 
 #include "astro/calendar.h"
 #include "astro/calendar_text.h"
+#include "astro/frames.h"
+#include "chart/deep_sky_extract.h"
 #include "chart/finder_chart.h"
 #include "commands/comet_operand.h"
 #include "commands/command_line.h"
 #include "commands/data_files.h"
 #include "commands/option_values.h"
 #include "commands/planning.h"
+#include "ephemeris/position.h"
 #include "ephemeris/twilight.h"
+#include "platform/cp437.h"
 #include "platform/pascal_text.h"
 #include "platform/plain_text.h"
 
@@ -26,12 +30,13 @@ constexpr std::string_view kHelpStart =
     "\n"
     "Draws a finder chart of one comet of the ORBIVEX elements file into the SVG\n"
     "picture FILE: the comet's positions, computed as \" Calculate Ephemerides \"\n"
-    "computes them, as a track of marks with their dates, over the stars down to\n"
-    "magnitude 10.5 and the Messier, NGC and IC objects of the field. The chart is\n"
-    "a gnomonic projection centred on the track, north up and east to the left,\n"
-    "with an R.A./Dec. grid for 2000.0, a magnitude legend and a scale bar, black\n"
-    "on white so that it prints. Every star, object and position of the comet\n"
-    "tells what it is when the pointer rests on it in a web browser.\n"
+    "computes them, as a track of marks with their dates and magnitudes and an\n"
+    "arrow for the tail, over the stars, their names, the constellation figures\n"
+    "and the Messier, NGC and IC objects of the field. The chart is a gnomonic\n"
+    "projection centred on the track, north up and east to the left, with an\n"
+    "R.A./Dec. grid for 2000.0, a magnitude legend and a scale bar, black on white\n"
+    "so that it prints. Every star, object and position of the comet tells what\n"
+    "it is when the pointer rests on it in a web browser.\n"
     "\n";
 
 constexpr std::string_view kHelpOptions =
@@ -50,7 +55,12 @@ constexpr std::string_view kHelpOptions =
     "                            astronomical)\n"
     "      --field DEGREES       the width of the chart, 0.5 to 60 (default: the\n"
     "                            track's extent with a margin, at least 5)\n"
-    "      --limit MAG           the faintest stars drawn, 0 to 10.5 (default 10.5)\n";
+    "      --limit MAG           the faintest stars drawn, 0 to 10.5 (default: the\n"
+    "                            faintest tenth at which the chart holds at most\n"
+    "                            1,500 stars, at most 10.5); deep-sky objects are\n"
+    "                            drawn to 3 magnitudes fainter\n"
+    "      --no-names            no names of stars\n"
+    "      --no-figures          no constellation figures\n";
 
 constexpr std::string_view kHelpEnd =
     "  -h, --help                show this help and exit\n"
@@ -64,11 +74,13 @@ constexpr std::string_view kHelpAfterSite =
     "limit, as in ORBIVEX, and the chart's line of the positions names the\n"
     "twilight.\n"
     "\n"
-    "The stars (Hipparcos and Tycho-2) and the deep-sky objects come from the\n"
-    "catalogues of the Debian package stellarium-data in /usr/share/stellarium;\n"
-    "the stars are moved by their proper motions to the middle of the track.\n"
-    "Nothing is written but FILE, made beside it and put in its place once\n"
-    "complete.\n"
+    "The stars (Hipparcos and Tycho-2), the deep-sky objects, the star names and\n"
+    "the figures come from the Debian package stellarium-data in\n"
+    "/usr/share/stellarium; the stars are moved by their proper motions to the\n"
+    "middle of the track. FILE is made beside its name and put in its place once\n"
+    "complete. The first chart keeps an extract of the deep-sky catalogue in\n"
+    "$XDG_CACHE_HOME/orbivex (~/.cache/orbivex), made again when the catalogue\n"
+    "changes; nothing else is written.\n"
     "\n"
     "Examples:\n"
     "  orbivex-chart --svg a3.svg tsuchinshan\n"
@@ -80,7 +92,7 @@ constexpr std::string_view kHelpAfterSite =
     "on a chart or FILE could not be written, 2 for a wrong command line or a\n"
     "COMET that names more than one comet.\n";
 
-constexpr std::array<CommandOption, 13> kOptions = {{kSvgOption,
+constexpr std::array<CommandOption, 15> kOptions = {{kSvgOption,
                                                      kFromOption,
                                                      kCountOption,
                                                      kStepOption,
@@ -88,6 +100,8 @@ constexpr std::array<CommandOption, 13> kOptions = {{kSvgOption,
                                                      kTwilightOption,
                                                      {"--field", true},
                                                      {"--limit", true},
+                                                     {"--no-names", false},
+                                                     {"--no-figures", false},
                                                      kLatitudeOption,
                                                      kLongitudeOption,
                                                      kUtCorrectionOption,
@@ -95,15 +109,13 @@ constexpr std::array<CommandOption, 13> kOptions = {{kSvgOption,
 constexpr CommandSyntax kSyntax{"orbivex-chart", kUsage, kOptions, 1};
 
 constexpr ClosedRange kFieldRange{kLeastFieldWidth, kMostFieldWidth};
-// The catalogues are complete to about V 10.5; fainter stars would be a
-// few Hipparcos ones without the others.
-constexpr ClosedRange kLimitRange{0, 10.5};
+constexpr ClosedRange kLimitRange{0, kFaintestStars};
 
 struct Options {
   PlanningChoices planning;
   SeriesChoices series{{0, 0, 0, 1, 10, 'E', 0, 0}};
   std::optional<double> field;
-  double limit = kLimitRange.high;
+  ChartSkyChoices sky;
   std::optional<std::string> svg;    // as typed
   std::optional<std::string> comet;  // code page 437
 };
@@ -124,21 +136,32 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
     options.field = RealValue(kSyntax, option, value, kFieldRange, err);
     return options.field.has_value();
   }
-  const std::optional<double> limit = RealValue(kSyntax, option, value, kLimitRange, err);
-  if (limit) options.limit = *limit;
-  return limit.has_value();
+  if (option == "--no-names" || option == "--no-figures") {
+    (option == "--no-names" ? options.sky.names : options.sky.figures) = false;
+    return true;
+  }
+  options.sky.limit = RealValue(kSyntax, option, value, kLimitRange, err);
+  return options.sky.limit.has_value();
 }
 
-// The comet's positions as the run computes them.
-std::vector<TrackPoint> Track(const CometRecord& comet, const RequestedSeries& series, const ObservingSite& site,
-                              std::ostream& err) {
+// The comet's positions as the run computes them, with the Sun's direction
+// at each, and the note of the computation on its elements.
+struct ComputedTrack {
   std::vector<TrackPoint> track;
-  for (const EphemerisPoint& point : ComputeSeries(comet, series, site, ComputationMessages(kSyntax, err)).points) {
+  std::string note;
+};
+ComputedTrack Track(const CometRecord& comet, const RequestedSeries& series, const ObservingSite& site,
+                    std::ostream& err) {
+  const ComputedSeries computed = ComputeSeries(comet, series, site, ComputationMessages(kSyntax, err));
+  ComputedTrack result{{}, Utf8Trimmed(computed.age_note)};
+  const double equinox = computed.request.t_eqx_out;
+  for (const EphemerisPoint& point : computed.points) {
     const double mjd = MjdFromDate(point.date.day, point.date.month, point.date.year, point.date.hour);
-    track.push_back(
-        {mjd, point.position.ra * 15, point.position.dec, point.position.magnitude, IsoDateAndTime(mjd) + " UT"});
+    const Vector3 sun = EclipticToEquatorial(equinox, SunSeenFromEarth(CenturiesFromMjd(mjd), equinox).earth_to_sun);
+    result.track.push_back(
+        {mjd, point.position.ra * 15, point.position.dec, point.position.magnitude, IsoDateAndTime(mjd) + " UT", sun});
   }
-  return track;
+  return result;
 }
 
 std::string CometTitle(const CometRecord& comet) {
@@ -165,10 +188,21 @@ std::string PositionsText(const std::vector<TrackPoint>& track, const RequestedS
          " at " + time;
 }
 
+// One note for the records of the catalogues that cannot be right.
+void SayDamage(const ChartSky& sky, std::ostream& err) {
+  if (sky.skipped_stars + sky.skipped_objects == 0) return;
+  std::string records = sky.skipped_stars > 0 ? Plural(sky.skipped_stars, "star record", "star records") : "";
+  if (sky.skipped_objects > 0)
+    records += (records.empty() ? "" : " and ") + Plural(sky.skipped_objects, "deep-sky record", "deep-sky records");
+  CommandMessage(kSyntax, err) << "left out as damaged: " << records
+                               << " of the catalogues (all zero bytes, or a magnitude, place or size outside their "
+                                  "ranges)\n";
+}
+
 }  // namespace
 
 int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-                     std::string_view catalogue_folder) {
+                     std::string_view catalogue_folder, const std::string& cache_folder) {
   Options options;
   const auto take = [&](std::string_view option, std::string_view value) {
     return TakeOption(option, value, options, err);
@@ -196,8 +230,9 @@ int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& ou
 
     FinderChart chart;
     chart.comet = CometTitle(comet);
-    chart.limit = options.limit;
-    chart.track = Track(comet, series, data->site, err);
+    ComputedTrack computed = Track(comet, series, data->site, err);
+    chart.track = std::move(computed.track);
+    chart.note = std::move(computed.note);
     const std::optional<ChartField> field = FieldOfTrack(chart.track, options.field);
     if (!field) {
       const double extent = ExtentOfTrack(chart.track).width;
@@ -218,11 +253,10 @@ int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& ou
 
     // The stars stand where they are at the middle of the track.
     const double middle = (chart.track.front().mjd + chart.track.back().mjd) / 2;
-    const double years = (middle - MjdFromDate(1, 1, 2000, 12)) / 365.25;
-    const SkyCap cap = CapOfField(chart.field);
+    options.sky.years = (middle - MjdFromDate(1, 1, 2000, 12)) / 365.25;
+    options.sky.cache_folder = cache_folder;
     try {
-      chart.stars = ReadStars(catalogue_folder, cap, chart.limit, years);
-      chart.objects = ReadDeepSkyFile(DeepSkyFilePath(catalogue_folder), cap);
+      chart.sky = ReadChartSky(catalogue_folder, chart.field, options.sky);
     } catch (const CatalogueError& error) {
       CommandMessage(kSyntax, err) << error.what() << "\n";
       if (error.missing)
@@ -232,15 +266,18 @@ int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& ou
       return 1;
     }
 
+    SayDamage(chart.sky, err);
+
     if (!WritePicture(kSyntax, FinderChartPicture(chart), *options.svg, err)) return 1;
     out << chart.comet << " in " << *options.svg << ": " << chart.positions << ", " << PositionsInFrame(chart)
         << " in the field of " << FormatReal(chart.field.width, 0, chart.field.width < 10 ? 1 : 0) << " degrees; "
-        << Plural(chart.stars.size(), "star", "stars") << " to magnitude " << FormatReal(chart.limit, 0, 1) << ", "
-        << Plural(chart.objects.size(), "deep-sky object", "deep-sky objects") << "\n";
+        << Plural(chart.sky.stars.size(), "star", "stars") << " to magnitude " << FormatReal(chart.sky.limit, 0, 1)
+        << ", " << Plural(chart.sky.objects.size(), "deep-sky object", "deep-sky objects") << " to "
+        << FormatReal(chart.sky.object_limit, 0, 1) << "\n";
     return 0;
   }
 }
 
 int RunChartCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  return DrawChartCommand(arguments, out, err, kStellariumFolder);
+  return DrawChartCommand(arguments, out, err, kStellariumFolder, ChartCacheFolder());
 }
