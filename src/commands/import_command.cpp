@@ -19,6 +19,7 @@
 #include "ephemeris/elements_age.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/file_lock.h"
 #include "platform/plain_text.h"
 #include "platform/record_file.h"
 #include "platform/replacement_file.h"
@@ -165,6 +166,18 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
       Report(err, "orbivex-import: cannot read " + source);
       return 1;
     }
+    // The whole list is read before the elements file is locked, so that a
+    // slow pipe holds up no other writer.
+    existed = FileNameExists(target);
+    std::vector<std::variant<CometRecord, std::string>> listed;
+    std::string line;
+    while (list.ReadLine(line)) {
+      StopIfSignalled();
+      listed.push_back(CometFromMpcLine(line));
+    }
+    list.Close();
+    const std::optional<FileLock> lock = LockDataFile(kSyntax, target, shown, existed, err);
+    if (!lock) return 1;
     RecordFile old_file(kCometRecordSize);
     existed = old_file.Open(target);
     std::error_code size_error;
@@ -179,11 +192,9 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     long unchanged = 0;
     long skipped = 0;
     long line_number = 0;
-    std::string line;
-    while (list.ReadLine(line)) {
+    for (std::variant<CometRecord, std::string>& comet : listed) {
       StopIfSignalled();
       ++line_number;
-      std::variant<CometRecord, std::string> comet = CometFromMpcLine(line);
       const CometRecord* record = std::get_if<CometRecord>(&comet);
       const std::optional<std::size_t> refresh = record ? RecordToRefresh(old, *record) : std::nullopt;
       if (record && !refresh && old_records + added.size() >= static_cast<std::uintmax_t>(kMaxCometRecords)) {
@@ -210,7 +221,6 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
         updated.push_back(*refresh);
       }
     }
-    list.Close();
     if (imported == 0) {
       Report(err, "orbivex-import: no comet imported from " + source + " (" + std::to_string(skipped) +
                       " lines skipped); " + Untouched(shown, existed));

@@ -80,11 +80,11 @@ TEST(Companions, ThoseThatWriteHereRemoveTheScratchFilesOfKilledProgramsFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     ScratchDirectory dir;
-    WriteFileBytes(dir.path() + "orbivex-Ab12Cd.tmp", std::vector<std::uint8_t>(4096, 0x55));
-    WriteFileBytes(dir.path() + "orbivex-notes.tmp", {1});  // no name of a scratch file
+    WriteFileBytes(dir.path() + ".orbivex-scratch-Ab12Cd34Ef56", std::vector<std::uint8_t>(4096, 0x55));
+    WriteFileBytes(dir.path() + "orbivex-my0001.tmp", {1});  // a user's own file, named like an old scratch file
     Started(Named(c.command), {"--help"});
-    EXPECT_EQ(FileNameExists(dir.path() + "orbivex-Ab12Cd.tmp"), !c.removes);
-    EXPECT_TRUE(FileNameExists(dir.path() + "orbivex-notes.tmp"));
+    EXPECT_EQ(FileNameExists(dir.path() + ".orbivex-scratch-Ab12Cd34Ef56"), !c.removes);
+    EXPECT_TRUE(FileNameExists(dir.path() + "orbivex-my0001.tmp"));
   }
 }
 
