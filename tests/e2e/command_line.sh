@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Every program answers --version with its name and the version and
-# explains itself on --help; orbivex refuses other arguments, and without a
-# terminal it says so and ends at once, leaving nothing in its folder.
+# explains itself on --help, and says so when its output cannot be written;
+# orbivex refuses other arguments, and without a terminal it says so and
+# ends at once, leaving nothing in its folder.
 # Arguments: orbivex, the version, then every companion.
 source "$(dirname "$0")/driver.sh"
 VERSION=$2
@@ -14,6 +15,10 @@ for program in "$PROGRAM" "$@"; do
   [ "$(head -n 1 <<<"$out")" = "$name $VERSION" ] || fail "$name --version: \"$out\""
   out=$("$program" --help) || fail "$name --help: status $?"
   [[ "$(head -n 1 <<<"$out")" == "Usage: $name"* ]] || fail "$name --help: \"$(head -n 1 <<<"$out")\""
+  status=0
+  err=$("$program" --help 2>&1 >/dev/full) || status=$?
+  [ "$status" = 1 ] || fail "$name --help >/dev/full: status $status"
+  [ "$err" = "$name: cannot write standard output; what it was to show is lost" ] || fail "$name >/dev/full: $err"
 done
 
 status=0
