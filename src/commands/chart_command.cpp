@@ -13,6 +13,7 @@
 #include "commands/data_files.h"
 #include "commands/option_values.h"
 #include "commands/planning.h"
+#include "platform/cp437.h"
 #include "platform/pascal_text.h"
 
 namespace {
@@ -223,8 +224,9 @@ int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& ou
     const auto counted = [](std::size_t n, std::string_view what) {
       return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
     };
-    out << chart.comet << " in " << *options.svg << ": " << chart.positions << ", " << PositionsInFrame(chart)
-        << " in the field of " << FormatReal(chart.field.width, 0, chart.field.width < 10 ? 1 : 0) << " degrees; "
+    out << chart.comet << " in " << TerminalSafe(*options.svg) << ": " << chart.positions << ", "
+        << PositionsInFrame(chart) << " in the field of "
+        << FormatReal(chart.field.width, 0, chart.field.width < 10 ? 1 : 0) << " degrees; "
         << counted(chart.stars.size(), "star") << " to magnitude " << FormatReal(chart.limit, 0, 1) << ", "
         << counted(chart.objects.size(), "deep-sky object") << "\n";
     return 0;

@@ -58,7 +58,7 @@ int RunMakeObservationsCommand(const std::vector<std::string>& arguments, std::o
     if (read.observation) {
       observations.push_back(*read.observation);
     } else {
-      err << TerminalSafe(source) << ":" << number << ": " << TerminalSafe(read.error) << "\n";
+      err << TerminalSafe(source) << ":" << number << ": " << TerminalSafe(ShownLine(read.error)) << "\n";
       complete = false;
     }
   }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "astro/calendar.h"
+#include "platform/cp437.h"
 #include "platform/pascal_text.h"
 #include "tools/icq.h"
 #include "tools/icq_columns.h"
@@ -176,7 +177,7 @@ bool HasControlBytes(std::string_view text) {
 
 std::variant<ObservationRecord, std::string> ObservationFromIcqLine(std::string_view text) {
   if (Trimmed(text).empty()) return std::string("blank line");
-  if (HasControlBytes(text)) return "a control byte in the line \"" + std::string(TrimmedRight(text)) + "\"";
+  if (HasControlBytes(text)) return "a control byte in the line \"" + ShownLine(TrimmedRight(text)) + "\"";
   if (text.starts_with(kIcqTemplateLine.substr(0, 10))) return std::string("the template line of the columns");
   const std::string_view beyond = text.size() > kIcqLineLength ? text.substr(kIcqLineLength) : std::string_view();
   if (!Trimmed(beyond).empty() && text.size() < kExtendedLineLength)

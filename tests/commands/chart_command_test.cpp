@@ -204,11 +204,19 @@ TEST_F(ChartCommand, ReplacesAnOldPictureInOneStep) {
   WriteFileBytes(dir.path() + "beehive.svg", {'o', 'l', 'd'});
   ASSERT_EQ(Run(beehive).status, 0);
   EXPECT_GT(ReadFileBytes(dir.path() + "beehive.svg").size(), 1000u);
-  EXPECT_EQ(FindFiles(dir.path(), "*.tmp"), std::vector<std::string>{});
+  EXPECT_EQ(FindFiles(dir.path(), ".orbivex-*"), std::vector<std::string>{});
   // --help shows the examples, and draws nothing.
   const Outcome help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Examples:\n  orbivex-chart --svg a3.svg tsuchinshan"), std::string::npos);
+}
+
+TEST_F(ChartCommand, ThePicturesNameIsEchoedEscaped) {
+  std::vector<std::string> arguments = beehive;
+  arguments[7] = "\x1b]0;title\a.svg";
+  const Outcome run = Run(arguments);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("Schwassmann-Wachmann (29P) in \\x1b]0;title\\x07.svg: ")) << run.out;
 }
 
 }  // namespace
