@@ -67,7 +67,7 @@ void ExpectFailureSaid(const Case& c, const std::string& folder, const Outcome& 
     EXPECT_FALSE(FileNameExists(folder + c.file));
   }
   for (const auto& entry : fs::directory_iterator(folder))
-    EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".orbivex-")) << entry.path();
 }
 
 TEST(FileFailures, AWriteThatFailsSaysTheDiskAndKeepsTheFile) {
@@ -78,6 +78,29 @@ TEST(FileFailures, AWriteThatFailsSaysTheDiskAndKeepsTheFile) {
     const std::vector<std::uint8_t> old = c.existed ? ReadFileBytes(dir.path() + c.file) : std::vector<std::uint8_t>{};
     FailingWrites failing(0);
     ExpectFailureSaid(c, dir.path(), RunCommand(c.command, c.arguments), "the disk is full or failed", old);
+  }
+}
+
+// Another ORBIVEX program at work on the file for longer than a command
+// waits: the command says so and leaves the file as it found it.
+TEST(FileFailures, AFileInUseByAnotherProgramIsSaidAndLeftAsItWas) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.command_name + " " + c.file);
+    ScratchDirectory dir;
+    Prepare(dir.path(), c);
+    const std::vector<std::uint8_t> old = c.existed ? ReadFileBytes(dir.path() + c.file) : std::vector<std::uint8_t>{};
+    SoundRecorder clock;
+    const LockHeldElsewhere other(dir.path() + c.file);
+    const Outcome run = RunCommand(c.command, c.arguments);
+    EXPECT_EQ(clock.paused_ms, 5000);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.command_name + ": " + c.file + " is in use by another ORBIVEX program; nothing changed\n");
+    if (c.existed) {
+      EXPECT_EQ(ReadFileBytes(dir.path() + c.file), old);
+    } else {
+      EXPECT_FALSE(FileNameExists(dir.path() + c.file));
+    }
   }
 }
 

@@ -349,6 +349,13 @@ TEST_F(LightCurveCommand, APictureThatCannotBeWrittenIsSaidInWordsAndKilledRunsL
     EXPECT_EQ(FindFiles(dir.path() + "pictures/", "*"), std::vector<std::string>{"Out.svg"});
     EXPECT_EQ(ReadFileBytes(dir.path() + "pictures/Out.svg"), picture);
   }
+  // Another program writing it just then.
+  SoundRecorder clock;
+  const LockHeldElsewhere other(dir.path() + "pictures/Out.svg");
+  const Outcome run = RunCommand(RunLightCurveCommand, {"--svg", "pictures/Out.svg", "A3"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "orbivex-lightcurve: pictures/Out.svg is in use by another ORBIVEX program; nothing changed\n");
+  EXPECT_EQ(ReadFileBytes(dir.path() + "pictures/Out.svg"), picture);
 }
 
 TEST_F(LightCurveCommand, HelpNamesEveryOptionAndTheColumns) {

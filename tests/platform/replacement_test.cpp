@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/file_access.h"
 #include "platform/file_lock.h"
 #include "platform/record_file.h"
 #include "platform/replacement_file.h"
@@ -79,6 +80,36 @@ TEST(ReplacementFile, AUsersFileBehindALinkIsReplacedThereAndKeepsItsRights) {
   EXPECT_EQ(static_cast<mode_t>(fs::status(dir.path() + "new.dat").permissions()), 0666 & ~mask);
 }
 
+// In a folder that everybody may write to and that keeps each one's entries
+// to their owner (/tmp), a link at an output name is followed only when this
+// user or the folder's owner made it: another user's link could lead the
+// new version onto any file this user may write.
+TEST(ReplacementFile, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+  ScratchDirectory dir;
+  const std::string shared = dir.path() + "shared/";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  WriteFileBytes(dir.path() + "victim.svg", {7});
+  fs::create_symlink(dir.path() + "victim.svg", shared + "chart.svg");
+  // This user's own link is followed, as an editor follows it.
+  EXPECT_TRUE(CanReplaceFile(shared + "chart.svg"));
+  if (!RunningAsRoot()) GTEST_SKIP() << "only the superuser can give a link to another user";
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(::lchown((shared + "chart.svg").c_str(), kNobody, kNobody), 0);
+  EXPECT_FALSE(CanReplaceFile(shared + "chart.svg"));
+  EXPECT_EQ(WhyNotReplaceable(shared + "chart.svg"), "it is another user's link in a shared folder");
+  FileLock lock;
+  EXPECT_EQ(lock.Take(shared + "chart.svg", 0), LockOutcome::kUnavailable);
+  EXPECT_EQ(ReadFileBytes(dir.path() + "victim.svg"), Bytes{7});
+  // The folder's owner may lay links in it.
+  ASSERT_EQ(::chown(shared.c_str(), kNobody, kNobody), 0);
+  EXPECT_TRUE(CanReplaceFile(shared + "chart.svg"));
+  // Elsewhere a link is followed, whoever made it.
+  fs::permissions(shared, fs::perms::sticky_bit, fs::perm_options::remove);
+  ASSERT_EQ(::chown(shared.c_str(), 0, 0), 0);
+  EXPECT_TRUE(CanReplaceFile(shared + "chart.svg"));
+}
+
 struct Refusal {
   const char* name;
   bool users_file;  // kFileBehindName may replace it
@@ -130,6 +161,8 @@ TEST(ReplacementFile, AWriteProtectedFileOrFolderIsRefused) {
   fs::permissions(dir.path() + "closed", fs::perms::owner_read | fs::perms::owner_exec);
   ExpectRefusals(dir.path(),
                  {{"locked.txt", false, true}, {"closed/old.txt", false, false}, {"closed/new.txt", false, false}});
+  FileLock lock;
+  EXPECT_EQ(lock.Take(dir.path() + "closed/new.txt", 0), LockOutcome::kUnavailable);
   TextReplacement text;
   EXPECT_FALSE(text.Start(dir.path() + "locked.txt", TextStart::kEmpty));
   EXPECT_FALSE(text.Start(dir.path() + "closed/new.txt", TextStart::kEmpty));
