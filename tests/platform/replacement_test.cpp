@@ -252,7 +252,7 @@ TEST(TextReplacement, NewOrAppendedContentTakesThePlaceOnlyWhenComplete) {
   EXPECT_EQ(ReadFileBytes(dir.path() + "new.Txt"), (Bytes{'x', '\r', '\n'}));
 }
 
-TEST(TextReplacement, AnOldContentThatCannotBeReadIsRefusedForAppending) {
+TEST(TextReplacement, AReadProtectedOldContentIsRefusedForAppending) {
   if (RunningAsRoot()) GTEST_SKIP() << "read protection does not hold the superuser back";
   ScratchDirectory dir;
   WriteFileBytes(dir.path() + "unreadable.txt", {1});
