@@ -21,19 +21,7 @@ keys Right
 wait_for " Input Observations"
 keys Enter
 wait_for "Time correction with"
-keys -l "Encke"
-keys Enter
-keys -l "2P"
-keys Enter
-keys Escape                 # in the ICQ code: to the take-over question
-wait_row 22 "Take over data ?"
-keys Enter                  # Yes: the date and time first
-wait_row 22 "Tail"
-for text in "1" "3" "1996" "1" "30"; do
-  keys -l "$text"
-  keys Enter
-done
-wait_for "Input correct ? (y/n)"
+type_short_observation "Encke" "2P"
 keys y
 wait_for "Vds.dat is in use by another ORBIVEX program"
 wait_for "Try again = [RETURN]          Give up = [ESC]"

@@ -46,7 +46,7 @@ make_list() {
   done >"$WORK/$name"
 }
 
-declare -A tried refused changed lost
+declare -A tried refused changed
 tally() { tried[$1]=$((${tried[$1]:-0} + 1)); }
 
 # --- Two imports of two archives into one observations file at once ------
@@ -64,7 +64,7 @@ two_icq_imports() {
     local archive=first$trial
     [ $run = b ] && archive=second$trial
     if [ "$(cat "$folder/$run.status")" = 0 ]; then
-      contains "$WORK/$archive.records" "$folder/after" || { lost[icq]=$((${lost[icq]:-0} + 1)); fail "icq trial $trial lost $archive"; }
+      contains "$WORK/$archive.records" "$folder/after" || fail "icq trial $trial lost $archive"
     else
       grep -qF "Vds.dat $BUSY" "$folder/$run.err" || fail "icq trial $trial: $(cat "$folder/$run.err")"
       refused[icq]=$((${refused[icq]:-0} + 1))
@@ -92,7 +92,7 @@ two_element_imports() {
     fi
   done
   local count=$(($(stat -c %s "$folder/Komet.dat") / 302))
-  [ "$count" = "$expected" ] || { lost[mpc]=$((${lost[mpc]:-0} + 1)); fail "mpc trial $trial: $count comets, not $expected"; }
+  [ "$count" = "$expected" ] || fail "mpc trial $trial: $count comets, not $expected"
 }
 
 # --- An import while the program stores, deletes and corrects -------------
@@ -140,12 +140,19 @@ settle() {
   fail "the program did not come back to its menu"
 }
 
-check_import_status() {
-  local kind=$1
-  if [ "$(cat "$WORK/import.status")" != 0 ]; then
+# After the program's change and the import: the trial counted with how it
+# ended, and the import, unless it said it was refused, found whole.
+after_change() {
+  local kind=$1 archive=$2 outcome=$3
+  tally "$kind"
+  [ "$outcome" = busy ] && refused[$kind]=$((${refused[$kind]:-0} + 1))
+  [ "$outcome" = changed ] && changed[$kind]=$((${changed[$kind]:-0} + 1))
+  records "$WORK/Vds.dat" 320 >"$WORK/after"
+  if [ "$(cat "$WORK/import.status")" = 0 ]; then
+    contains "$WORK/$archive.records" "$WORK/after" || fail "$kind: the import was lost"
+  else
     grep -qF "Vds.dat $BUSY" "$WORK/import.err" || fail "$kind: the import said $(cat "$WORK/import.err")"
     refused[$kind]=$((${refused[$kind]:-0} + 1))
-    return 1
   fi
 }
 
@@ -168,31 +175,14 @@ program_trials() {
     records "$WORK/Vds.dat" 320 >"$WORK/before"
     keys Enter
     wait_for "Time correction with"
-    keys -l "Typed$trial"
-    keys Enter
-    keys -l "2P"
-    keys Enter
-    keys Escape
-    wait_row 22 "Take over data ?"
-    keys Enter
-    wait_row 22 "Tail"
-    for text in 1 3 1996 1 30; do
-      keys -l "$text"
-      keys Enter
-    done
-    wait_for "Input correct ? (y/n)"
+    type_short_observation "Typed$trial" "2P"
     import_with_key "input$trial" "$trial" y
     local outcome
     outcome=$(settle)
-    tally input
-    [ "$outcome" = busy ] && refused[input]=$((${refused[input]:-0} + 1))
-    records "$WORK/Vds.dat" 320 >"$WORK/after"
-    contains "$WORK/before" "$WORK/after" || { lost[input]=$((${lost[input]:-0} + 1)); fail "input $trial lost a record"; }
-    if check_import_status input; then
-      contains "$WORK/input$trial.records" "$WORK/after" || { lost[input]=$((${lost[input]:-0} + 1)); fail "input $trial lost the import"; }
-    fi
+    after_change input "input$trial" "$outcome"
+    contains "$WORK/before" "$WORK/after" || fail "input $trial lost a record"
     grep -q "^20$(printf "Typed$trial" | od -An -tx1 | tr -d ' \n')" "$WORK/after" ||
-      { lost[input]=$((${lost[input]:-0} + 1)); fail "input $trial lost the typed observation"; }
+      fail "input $trial lost the typed observation"
 
     # Delete Datarecords: the record the picker starts on.
     make_archive "delete$trial" "$year" 40 "$((trial + 100))"
@@ -205,14 +195,9 @@ program_trials() {
     wait_for "will be deleted"
     import_with_key "delete$trial" "$trial" Enter
     outcome=$(settle)
-    tally delete
-    [ "$outcome" = busy ] && refused[delete]=$((${refused[delete]:-0} + 1))
-    [ "$outcome" = changed ] && changed[delete]=$((${changed[delete]:-0} + 1))
-    records "$WORK/Vds.dat" 320 >"$WORK/after"
-    check_import_status delete &&
-      { contains "$WORK/delete$trial.records" "$WORK/after" || { lost[delete]=$((${lost[delete]:-0} + 1)); fail "delete $trial lost the import"; }; }
+    after_change delete "delete$trial" "$outcome"
     grep -vxF "$shown" "$WORK/before" >"$WORK/others" || true
-    contains "$WORK/others" "$WORK/after" || { lost[delete]=$((${lost[delete]:-0} + 1)); fail "delete $trial took another record"; }
+    contains "$WORK/others" "$WORK/after" || fail "delete $trial took another record"
     if [ "$outcome" = changed ]; then
       contains "$WORK/before" "$WORK/after" || fail "delete $trial: the file changed, yet a record went"
     else
@@ -235,17 +220,12 @@ program_trials() {
     wait_for "Take over data ?"
     import_with_key "correct$trial" "$trial" Enter
     outcome=$(settle)
-    tally correct
-    [ "$outcome" = busy ] && refused[correct]=$((${refused[correct]:-0} + 1))
-    [ "$outcome" = changed ] && changed[correct]=$((${changed[correct]:-0} + 1))
-    records "$WORK/Vds.dat" 320 >"$WORK/after"
-    check_import_status correct &&
-      { contains "$WORK/correct$trial.records" "$WORK/after" || { lost[correct]=$((${lost[correct]:-0} + 1)); fail "correct $trial lost the import"; }; }
+    after_change correct "correct$trial" "$outcome"
     if [ "$outcome" = changed ]; then
       contains "$WORK/before" "$WORK/after" || fail "correct $trial: the file changed, yet a record was written"
     else
       grep -q "$(printf "corrected $trial" | od -An -tx1 | tr -d ' \n')" "$WORK/after" ||
-        { lost[correct]=$((${lost[correct]:-0} + 1)); fail "correct $trial lost the correction"; }
+        fail "correct $trial lost the correction"
       [ "$(wc -l <"$WORK/after")" -ge "$(wc -l <"$WORK/before")" ] || fail "correct $trial lost a record"
     fi
     keys Up Up
@@ -258,7 +238,8 @@ for ((trial = 1; trial <= TRIALS; trial++)); do
 done
 program_trials
 
+# Every loss has ended the script above.
 for kind in icq mpc input delete correct; do
-  printf '%-8s %3d trials, %3d refusals of a busy file, %3d of a changed record, %d lost\n' "$kind" \
-    "${tried[$kind]:-0}" "${refused[$kind]:-0}" "${changed[$kind]:-0}" "${lost[$kind]:-0}"
+  printf '%-8s %3d trials, %3d refusals of a busy file, %3d of a changed record, nothing lost\n' "$kind" \
+    "${tried[$kind]:-0}" "${refused[$kind]:-0}" "${changed[$kind]:-0}"
 done
