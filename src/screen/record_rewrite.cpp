@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/record_rewrite.h"
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -237,13 +238,14 @@ bool InsertRecord(const std::string& path, std::int32_t position, std::span<cons
       path, record.size(),
       [&](RecordFile& now) -> std::optional<Change> {
         // A file that is not there is begun with the record, without a box.
-        if (!now.IsOpen()) return position == 0 ? std::optional<Change>(Change{{kNewRecord}, {}}) : std::nullopt;
+        if (!now.IsOpen()) return Change{{kNewRecord}, {}};
+        // What was typed is kept: in a file that has lost records since the
+        // position was chosen, the record goes behind the last.
         const std::int32_t count = now.Size();
-        if (position > count) return std::nullopt;
+        const std::int32_t at = std::min(position, count);
         Change change{StoredOrder(count), {}};
-        change.order.insert(change.order.begin() + position, kNewRecord);
-        change.stages.push_back(
-            {12, "    Move records   ", count > 0 ? count - position + 1 : 0, count + 1 - position, 0});
+        change.order.insert(change.order.begin() + at, kNewRecord);
+        change.stages.push_back({12, "    Move records   ", count > 0 ? count - at + 1 : 0, count + 1 - at, 0});
         return change;
       },
       record);

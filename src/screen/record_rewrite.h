@@ -50,8 +50,9 @@ bool DeleteRecord(RecordFile& shown, std::int32_t victim);
 
 // `record` in front of the record at `position` of the file at `path` (the
 // record count: behind the last); the box counts the records that make
-// room. A file that is not there is made with `record` alone at position 0.
-// False as above, and when the file has fewer records than `position` now.
+// room. A file that is not there is made with `record` alone, and one that
+// has fewer records than `position` by now gets it behind the last, so that
+// what the user typed is kept. False as above.
 bool InsertRecord(const std::string& path, std::int32_t position, std::span<const std::uint8_t> record);
 
 // A new version of the file at `path`, made by `write` in the scratch file
