@@ -105,7 +105,8 @@ bool IsWriteFailure(const RunTimeError& error) { return error.code != 100 && err
 // the lock; false when it could not be written, for the caller to say once
 // it has let the lock go.
 bool WriteLockedBeside(const std::string& path, std::size_t record_size,
-                       const std::function<void(ReplacementFile& scratch)>& write, Replace what) {
+                       const std::function<void(ReplacementFile& scratch)>& write,
+                       Replace what = Replace::kFileBehindName) {
   ReplacementFile scratch(record_size);
   try {
     if (!scratch.Start(path, what)) throw RunTimeError(5, path);
@@ -174,16 +175,17 @@ bool ChangeFile(const std::string& path, std::size_t record_size, const ChangeOf
   bool written = false;
   if (change) {
     const std::string target = now.IsOpen() ? now.path() : path;
-    written = WriteLockedBeside(
-        target, record_size,
-        [&](ReplacementFile& scratch) { WriteOrder(now, scratch, change->order, change->stages, new_record); },
-        Replace::kFileBehindName);
+    written = WriteLockedBeside(target, record_size, [&](ReplacementFile& scratch) {
+      WriteOrder(now, scratch, change->order, change->stages, new_record);
+    });
   }
   now.Close();
   lock.reset();
-  if (change && !written) ReportWriteFailure();
-  if (!readable) ReportWriteFailure();
-  if (readable && !change) ReportFileChanged(path);
+  if (!readable || (change && !written)) {
+    ReportWriteFailure();
+  } else if (!change) {
+    ReportFileChanged(path);
+  }
   return written;
 }
 
