@@ -16,6 +16,7 @@
 #include "astro/constants.h"
 #include "chart/tangent_plane.h"
 #include "platform/dos.h"
+#include "platform/file_lock.h"
 #include "platform/record_file.h"
 #include "platform/replacement_file.h"
 #include "platform/run_time_error.h"
@@ -177,8 +178,12 @@ bool MakeFolders(const std::string& folder) {
 void WriteExtract(const std::string& cache_folder, const std::string& bytes) {
   if (!MakeFolders(cache_folder)) return;
   RemoveStaleScratchFiles(cache_folder + "/");
+  // A chart that finds another run making the extract leaves it to that one.
+  const std::string path = DeepSkyExtractPath(cache_folder);
+  FileLock lock;
+  if (lock.Take(path, 0, Replace::kWhateverIsThere) != LockOutcome::kTaken) return;
   ReplacementFile extract(1);
-  if (!extract.Start(DeepSkyExtractPath(cache_folder), Replace::kWhateverIsThere)) return;
+  if (!extract.Start(path, Replace::kWhateverIsThere)) return;
   try {
     extract.file().WriteBlock(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                               static_cast<std::int32_t>(bytes.size()));

@@ -269,8 +269,9 @@ int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& ou
     SayDamage(chart.sky, err);
 
     if (!WritePicture(kSyntax, FinderChartPicture(chart), *options.svg, err)) return 1;
-    out << chart.comet << " in " << *options.svg << ": " << chart.positions << ", " << PositionsInFrame(chart)
-        << " in the field of " << FormatReal(chart.field.width, 0, chart.field.width < 10 ? 1 : 0) << " degrees; "
+    out << chart.comet << " in " << TerminalSafe(*options.svg) << ": " << chart.positions << ", "
+        << PositionsInFrame(chart) << " in the field of "
+        << FormatReal(chart.field.width, 0, chart.field.width < 10 ? 1 : 0) << " degrees; "
         << Plural(chart.sky.stars.size(), "star", "stars") << " to magnitude " << FormatReal(chart.sky.limit, 0, 1)
         << ", " << Plural(chart.sky.objects.size(), "deep-sky object", "deep-sky objects") << " to "
         << FormatReal(chart.sky.object_limit, 0, 1) << "\n";

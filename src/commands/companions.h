@@ -54,8 +54,8 @@ constexpr std::size_t CompanionIndex(std::string_view name) {
 }
 
 // What every companion needs around its Run: stale scratch files removed,
-// the stop signals taken over, and a file that fails after it was opened
-// said in words with status 1. Returns the exit status; a stop signal that
+// the stop signals taken over, a file that fails after it was opened said in
+// words with status 1, and so is output that cannot be written. Returns the exit status; a stop signal that
 // came is for the caller to end with (EndAsStopSignalWould).
 int RunCompanion(const Companion& companion, const std::vector<std::string>& arguments, std::ostream& out,
                  std::ostream& err);

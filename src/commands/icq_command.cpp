@@ -269,6 +269,8 @@ int Import(const Options& options, std::ostream& out, std::ostream& err) {
                                  << "\n";
     return 1;
   }
+  const std::optional<FileLock> lock = LockDataFile(kSyntax, path, shown, existed, err);
+  if (!lock) return 1;
   const ObservationImport import = ImportObservations(path, read.observations, IcqLine);
   switch (import.outcome) {
     case ObservationImport::Outcome::kWritten:

@@ -295,17 +295,21 @@ void SavePositionsText() {
   const std::string path = OutputDirectory + dialog.name() + ".Txt";
   const ResultFileAction action = ChooseResultFile(path);
   if (action == ResultFileAction::kLeave) return;
-  // The file is written beside its name and put in its place when complete,
-  // so a full disk leaves the old one as it was.
-  TextReplacement file;
-  const TextStart start = action == ResultFileAction::kAppend ? TextStart::kAfterOldContent : TextStart::kEmpty;
-  if (action == ResultFileAction::kUnusable || !file.Start(path, start)) {
+  if (action == ResultFileAction::kUnusable) {
     ShowFileNameError(15, 6, 1000);
     return;
   }
+  // The estimate may ask for RETURN, which no one waits for under the lock.
   if (!ReserveDiskSpace(kEphemerisTextEstimate)) return;
-  WriteTextFile(file);
-  if (!file.Commit()) ReportWriteFailure();
+  // The file is written beside its name and put in its place when complete,
+  // so a full disk leaves the old one as it was.
+  WriteUnderLock(path, [&] {
+    TextReplacement file;
+    if (!file.Start(path, action == ResultFileAction::kAppend ? TextStart::kAfterOldContent : TextStart::kEmpty))
+      return false;
+    WriteTextFile(file);
+    return file.Commit();
+  });
 }
 
 void PrintPositions() {

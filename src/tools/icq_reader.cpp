@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "astro/calendar.h"
+#include "platform/cp437.h"
 #include "platform/pascal_text.h"
 #include "platform/plain_text.h"
 #include "tools/icq.h"
@@ -202,7 +203,7 @@ std::string KeptColumnsOf(std::string_view line, const ObservationRecord& o) {
 
 std::variant<ObservationRecord, IcqLineSkipped> ObservationFromIcqLine(std::string_view text) {
   if (Trimmed(text).empty()) return Skipped("blank line");
-  if (HasControlBytes(text)) return Skipped("a control byte in the line \"" + std::string(TrimmedRight(text)) + "\"");
+  if (HasControlBytes(text)) return Skipped("a control byte in the line \"" + ShownLine(TrimmedRight(text)) + "\"");
   if (text.starts_with(kIcqTemplateLine.substr(0, 10))) return Skipped("the template line of the columns");
   const std::string_view beyond = text.size() > kIcqLineLength ? text.substr(kIcqLineLength) : std::string_view();
   if (!Trimmed(beyond).empty() && text.size() < kExtendedLineLength)

@@ -259,6 +259,7 @@ TEST_F(ChartCommand, ReplacesAnOldPictureInOneStepAndKeepsTheExtractInTheCache) 
   ASSERT_EQ(Run(beehive).status, 0);
   EXPECT_GT(ReadFileBytes(dir.path() + "beehive.svg").size(), 1000u);
   EXPECT_EQ(FindFiles(dir.path(), "*"), (std::vector<std::string>{"Komet.dat", "beehive.svg"}));
+  EXPECT_EQ(FindFiles(dir.path(), ".orbivex-*"), std::vector<std::string>{});
   EXPECT_EQ(FindFiles(home.cache() + "/orbivex/", "*"), std::vector<std::string>{"deep-sky-objects.extract"});
   // --help shows the examples, and draws nothing.
   const Outcome help = Run({"--help"});
@@ -327,6 +328,14 @@ TEST_F(ChartCommand, DrawsTheReadmesPictureFromTheInstalledCatalogues) {
             "Schwassmann-Wachmann (29P) in 29p.svg: 12 positions 2023-11-20 to 2024-01-14, every 5 days at 18:44 UT "
             "(evening limit of astronomical twilight), 12 in the field of 6.0 degrees; 443 stars to magnitude 10.5, 4 "
             "deep-sky objects to 13.5\n");
+}
+
+TEST_F(ChartCommand, ThePicturesNameIsEchoedEscaped) {
+  std::vector<std::string> arguments = beehive;
+  arguments[7] = "\x1b]0;title\a.svg";
+  const Outcome run = Run(arguments);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("Schwassmann-Wachmann (29P) in \\x1b]0;title\\x07.svg: ")) << run.out;
 }
 
 }  // namespace

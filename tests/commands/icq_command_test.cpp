@@ -254,4 +254,15 @@ TEST_F(IcqCommand, HelpNamesEveryOption) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 
+TEST_F(IcqCommand, ALineOfMegabytesIsQuotedByItsFirstTwoHundredCharacters) {
+  std::ofstream(dir.path() + "damaged.icq") << std::string(10'000'000, 'x') << "\x1b"
+                                            << "\n";
+  const Outcome run = Run({"--import", "damaged.icq"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(
+      run.err.starts_with("orbivex-icq: line 1: a control byte in the line \"" + std::string(200, 'x') + "...\"\n"))
+      << run.err.substr(0, 300);
+  EXPECT_LT(run.err.size(), 500u);
+}
+
 }  // namespace

@@ -72,7 +72,7 @@ TEST(ImportCommand, WritesEveryGoodLineAndReportsEveryOther) {
 
   const Outcome run = Import({"CometEls.txt"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "9 comets imported into Komet.dat: 0 updated, 9 added, 0 unchanged; 12 lines skipped\n");
+  EXPECT_EQ(run.out, "9 comets imported into Komet.dat: 0 updated, 9 added, 0 unchanged; 16 lines skipped\n");
   std::string expected_err;
   for (std::size_t i = 0; i < RefusedLines().size(); ++i)
     expected_err += "line " + std::to_string(AcceptedLines().size() + i + 1) + ": " + RefusedLines()[i].reason + "\n";

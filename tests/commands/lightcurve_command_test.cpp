@@ -307,7 +307,7 @@ TEST_F(LightCurveCommand, APictureThatCannotBeWrittenIsSaidInWordsAndKilledRunsL
   WriteObservationsFile(dir.path() + "Vds.dat", observations);
   // The scratch file of a run killed while it wrote there.
   std::filesystem::create_directory(dir.path() + "pictures");
-  WriteFileBytes(dir.path() + "pictures/orbivex-Ab12Cd.tmp", std::vector<std::uint8_t>(4096, 0x3C));
+  WriteFileBytes(dir.path() + "pictures/.orbivex-scratch-Ab12Cd34Ef56", std::vector<std::uint8_t>(4096, 0x3C));
   ASSERT_EQ(RunCommand(RunLightCurveCommand, {"--svg", "pictures/Out.svg", "A3"}).status, 0);
   EXPECT_EQ(FindFiles(dir.path() + "pictures/", "*"), std::vector<std::string>{"Out.svg"});
 
@@ -342,6 +342,13 @@ TEST_F(LightCurveCommand, APictureThatCannotBeWrittenIsSaidInWordsAndKilledRunsL
     EXPECT_EQ(FindFiles(dir.path() + "pictures/", "*"), std::vector<std::string>{"Out.svg"});
     EXPECT_EQ(ReadFileBytes(dir.path() + "pictures/Out.svg"), picture);
   }
+  // Another program writing it just then.
+  SoundRecorder clock;
+  const LockHeldElsewhere other(dir.path() + "pictures/Out.svg");
+  const Outcome run = RunCommand(RunLightCurveCommand, {"--svg", "pictures/Out.svg", "A3"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "orbivex-lightcurve: pictures/Out.svg is in use by another ORBIVEX program; nothing changed\n");
+  EXPECT_EQ(ReadFileBytes(dir.path() + "pictures/Out.svg"), picture);
 }
 
 TEST_F(LightCurveCommand, HelpNamesEveryOptionAndTheColumns) {

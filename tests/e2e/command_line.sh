@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Every program answers --version with its name, the version and the
-# licence and explains itself on --help, in lines of at most 80 columns;
+# licence and explains itself on --help, in lines of at most 80 columns,
+# and says so when its output cannot be written;
 # orbivex refuses other arguments, and without a terminal it says so and
 # ends at once, leaving nothing in its folder.
 # Arguments: orbivex, the version, then every companion.
@@ -18,6 +19,10 @@ for program in "$PROGRAM" "$@"; do
   [[ "$(head -n 1 <<<"$out")" == "Usage: $name"* ]] || fail "$name --help: \"$(head -n 1 <<<"$out")\""
   wide=$(LC_ALL=C.UTF-8 grep -E '.{81}' <<<"$out" || true)
   [ -z "$wide" ] || fail "$name --help has lines wider than 80 columns: $wide"
+  status=0
+  err=$("$program" --help 2>&1 >/dev/full) || status=$?
+  [ "$status" = 1 ] || fail "$name --help >/dev/full: status $status"
+  [ "$err" = "$name: cannot write standard output; what it was to show is lost" ] || fail "$name >/dev/full: $err"
 done
 
 status=0

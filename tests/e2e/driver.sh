@@ -109,3 +109,23 @@ wait_exit() {
   done
   fail "the program did not end"
 }
+
+# On the form of " Input Observations ": the comet and its designation, ESC
+# in the ICQ code to the take-over question, Yes, and the date and time
+# (1 March 1996, 1:30) that an observation is kept by, up to the question
+# "Input correct ? (y/n)".
+type_short_observation() {
+  keys -l "$1"
+  keys Enter
+  keys -l "$2"
+  keys Enter
+  keys Escape
+  wait_row 22 "Take over data ?"
+  keys Enter
+  wait_row 22 "Tail"
+  for text in 1 3 1996 1 30; do
+    keys -l "$text"
+    keys Enter
+  done
+  wait_for "Input correct ? (y/n)"
+}

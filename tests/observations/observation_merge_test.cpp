@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "observations/observations_test.h"
+#include "platform/file_lock.h"
 #include "platform/test_doubles.h"
 
 namespace {
@@ -68,6 +69,13 @@ TEST(MergeObservations, EachInItsPlaceByDateAndNoneTwice) {
 
 class ImportObservationsTest : public ObservationsTest {
  protected:
+  // The import as orbivex-icq makes it, under the file's lock (none can be
+  // had for a folder at the name).
+  static ObservationImport Imported(const std::string& path, const std::vector<ObservationRecord>& arriving) {
+    FileLock lock;
+    lock.Take(path, 0);
+    return ImportObservations(path, arriving, TimeAndMethod);
+  }
   std::string Bytes(const std::string& file) const {
     const std::vector<std::uint8_t> bytes = ReadFileBytes(PathOf(file));
     return {bytes.begin(), bytes.end()};
@@ -75,8 +83,7 @@ class ImportObservationsTest : public ObservationsTest {
 };
 
 TEST_F(ImportObservationsTest, ANewFileIsCreatedAndAnOldOneKeepsItsPartialRecord) {
-  const ObservationImport created =
-      ImportObservations(PathOf("New.dat"), {Estimate(10, 0, "10"), Estimate(20, 0, "20")}, TimeAndMethod);
+  const ObservationImport created = Imported(PathOf("New.dat"), {Estimate(10, 0, "10"), Estimate(20, 0, "20")});
   EXPECT_EQ(created.outcome, ObservationImport::Outcome::kWritten);
   EXPECT_FALSE(created.existed);
   EXPECT_EQ(Remarks(StoredRecords("New.dat")), (std::vector<std::string>{"20", "10"}));
@@ -86,8 +93,7 @@ TEST_F(ImportObservationsTest, ANewFileIsCreatedAndAnOldOneKeepsItsPartialRecord
     std::ofstream damaged(PathOf("Vds.dat"), std::ios::app | std::ios::binary);
     damaged << "partial";
   }
-  const ObservationImport merged =
-      ImportObservations(PathOf("VDS.DAT"), {Estimate(20, 0, "20"), Estimate(25, 0)}, TimeAndMethod);
+  const ObservationImport merged = Imported(PathOf("VDS.DAT"), {Estimate(20, 0, "20"), Estimate(25, 0)});
   EXPECT_EQ(merged.outcome, ObservationImport::Outcome::kWritten);
   EXPECT_TRUE(merged.existed);
   EXPECT_EQ(merged.added, 1u);
@@ -107,12 +113,10 @@ TEST_F(ImportObservationsTest, NothingIsWrittenWithoutANewObservationPastTheLimi
     EXPECT_EQ(Bytes("Vds.dat"), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   };
-  stays(ImportObservations(PathOf("Vds.dat"), {Estimate(25, 0)}, TimeAndMethod),
-        ObservationImport::Outcome::kNothingNew);
+  stays(Imported(PathOf("Vds.dat"), {Estimate(25, 0)}), ObservationImport::Outcome::kNothingNew);
   {
     FailingWrites failing(0);
-    stays(ImportObservations(PathOf("Vds.dat"), {Estimate(20, 0)}, TimeAndMethod),
-          ObservationImport::Outcome::kCannotWrite);
+    stays(Imported(PathOf("Vds.dat"), {Estimate(20, 0)}), ObservationImport::Outcome::kCannotWrite);
   }
   // A file one short of the limit takes one more observation, not two.
   {
@@ -122,18 +126,15 @@ TEST_F(ImportObservationsTest, NothingIsWrittenWithoutANewObservationPastTheLimi
       full.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
   }
   const std::string full = Bytes("Vds.dat");
-  const ObservationImport too_many =
-      ImportObservations(PathOf("Vds.dat"), {Estimate(20, 0), Estimate(21, 0)}, TimeAndMethod);
+  const ObservationImport too_many = Imported(PathOf("Vds.dat"), {Estimate(20, 0), Estimate(21, 0)});
   EXPECT_EQ(too_many.outcome, ObservationImport::Outcome::kTooMany);
   EXPECT_EQ(too_many.records, static_cast<std::size_t>(kMaxObservationRecords) + 1);
   EXPECT_EQ(Bytes("Vds.dat"), full);
-  EXPECT_EQ(ImportObservations(PathOf("Vds.dat"), {Estimate(20, 0)}, TimeAndMethod).outcome,
-            ObservationImport::Outcome::kWritten);
+  EXPECT_EQ(Imported(PathOf("Vds.dat"), {Estimate(20, 0)}).outcome, ObservationImport::Outcome::kWritten);
   EXPECT_EQ(StoredRecords("Vds.dat").size(), static_cast<std::size_t>(kMaxObservationRecords));
 
   std::filesystem::create_directory(PathOf("Dir.dat"));
-  EXPECT_EQ(ImportObservations(PathOf("Dir.dat"), {Estimate(20, 0)}, TimeAndMethod).outcome,
-            ObservationImport::Outcome::kCannotRead);
+  EXPECT_EQ(Imported(PathOf("Dir.dat"), {Estimate(20, 0)}).outcome, ObservationImport::Outcome::kCannotRead);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/file_lock.h"
 #include "platform/test_doubles.h"
 #include "platform/whole_transfer.h"
 
@@ -81,6 +82,7 @@ TEST(SvgWriter, TheFileIsWrittenBesideItsNameInOneTransferOrLeftAsItWas) {
   for (int i = 0; i < 2000; ++i) svg.Add(SvgElement("circle", {{"r", SvgNumber(i)}}));
   const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
   WriteFileBytes(dir.path() + "chart.svg", old);
+  const FileLock lock = TakenLock(dir.path() + "chart.svg");
   {
     FailingWrites failing(0);
     EXPECT_EQ(svg.WriteTo(dir.path() + "chart.svg"), SvgFileOutcome::kWriteFailed);
@@ -94,7 +96,7 @@ TEST(SvgWriter, TheFileIsWrittenBesideItsNameInOneTransferOrLeftAsItWas) {
   }
   const std::vector<std::uint8_t> written = ReadFileBytes(dir.path() + "chart.svg");
   EXPECT_EQ(std::string(written.begin(), written.end()), svg.Document());
-  EXPECT_EQ(FindFiles(dir.path(), "*"), std::vector<std::string>{"chart.svg"});
+  EXPECT_EQ(FindFiles(dir.path(), "*"), (std::vector<std::string>{".chart.svg.orbivex-lock", "chart.svg"}));
 }
 
 }  // namespace
