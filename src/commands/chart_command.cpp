@@ -141,12 +141,6 @@ std::vector<TrackPoint> Track(const CometRecord& comet, const RequestedSeries& s
   return track;
 }
 
-std::string CometTitle(const CometRecord& comet) {
-  const std::string name = Utf8Trimmed(comet.comet_name), designation = Utf8Trimmed(comet.provisional_designation);
-  if (name.empty()) return designation;
-  return designation.empty() ? name : name + " (" + designation + ")";
-}
-
 std::string Days(double step) {
   return step == 1 ? std::string("day") : FormatReal(step, 0, step == std::floor(step) ? 0 : 2) + " days";
 }
