@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/xml_reader.h"
@@ -59,6 +61,20 @@ inline std::vector<DrawnMark> MarksOf(const XmlElement& svg, std::string_view pa
       FindCentre(m);
       marks.push_back(m);
     }
+  }
+  return marks;
+}
+
+// The shape and colour of each observer's marks in the panel "observations", limits
+// (triangles for all) aside.
+inline std::map<std::string, std::pair<std::string, std::string>> ObserverMarksOf(const XmlElement& svg) {
+  std::map<std::string, std::pair<std::string, std::string>> marks;
+  for (const DrawnMark& m : MarksOf(svg, "observations")) {
+    if (m.paint->Attribute("class") == "limit") continue;
+    const std::size_t open = m.tip.find('('), close = m.tip.find(',', open);
+    const std::pair<std::string, std::string> mark{m.mark->name, m.paint->Attribute("stroke")};
+    const auto [at, added] = marks.try_emplace(m.tip.substr(open + 1, close - open - 1), mark);
+    EXPECT_EQ(at->second, mark) << m.tip;
   }
   return marks;
 }
