@@ -80,7 +80,7 @@ TEST(Companions, ThoseThatWriteHereRemoveTheScratchFilesOfKilledProgramsFirst) {
   };
   const Case cases[] = {{"orbivex-import", true},     {"orbivex-observer", true},   {"orbivex-make-observations", true},
                         {"orbivex-icq", true},        {"orbivex-ephemeris", false}, {"orbivex-tonight", false},
-                        {"orbivex-lightcurve", false}};
+                        {"orbivex-lightcurve", false}, {"orbivex-season", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     ScratchDirectory dir;
