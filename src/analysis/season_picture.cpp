@@ -216,21 +216,17 @@ SvgWriter SeasonPicture(const CometRecord& comet, const OrbitSetup& orbit, const
                }
              })
       .End();
-  const SvgAttributes limit_style = {{"class", "limit"}, {"stroke", kLimitColour}, {"stroke-width", "1.2"}};
-  DrawRuns(
-      svg, hours, nights,
-      [](const SeasonNight& n) { return n.hours.kind == NightHours::Kind::kDark && n.hours.evening_limit; },
-      [&](const SeasonNight& n) {
-        return CurvePoint{centre(n), LocalHour(n.hours.evening, n, site)};
-      },
-      0.5, limit_style);
-  DrawRuns(
-      svg, hours, nights,
-      [](const SeasonNight& n) { return n.hours.kind == NightHours::Kind::kDark && n.hours.morning_limit; },
-      [&](const SeasonNight& n) {
-        return CurvePoint{centre(n), LocalHour(n.hours.morning, n, site)};
-      },
-      0.5, limit_style);
+  // The evening and the morning limit, each a line through the nights
+  // that have it.
+  for (const auto& [is_limit, limit] : {std::pair{&NightHours::evening_limit, &NightHours::evening},
+                                        std::pair{&NightHours::morning_limit, &NightHours::morning}})
+    DrawRuns(
+        svg, hours, nights,
+        [&](const SeasonNight& n) { return n.hours.kind == NightHours::Kind::kDark && n.hours.*is_limit; },
+        [&](const SeasonNight& n) {
+          return CurvePoint{centre(n), LocalHour(n.hours.*limit, n, site)};
+        },
+        0.5, {{"class", "limit"}, {"stroke", kLimitColour}, {"stroke-width", "1.2"}});
   svg.Open("g", {{"class", "window"}, {"fill", kWindowColour}});
   std::string tip;
   for (const SeasonNight& n : nights) {

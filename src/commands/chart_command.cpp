@@ -109,13 +109,10 @@ struct Options {
 };
 
 bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
-  if (const std::optional<bool> taken = TakePlanningOption(kSyntax, option, value, options.planning, err))
+  if (const std::optional<bool> taken =
+          TakePlanningOptionOrComet(kSyntax, option, value, options.planning, options.comet, err))
     return *taken;
   if (const std::optional<bool> taken = TakeSeriesOption(kSyntax, option, value, options.series, err)) return *taken;
-  if (option.empty()) {
-    options.comet = CometOperand(kSyntax, value, err);
-    return options.comet.has_value();
-  }
   if (option == kSvgOption.name) {
     options.svg = SvgFileValue(kSyntax, option, value, err);
     return options.svg.has_value();
@@ -167,9 +164,7 @@ int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& ou
   const auto take = [&](std::string_view option, std::string_view value) {
     return TakeOption(option, value, options, err);
   };
-  const std::string help = std::string(kHelpStart) + std::string(kCometOperandHelp) + std::string(kHelpOptions) +
-                           std::string(kSiteOptionsHelp) + std::string(kHelpEnd) + std::string(kSiteSourceHelp) +
-                           std::string(kHelpAfterSite);
+  const std::string help = CometPictureHelp(kHelpStart, kHelpOptions, kHelpEnd, kHelpAfterSite);
   if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, help, out, err)) return *done;
   if (!options.svg) {
     CommandMessage(kSyntax, err) << "where to? --svg FILE is missing\n" << kUsage;

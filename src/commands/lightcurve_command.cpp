@@ -186,12 +186,9 @@ std::optional<std::string> MethodLettersValue(std::string_view option, std::stri
 }
 
 bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
-  if (const std::optional<bool> taken = TakePlanningOption(kSyntax, option, value, options.planning, err))
+  if (const std::optional<bool> taken =
+          TakePlanningOptionOrComet(kSyntax, option, value, options.planning, options.comet, err))
     return *taken;
-  if (option.empty()) {
-    options.comet = CometOperand(kSyntax, value, err);
-    return options.comet.has_value();
-  }
   if (option == kObservationsOption.name) {
     options.observations = DataFileNameValue(kSyntax, option, value, "observations file", err);
     return options.observations.has_value();

@@ -126,12 +126,9 @@ struct Options {
 };
 
 bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
-  if (const std::optional<bool> taken = TakePlanningOption(kSyntax, option, value, options.planning, err))
+  if (const std::optional<bool> taken =
+          TakePlanningOptionOrComet(kSyntax, option, value, options.planning, options.comet, err))
     return *taken;
-  if (option.empty()) {
-    options.comet = CometOperand(kSyntax, value, err);
-    return options.comet.has_value();
-  }
   if (option == kFromOption.name || option == kToOption.name) {
     std::optional<CalendarDate>& date = option == kFromOption.name ? options.from : options.to;
     date = DateValue(kSyntax, option, value, err);
@@ -176,29 +173,21 @@ std::optional<int> NightsAskedFor(const CalendarDate& from, const CalendarDate& 
   return static_cast<int>(last - first) + 1;
 }
 
-// What a night without darkness and a day dark throughout say, in a row and
-// in the CSV.
-std::string_view DarknessRemark(const NightHours& hours) {
+// What the night's darkness is in the CSV, and what a night without
+// darkness and a day dark throughout say at the end of their row.
+struct Darkness {
+  std::string_view word, remark;
+};
+Darkness DarknessOf(const NightHours& hours) {
   switch (hours.kind) {
     case NightHours::Kind::kBright:
-      return "no darkness";
+      return {"none", "no darkness"};
     case NightHours::Kind::kDarkAllDay:
-      return "dark all day";
+      return {"all day", "dark all day"};
     case NightHours::Kind::kDark:
       break;
   }
-  return {};
-}
-std::string_view DarknessWord(const NightHours& hours) {
-  switch (hours.kind) {
-    case NightHours::Kind::kBright:
-      return "none";
-    case NightHours::Kind::kDarkAllDay:
-      return "all day";
-    case NightHours::Kind::kDark:
-      break;
-  }
-  return "dark";
+  return {"dark", {}};
 }
 
 // "HH:MM" of an instant, as orbivex-tonight shows From and Until.
@@ -229,7 +218,7 @@ std::string TableRows(const std::vector<SeasonNight>& nights) {
     AppendReal(rows, n.moon_percent, 5, 0);
     rows += '%';
     AppendReal(rows, n.moon_distance, 6, 0);
-    if (const std::string_view remark = DarknessRemark(n.hours); !remark.empty()) {
+    if (const std::string_view remark = DarknessOf(n.hours).remark; !remark.empty()) {
       rows += "  ";
       rows += remark;
     }
@@ -267,7 +256,7 @@ std::string CsvRows(const std::vector<SeasonNight>& nights, double twilight) {
     number(n.elongation, 6);
     number(n.moon_percent, 4);
     number(n.moon_distance, 4);
-    rows += DarknessWord(n.hours);
+    rows += DarknessOf(n.hours).word;
     rows += ',';
     rows += depth;
     rows += '\n';
@@ -294,13 +283,10 @@ std::string WindowsLine(const std::vector<SeasonNight>& nights, const std::strin
 
 int RunSeasonCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   Options options;
-  const auto take = [&](std::string_view option, std::string_view value) {
-    return TakeOption(option, value, options, err);
-  };
-  const std::string help = std::string(kHelpStart) + std::string(kCometOperandHelp) + std::string(kHelpOptions) +
-                           std::string(kSiteOptionsHelp) + std::string(kHelpEnd) + std::string(kSiteSourceHelp) +
-                           std::string(kHelpAfterSite);
-  if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, help, out, err)) return *done;
+  if (const std::optional<int> done =
+          ReadCommandLineOrAnswer(kSyntax, arguments, options, TakeOption,
+                                  CometPictureHelp(kHelpStart, kHelpOptions, kHelpEnd, kHelpAfterSite), out, err))
+    return *done;
   if (!options.comet) {
     CommandMessage(kSyntax, err) << "which comet? COMET is missing\n" << kUsage;
     return 2;

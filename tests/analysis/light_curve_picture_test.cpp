@@ -35,13 +35,9 @@ std::string ContentOf(const std::string& path) {
 }
 
 std::unique_ptr<XmlElement> PictureOf(DemoLightCurve& demo, const LightCurveAnalysis& analysis) {
-  const std::string picture = LightCurvePicture(demo.comet, analysis, demo.orbit, [&](std::string_view text) {
-                                demo.messages += text;
-                              }).Document();
-  XmlReader reader(picture);
-  std::unique_ptr<XmlElement> svg = reader.Document();
-  EXPECT_NE(svg, nullptr) << reader.error;
-  return svg;
+  return ParsedSvg(LightCurvePicture(demo.comet, analysis, demo.orbit, [&](std::string_view text) {
+                     demo.messages += text;
+                   }).Document());
 }
 
 TEST(LightCurvePicture, TheDemoPicturesAreTheOnesTheReadmeShows) {

@@ -31,13 +31,6 @@ std::vector<SeasonNight> DemoSeason(DemoLightCurve& demo) {
                   [&](std::string_view text) { demo.messages += text; });
 }
 
-std::unique_ptr<XmlElement> Parsed(const std::string& picture) {
-  XmlReader reader(picture);
-  std::unique_ptr<XmlElement> svg = reader.Document();
-  EXPECT_NE(svg, nullptr) << reader.error;
-  return svg;
-}
-
 TEST(SeasonPicture, TheDemoPictureIsTheOneTheReadmeShows) {
   DemoLightCurve demo = ReadDemoLightCurve();
   const std::vector<SeasonNight> nights = DemoSeason(demo);
@@ -49,7 +42,7 @@ TEST(SeasonPicture, TheDemoPictureIsTheOneTheReadmeShows) {
 
   // Above, a band for each night with a window; in the middle, the law
   // through every night and the estimates of these nights; below, the Moon.
-  const std::unique_ptr<XmlElement> svg = Parsed(picture);
+  const std::unique_ptr<XmlElement> svg = ParsedSvg(picture);
   ASSERT_NE(svg, nullptr);
   std::size_t windows = 0;
   for (const SeasonNight& n : nights) windows += n.best.high_enough;
@@ -79,11 +72,11 @@ TEST(SeasonPicture, AnObserverWearsTheMarkTheLightCurveGivesHim) {
                                    "BBB02", "EEE05", "FFF06", "CCC03", "GGG07", "DDD04", "HHH08", "EEE05", "FFF06"};
   for (std::size_t i = 0; i < demo.points.size(); ++i) demo.points[i].observer = observers[i];
   const std::unique_ptr<XmlElement> curve =
-      Parsed(LightCurvePicture(demo.comet, AnalyseLightCurve(demo.points, {}, false, demo.orbit, 0), demo.orbit,
-                               [](std::string_view) {})
-                 .Document());
+      ParsedSvg(LightCurvePicture(demo.comet, AnalyseLightCurve(demo.points, {}, false, demo.orbit, 0), demo.orbit,
+                                  [](std::string_view) {})
+                    .Document());
   const std::unique_ptr<XmlElement> season =
-      Parsed(SeasonPicture(demo.comet, demo.orbit, DemoSeason(demo), demo.points, kDemoSetting).Document());
+      ParsedSvg(SeasonPicture(demo.comet, demo.orbit, DemoSeason(demo), demo.points, kDemoSetting).Document());
   ASSERT_NE(curve, nullptr);
   ASSERT_NE(season, nullptr);
   const auto everyone = ObserverMarksOf(*curve);

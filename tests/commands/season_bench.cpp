@@ -34,8 +34,8 @@ class NeowiseFolder {
   ScratchDirectory dir_;
 };
 
-const std::vector<std::string> kSite = {"--lat", "52", "--lon", "-13.4", "--ut-correction", "-2", "--twilight",
-                                        "nautical"};
+const std::vector<std::string> kSite = {"--lat",           "52", "--lon",      "-13.4",
+                                        "--ut-correction", "-2", "--twilight", "nautical"};
 
 void Run(benchmark::State& state, int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&),
          std::vector<std::string> arguments) {

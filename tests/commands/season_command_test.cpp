@@ -29,7 +29,6 @@
 #include "observations/observation_text.h"
 #include "planning_test.h"
 #include "support/light_curve_svg.h"
-#include "support/xml_reader.h"
 
 namespace {
 
@@ -350,9 +349,8 @@ TEST_F(SeasonCommand, ThePictureDrawsTheWindowsAndTheEstimatesOverTheLaw) {
               !estimates)
         << csv.err;
     const std::vector<std::uint8_t> bytes = ReadFileBytes(dir.path() + "season.svg");
-    XmlReader reader(std::string(bytes.begin(), bytes.end()));
-    const std::unique_ptr<XmlElement> svg = reader.Document();
-    ASSERT_NE(svg, nullptr) << reader.error;
+    const std::unique_ptr<XmlElement> svg = ParsedSvg(std::string(bytes.begin(), bytes.end()));
+    ASSERT_NE(svg, nullptr);
     EXPECT_EQ(svg->children.front()->text, "Season of NEOWISE (C/2020 F3)");
 
     std::size_t windows = 0;

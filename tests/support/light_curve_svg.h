@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,14 @@ struct DrawnMark {
   std::string tip;
   double x, y;  // its centre
 };
+
+// A picture read back; nothing after a failure that says why.
+inline std::unique_ptr<XmlElement> ParsedSvg(const std::string& picture) {
+  XmlReader reader(picture);
+  std::unique_ptr<XmlElement> svg = reader.Document();
+  EXPECT_NE(svg, nullptr) << reader.error;
+  return svg;
+}
 
 // The centre of a circle, a square, a diamond "Mx,y-4.5 ..." or a limit's
 // triangle "Mx-5,y-3 ..." (a path in a group of class "limit").
