@@ -28,6 +28,9 @@ constexpr double kLeft = 80, kRight = 740;
 constexpr double kMiddle = (kLeft + kRight) / 2;
 const std::string kWidth = "820";
 
+// The least height of a band in the panel of the dark hours, pixels.
+constexpr double kLeastHeight = 4;
+
 const std::string kWindowColour = "#f28e2b";
 const std::string kDarkColour = "#dfe6f0";
 const std::string kLimitColour = "#5a6b82";
@@ -48,7 +51,7 @@ double LocalHour(double mjd, const SeasonNight& night, const ObservingSite& site
 }
 
 // The local hours the dark hours of the nights take, widened to whole
-// hours and at least two; noon to noon at the most.
+// hours and at least two.
 std::pair<double, double> HoursShown(const std::vector<SeasonNight>& nights, const ObservingSite& site) {
   double early = INFINITY, late = -INFINITY;
   for (const SeasonNight& n : nights) {
@@ -58,7 +61,7 @@ std::pair<double, double> HoursShown(const std::vector<SeasonNight>& nights, con
   early = std::floor(early - 0.5);
   late = std::ceil(late + 0.5);
   if (late - early < 2) early = late - 2;
-  return {std::max(12.0, early), std::min(36.0, late)};
+  return {early, late};
 }
 
 std::vector<Tick> HourTicks(double early, double late) {
@@ -66,7 +69,7 @@ std::vector<Tick> HourTicks(double early, double late) {
   for (const double step : {1, 2, 3, 4, 6}) {
     if ((late - early) / step > 8) continue;
     for (double h = std::ceil(early / step) * step; h <= late; h += step)
-      ticks.push_back({h, ZeroPadded(static_cast<long>(h) % 24, 2) + ":00"});
+      ticks.push_back({h, ZeroPadded((static_cast<long>(h) % 24 + 24) % 24, 2) + ":00"});
     break;
   }
   return ticks;
@@ -200,16 +203,20 @@ SvgWriter SeasonPicture(const CometRecord& comet, const OrbitSetup& orbit, const
       .Attribute("fill", kDarkColour)
       .Built("d",
              [&](std::string& text) {
+               bool first = true;
                for (const SeasonNight& n : nights) {
-                 if (n.hours.kind == NightHours::Kind::kBright) continue;
-                 text += text.empty() ? "M" : " M";
+                 // A night without darkness keeps a thin strip at the Sun's
+                 // lowest point, which stands for its dark hours.
+                 const bool bright = n.hours.kind == NightHours::Kind::kBright;
+                 text += first ? "M" : " M";
+                 first = false;
                  AppendSvgNumber(text, hours.X(DateMjd(n.date)));
                  text += ',';
-                 AppendSvgNumber(text, hours.Y(LocalHour(n.hours.evening, n, site)));
+                 AppendSvgNumber(text, hours.Y(LocalHour(n.hours.evening, n, site)) - (bright ? kLeastHeight / 2 : 0));
                  text += " H";
                  AppendSvgNumber(text, hours.X(DateMjd(n.date) + 1));
                  text += " V";
-                 AppendSvgNumber(text, hours.Y(LocalHour(n.hours.morning, n, site)));
+                 AppendSvgNumber(text, hours.Y(LocalHour(n.hours.morning, n, site)) + (bright ? kLeastHeight / 2 : 0));
                  text += " H";
                  AppendSvgNumber(text, hours.X(DateMjd(n.date)));
                  text += " Z";
@@ -231,8 +238,11 @@ SvgWriter SeasonPicture(const CometRecord& comet, const OrbitSetup& orbit, const
   std::string tip;
   for (const SeasonNight& n : nights) {
     if (!n.best.high_enough) continue;
-    const double top = hours.Y(LocalHour(n.from_mjd, n, site));
-    const double bottom = std::max(hours.Y(LocalHour(n.until_mjd, n, site)), top + 1.5);
+    // A window of a moment, as in a night without darkness, is a band
+    // all the same.
+    const double from = hours.Y(LocalHour(n.from_mjd, n, site)), until = hours.Y(LocalHour(n.until_mjd, n, site));
+    const double widen = std::max(0.0, kLeastHeight - (until - from)) / 2;
+    const double top = from - widen, bottom = until + widen;
     tip.clear();
     AppendSvgTitle(tip, WindowTip(n));
     svg.Element("rect")

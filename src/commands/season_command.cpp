@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/season_command.h"
 
-#include <array>
+#include <functional>
 #include <ostream>
+#include <set>
 #include <utility>
 
 #include "analysis/light_curve.h"
@@ -307,7 +308,11 @@ int RunSeasonCommand(const std::vector<std::string>& arguments, std::ostream& ou
                                  << " has no magnitude parameters (M0 and N both 0): its magnitudes are"
                                     " 5 log Delta alone\n";
 
-  const auto message = ComputationMessages(kSyntax, err);
+  // Each warning of the computation once, however many nights give it.
+  std::set<std::string, std::less<>> said;
+  const auto message = [&](std::string_view text) {
+    if (said.insert(std::string(text)).second) ComputationMessages(kSyntax, err)(text);
+  };
   const std::vector<SeasonNight> season =
       SeasonOf(orbit, from, *nights, data->site, options.twilight, options.min_altitude, message);
   ElementsAgeWatch age{orbit.epoch, {}};

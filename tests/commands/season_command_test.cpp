@@ -285,6 +285,18 @@ TEST_F(SeasonCommand, TheSpanIsFromTodayFor120NightsAndAtMostTwoYears) {
   EXPECT_EQ(nights({"--csv", "--from", "2024-02-29", "--to", "2026-03-01", "F3"}), "2024-02-29 to 2026-03-01, 732");
 }
 
+// The Moon's warning for the years before 1583 comes for every night: it is
+// said once.
+TEST_F(SeasonCommand, AWarningOfTheComputationIsSaidOnce) {
+  const Outcome run = RunCommand(RunSeasonCommand, {"--csv", "--from", "1500-01-01", "--to", "1500-01-10", "F3"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(CsvRows(run.out).size(), 10u);
+  const std::string warning = "orbivex-season: WARNING PROGRAM NOT VALID PRIOR TO 1583\n";
+  const std::size_t at = run.err.find(warning);
+  ASSERT_NE(at, std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(warning, at + 1), std::string::npos) << run.err;
+}
+
 TEST_F(SeasonCommand, AWrongCommandLineOrFileIsRefused) {
   struct Case {
     std::vector<std::string> arguments;
