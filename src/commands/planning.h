@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the planning commands (orbivex-ephemeris, orbivex-tonight, and the
-// light curve for its files) share: the options of the site and of the
+// What the planning commands (orbivex-ephemeris, orbivex-tonight,
+// orbivex-season, orbivex-chart, and the light curve for its files) share: the options of the site and of the
 // elements file, their reading, and the elements file and the site read from
 // the current directory as the program itself reads them.
 #pragma once

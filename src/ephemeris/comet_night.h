@@ -74,8 +74,8 @@ struct CometNight {
 // however faint or low it is; the solvers' messages go to `message`.
 CometNight JudgeNight(const OrbitSetup& orbit, const OutputFrame& frame, const NightSky& sky, double min_altitude,
                       TextSink message);
-// The same for a comet of a list: nothing when at its highest point in the dark hours it stands lower than
-// `min_altitude` or is fainter than `limit`. A comet that the law of its
+// The same for a comet of a list: nothing when at its highest point in the
+// dark hours it stands lower than `min_altitude` or is fainter than `limit`. A comet that the law of its
 // magnitude keeps fainter than the limit all night is left out after one
 // position (LawMagnitudeChange); one whose solver struggled is followed all
 // the same. A comet listed is judged exactly as by JudgeNight.
