@@ -24,8 +24,9 @@ Center's list) and files of your own observations in the field set of the
 International Comet Quarterly, computes ephemerides with twilight, Moon and
 altitude, searches for appulses to deep-sky objects and converts its data to
 ICQ text and to the element formats of planetarium programs. Command-line
-companions give an ephemeris, tonight's comets, the light curve of your
-observations and finder charts, and bring ICQ and COBS archives in.")
+companions give an ephemeris, tonight's comets, a comet's season night by
+night, the light curve of your observations and finder charts, and bring ICQ
+and COBS archives in.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ORBIVEX_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -39,8 +39,8 @@ std::string FittedLawLabel(const FittedLaw& law) {
 
 std::size_t LegendRows(const LightCurveAnalysis& analysis, const ObserverMarks& marks, const EstimateSets& sets) {
   const std::size_t entries = marks.marked.size() + (marks.other_observers > 0 ? 1 : 0);
-  return 1 + analysis.laws.size() + (entries + kObserversPerRow - 1) / kObserversPerRow + 1 +
-         (analysis.laws.size() > 1 ? 1 : 0) + (sets.by_night ? 1 : 0);
+  return 1 + analysis.laws.size() + (entries + kObserversPerRow - 1) / kObserversPerRow +
+         (analysis.points.empty() ? 0 : 1) + (analysis.laws.size() > 1 ? 1 : 0) + (sets.by_night ? 1 : 0);
 }
 
 void DrawLegend(SvgWriter& svg, double top, const CometRecord& comet, const LightCurveAnalysis& analysis,
@@ -72,6 +72,8 @@ void DrawLegend(SvgWriter& svg, double top, const CometRecord& comet, const Ligh
     DrawText(svg, x + 28, row, "start", entries[i].second);
   }
   if (!entries.empty()) row += kLegendRow;
+  // Without estimates there is no mark to tell.
+  if (analysis.points.empty()) return;
 
   const auto mark = [&](MarkKind kind, double x, const std::string& colour) {
     DrawMark(svg, MarkShape::kCircle, kind, x, row - 4, {}, MarkPaint(kind, colour));
@@ -82,7 +84,8 @@ void DrawLegend(SvgWriter& svg, double top, const CometRecord& comet, const Ligh
   mark(MarkKind::kUncertain, 305, black);
   DrawText(svg, 318, row, "start", "uncertain ( : )");
   mark(MarkKind::kLimit, 455, black);
-  DrawText(svg, 478, row, "start", "not seen, fainter than ( [ ), not fitted");
+  DrawText(svg, 478, row, "start",
+           analysis.laws.empty() ? "not seen, fainter than ( [ )" : "not seen, fainter than ( [ ), not fitted");
   if (analysis.laws.size() > 1) {
     row += kLegendRow;
     DrawText(svg, 84, row, "start", "Lower panel:");

@@ -2,7 +2,9 @@
 // The legend of the light curve's picture, below the panels where it hides
 // no point: the laws with their errors, the observers' marks with their
 // counts, and what the marks mean: their kinds, and where they say so, the
-// sides of perihelion and the nights.
+// sides of perihelion and the nights. The season's picture, which draws the
+// same marks over the law of the elements, takes it too, without a fitted
+// law, and without its marks' kinds when it has no estimate.
 #pragma once
 
 #include <cstddef>

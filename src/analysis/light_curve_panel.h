@@ -55,9 +55,17 @@ void DrawSegment(SvgWriter& svg, double x1, double y1, double x2, double y2, con
 void DrawText(SvgWriter& svg, double x, double y, std::string_view anchor, std::string_view text,
               const SvgAttributes& attributes = {});
 
-// The grid, the box and the labels of a panel.
-void DrawAxes(SvgWriter& svg, const Frame& f, const std::vector<Tick>& x_ticks, std::string_view x_title,
-              std::string_view y_title);
+// Round magnitudes up the side of a panel.
+std::vector<Tick> MagnitudeTicks(const Frame& f);
+// The grid, the box and the labels of a panel: `x_ticks` along the bottom,
+// labelled with `x_title` under them only when it is given (panels that
+// share the bottom of another draw the grid alone), and `y_ticks`, at the
+// values Y places, up the left side with `y_title`.
+void DrawAxes(SvgWriter& svg, const Frame& f, const std::vector<Tick>& x_ticks, const std::vector<Tick>& y_ticks,
+              std::string_view x_title, std::string_view y_title);
+// A title that reads up the side of a picture, its middle at (x, y), x as
+// the picture writes it.
+void DrawSideTitle(SvgWriter& svg, std::string_view x, double y, std::string_view title);
 // The clipping path of a panel, for the picture's <defs>.
 SvgMarkup ClipPath(std::string_view id, const Frame& f);
 

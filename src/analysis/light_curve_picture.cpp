@@ -144,7 +144,7 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
   if (!analysis.selection.empty())
     DrawText(svg, 430, 62, "middle", "Selected: " + analysis.selection, {{"fill", "#555"}});
 
-  DrawAxes(svg, time, DateTicks(from, to), "Date (UT)", "Total magnitude");
+  DrawAxes(svg, time, DateTicks(from, to), MagnitudeTicks(time), "Date (UT)", "Total magnitude");
   if (analysis.perihelion > from && analysis.perihelion < to) {
     const double x = time.X(analysis.perihelion);
     const bool right_half = x > (time.left + time.right) / 2;
@@ -174,7 +174,8 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
   DrawText(svg, 430, reduced_frame.top - 10, "middle",
            "Reduced magnitude against log r, where a law m - 5 log \u0394 = M0 + 2.5 N log r is a straight line",
            {{"fill", "#555"}});
-  DrawAxes(svg, reduced_frame, log_r_ticks, "log r  (r: distance from the Sun in AU)", "m - 5 log \u0394");
+  DrawAxes(svg, reduced_frame, log_r_ticks, MagnitudeTicks(reduced_frame), "log r  (r: distance from the Sun in AU)",
+           "m - 5 log \u0394");
   const auto straight = [&](const Curve& line, const SvgAttributes& style) {
     DrawSegment(svg, reduced_frame.X(line[0].x), reduced_frame.Y(line[0].m), reduced_frame.X(line[1].x),
                 reduced_frame.Y(line[1].m), style);

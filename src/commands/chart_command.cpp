@@ -121,13 +121,10 @@ struct Options {
 };
 
 bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
-  if (const std::optional<bool> taken = TakePlanningOption(kSyntax, option, value, options.planning, err))
+  if (const std::optional<bool> taken =
+          TakePlanningOptionOrComet(kSyntax, option, value, options.planning, options.comet, err))
     return *taken;
   if (const std::optional<bool> taken = TakeSeriesOption(kSyntax, option, value, options.series, err)) return *taken;
-  if (option.empty()) {
-    options.comet = CometOperand(kSyntax, value, err);
-    return options.comet.has_value();
-  }
   if (option == kSvgOption.name) {
     options.svg = SvgFileValue(kSyntax, option, value, err);
     return options.svg.has_value();
@@ -162,12 +159,6 @@ ComputedTrack Track(const CometRecord& comet, const RequestedSeries& series, con
         {mjd, point.position.ra * 15, point.position.dec, point.position.magnitude, IsoDateAndTime(mjd) + " UT", sun});
   }
   return result;
-}
-
-std::string CometTitle(const CometRecord& comet) {
-  const std::string name = Utf8Trimmed(comet.comet_name), designation = Utf8Trimmed(comet.provisional_designation);
-  if (name.empty()) return designation;
-  return designation.empty() ? name : name + " (" + designation + ")";
 }
 
 std::string Days(double step) {
@@ -207,9 +198,7 @@ int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& ou
   const auto take = [&](std::string_view option, std::string_view value) {
     return TakeOption(option, value, options, err);
   };
-  const std::string help = std::string(kHelpStart) + std::string(kCometOperandHelp) + std::string(kHelpOptions) +
-                           std::string(kSiteOptionsHelp) + std::string(kHelpEnd) + std::string(kSiteSourceHelp) +
-                           std::string(kHelpAfterSite);
+  const std::string help = CometPictureHelp(kHelpStart, kHelpOptions, kHelpEnd, kHelpAfterSite);
   if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, help, out, err)) return *done;
   if (!options.svg) {
     CommandMessage(kSyntax, err) << "where to? --svg FILE is missing\n" << kUsage;

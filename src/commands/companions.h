@@ -19,6 +19,7 @@
 #include "commands/lightcurve_command.h"
 #include "commands/make_observations_command.h"
 #include "commands/observer_command.h"
+#include "commands/season_command.h"
 #include "commands/tonight_command.h"
 
 struct Companion {
@@ -34,11 +35,12 @@ struct Companion {
   bool stops_itself = false;
 };
 
-inline constexpr std::array<Companion, 8> kCompanions = {{
+inline constexpr std::array<Companion, 9> kCompanions = {{
     {.name = "orbivex-import", .run = RunImportCommand, .writes_here = true, .stops_itself = true},
     {.name = "orbivex-observer", .run = RunObserverCommand, .writes_here = true},
     {.name = "orbivex-ephemeris", .run = RunEphemerisCommand},
     {.name = "orbivex-tonight", .run = RunTonightCommand},
+    {.name = "orbivex-season", .run = RunSeasonCommand},
     {.name = "orbivex-lightcurve", .run = RunLightCurveCommand},
     {.name = "orbivex-chart", .run = RunChartCommand},
     {.name = "orbivex-icq", .run = RunIcqCommand, .writes_here = true},

@@ -13,6 +13,7 @@
 #include "analysis/selection.h"
 #include "astro/calendar.h"
 #include "astro/calendar_text.h"
+#include "commands/comet_observations.h"
 #include "commands/comet_operand.h"
 #include "commands/data_files.h"
 #include "commands/option_values.h"
@@ -24,7 +25,6 @@
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
 #include "platform/plain_text.h"
-#include "platform/record_file.h"
 
 namespace {
 
@@ -186,12 +186,9 @@ std::optional<std::string> MethodLettersValue(std::string_view option, std::stri
 }
 
 bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
-  if (const std::optional<bool> taken = TakePlanningOption(kSyntax, option, value, options.planning, err))
+  if (const std::optional<bool> taken =
+          TakePlanningOptionOrComet(kSyntax, option, value, options.planning, options.comet, err))
     return *taken;
-  if (option.empty()) {
-    options.comet = CometOperand(kSyntax, value, err);
-    return options.comet.has_value();
-  }
   if (option == kObservationsOption.name) {
     options.observations = DataFileNameValue(kSyntax, option, value, "observations file", err);
     return options.observations.has_value();
@@ -217,23 +214,6 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
   if (option == kSplitOption.name) return options.split = true;
   options.svg = SvgFileValue(kSyntax, option, value, err);
   return options.svg.has_value();
-}
-
-// The comet's points from the observations file in force, and those of its
-// observations that cannot be points into `left_out`; nothing when the file
-// cannot be read.
-std::optional<std::vector<LightCurvePoint>> ReadPoints(const OrbitSetup& orbit, const ObservationChoice& choice,
-                                                       std::vector<LeftOutObservation>& left_out, std::ostream& err) {
-  RecordFile file(kObservationRecordSize);
-  if (!OpenCommandFile(kSyntax, file, ObservationsFilePath("", ObservationsFileName), "observations file", err))
-    return std::nullopt;
-  // Taken as they are read, block by block.
-  const auto records = [&](const ObservationTaker& take) {
-    ForEveryRecord(file, DecodeObservationRecord, [&](std::size_t, const ObservationRecord& o) { take(o); });
-  };
-  return LightCurvePoints(records, static_cast<std::size_t>(file.Size()), choice, orbit,
-                          ComputationMessages(kSyntax, err),
-                          [&](const LeftOutObservation& o) { left_out.push_back(o); });
 }
 
 // The records of the selection left out, in one note for each reason:
@@ -407,7 +387,8 @@ int RunLightCurveCommand(const std::vector<std::string>& arguments, std::ostream
   const std::string observations_file = Cp437ToUtf8(ResolveFileName(ObservationsFilePath("", ObservationsFileName)));
   const OrbitSetup orbit = OrbitSetupFrom(comet);
   std::vector<LeftOutObservation> left_out;
-  std::optional<std::vector<LightCurvePoint>> points = ReadPoints(orbit, choice, left_out, err);
+  std::optional<std::vector<LightCurvePoint>> points = ReadCometPoints(
+      kSyntax, orbit, choice, [&](const LeftOutObservation& o) { left_out.push_back(o); }, err);
   if (!points) return 1;
   SayLeftOut(SelectedLeftOut(left_out, selection), err);
   ElementsAgeWatch age{orbit.epoch, {}};

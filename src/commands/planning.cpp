@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "commands/comet_operand.h"
 #include "commands/data_files.h"
 #include "commands/option_values.h"
 #include "ephemeris/state.h"
@@ -118,6 +119,20 @@ std::optional<bool> TakePlanningOption(const CommandSyntax& syntax, std::string_
   if (option != kFileOption.name) return std::nullopt;
   choices.file = DataFileNameValue(syntax, option, value, "elements file", err);
   return choices.file.has_value();
+}
+
+std::optional<bool> TakePlanningOptionOrComet(const CommandSyntax& syntax, std::string_view option,
+                                              std::string_view value, PlanningChoices& choices,
+                                              std::optional<std::string>& comet, std::ostream& err) {
+  if (!option.empty()) return TakePlanningOption(syntax, option, value, choices, err);
+  comet = CometOperand(syntax, value, err);
+  return comet.has_value();
+}
+
+std::string CometPictureHelp(std::string_view start, std::string_view options, std::string_view end,
+                             std::string_view after) {
+  return std::string(start) + std::string(kCometOperandHelp) + std::string(options) + std::string(kSiteOptionsHelp) +
+         std::string(end) + std::string(kSiteSourceHelp) + std::string(after);
 }
 
 std::optional<int> ReadPlanningCommandLine(const CommandSyntax& syntax, const std::vector<std::string>& arguments,

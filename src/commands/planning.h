@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the planning commands (orbivex-ephemeris, orbivex-tonight, and the
-// light curve for its files) share: the options of the site and of the
+// What the planning commands (orbivex-ephemeris, orbivex-tonight,
+// orbivex-season, orbivex-chart, and the light curve for its files) share: the options of the site and of the
 // elements file, their reading, and the elements file and the site read from
 // the current directory as the program itself reads them.
 #pragma once
@@ -39,6 +39,12 @@ inline constexpr CommandOption kSvgOption{"--svg", true};
 extern const std::string_view kSiteOptionsHelp;
 extern const std::string_view kSiteSourceHelp;
 
+// The --help of a planning command of one comet that writes a picture:
+// `start`, what COMET is, its own `options`, the site's and the elements
+// file's, `end`, the sentence on where they come from, and `after`.
+std::string CometPictureHelp(std::string_view start, std::string_view options, std::string_view end,
+                             std::string_view after);
+
 // A planning command's own options followed by the shared ones.
 template <std::size_t N>
 constexpr std::array<CommandOption, N + kPlanningOptions.size()> WithPlanningOptions(
@@ -59,6 +65,11 @@ struct PlanningChoices {
 // when refused (said on `err`), nothing when `option` is none of them.
 std::optional<bool> TakePlanningOption(const CommandSyntax& syntax, std::string_view option, std::string_view value,
                                        PlanningChoices& choices, std::ostream& err);
+
+// The same, and an operand into `comet` (CometOperand).
+std::optional<bool> TakePlanningOptionOrComet(const CommandSyntax& syntax, std::string_view option,
+                                              std::string_view value, PlanningChoices& choices,
+                                              std::optional<std::string>& comet, std::ostream& err);
 
 // The command line of a planning command: the shared options into
 // `choices`, every other option and the operands to `take_own`; --help

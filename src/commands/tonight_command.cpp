@@ -161,7 +161,7 @@ void WriteTable(const std::vector<Listed>& listed, const NightSky& sky, double m
   }
   out << kTableHeader << "\n";
   for (const Listed& row : listed) {
-    const CometPosition& p = row.night.evening;
+    const CometPosition& p = row.night.Evening();
     const BestMoment& best = row.night.best;
     out << Column(row.comet->comet_name, 22) << " " << Column(row.comet->provisional_designation, 12)
         << FormatReal(p.magnitude, 5, 1) << "  " << HoursAndMinutes(p.ra) << "  " << DegreesAndMinutes(p.dec)
@@ -178,7 +178,7 @@ void WriteCsv(const std::vector<Listed>& listed, const NightSky& sky, double moo
   const std::string depth = DepthText(twilight);
   for (const Listed& row : listed) {
     const CometNight& night = row.night;
-    const CometPosition& p = night.evening;
+    const CometPosition& p = night.Evening();
     out << CsvText(row.comet->comet_name) << ',' << CsvText(row.comet->provisional_designation) << ','
         << CsvNumber(p.magnitude, 4) << ',' << CsvNumber(p.ra, 8) << ',' << CsvNumber(p.dec, 7) << ','
         << CsvNumber(p.elongation, 6) << ',' << CsvNumber(night.evening_altitude, 6) << ','
@@ -260,7 +260,7 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
       listed.push_back({&comet, *seen});
   }
   std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
-    return a.night.evening.magnitude < b.night.evening.magnitude;
+    return a.night.Evening().magnitude < b.night.Evening().magnitude;
   });
   if (far_from_epoch > 0)
     CommandMessage(kSyntax, err) << "the elements of "

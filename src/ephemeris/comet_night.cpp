@@ -15,23 +15,10 @@ namespace {
 // be missed (it needs hours for that).
 constexpr double kSampleDays = 10.0 / 1440;
 
-// The comet's direction and magnitude over the night, a parabola in the
-// night's place x through its three full positions: over a few hours the
-// comet's motion bends so little that this agrees with a full position to
-// arcseconds.
-struct CometPath {
-  std::array<CometPosition, 3> at;  // evening, middle, morning
-
-  static double Along(double minus, double middle, double plus, double x) {
-    return middle + x * (plus - minus) / 2 + x * x * ((plus + minus) / 2 - middle);
-  }
-  Vector3 Direction(double x) const {
-    return {Along(at[0].geocentric.x, at[1].geocentric.x, at[2].geocentric.x, x),
-            Along(at[0].geocentric.y, at[1].geocentric.y, at[2].geocentric.y, x),
-            Along(at[0].geocentric.z, at[1].geocentric.z, at[2].geocentric.z, x)};
-  }
-  double Magnitude(double x) const { return Along(at[0].magnitude, at[1].magnitude, at[2].magnitude, x); }
-};
+// The parabola through (-1, minus), (0, middle), (1, plus) at x.
+double Along(double minus, double middle, double plus, double x) {
+  return middle + x * (plus - minus) / 2 + x * x * ((plus + minus) / 2 - middle);
+}
 
 // Whether the comet stays fainter than `limit` all night, told from its
 // evening position alone. The magnitude that decides is that of its path at
@@ -96,7 +83,27 @@ BestMoment BestMomentOf(const CometPath& path, const NightSky& sky, double min_a
   return moment;
 }
 
+// The night of the comet whose evening position is `evening`.
+CometNight NightFrom(const CometPosition& evening, const OrbitSetup& orbit, const OutputFrame& frame,
+                     const NightSky& sky, double min_altitude, TextSink message) {
+  CometPath path;
+  path.at[0] = evening;
+  path.at[1] = sky.Dark() ? CometPositionAt(orbit, frame, sky.suns[1], message) : path.at[0];
+  path.at[2] = sky.Dark() ? CometPositionAt(orbit, frame, sky.suns[2], message) : path.at[0];
+  const BestMoment best = BestMomentOf(path, sky, min_altitude);
+  return CometNight{path, AltitudeOfDirection(path.at[0].geocentric, sky.zeniths.front()),
+                    AltitudeOfDirection(path.at[2].geocentric, sky.zeniths.back()), best};
+}
+
 }  // namespace
+
+Vector3 CometPath::Direction(double x) const {
+  return {Along(at[0].geocentric.x, at[1].geocentric.x, at[2].geocentric.x, x),
+          Along(at[0].geocentric.y, at[1].geocentric.y, at[2].geocentric.y, x),
+          Along(at[0].geocentric.z, at[1].geocentric.z, at[2].geocentric.z, x)};
+}
+double CometPath::Magnitude(double x) const { return Along(at[0].magnitude, at[1].magnitude, at[2].magnitude, x); }
+double CometPath::Elongation(double x) const { return Along(at[0].elongation, at[1].elongation, at[2].elongation, x); }
 
 NightSky SkyOf(const NightHours& night, const ObservingSite& site) {
   NightSky sky{night, {}, {}, {}, SiteHorizon(site)};
@@ -113,6 +120,11 @@ NightSky SkyOf(const NightHours& night, const ObservingSite& site) {
   return sky;
 }
 
+CometNight JudgeNight(const OrbitSetup& orbit, const OutputFrame& frame, const NightSky& sky, double min_altitude,
+                      TextSink message) {
+  return NightFrom(CometPositionAt(orbit, frame, sky.suns[0], message), orbit, frame, sky, min_altitude, message);
+}
+
 std::optional<CometNight> FollowThroughNight(const OrbitSetup& orbit, const OutputFrame& frame, const NightSky& sky,
                                              double limit, double min_altitude, TextSink message) {
   bool solver_said = false;
@@ -120,15 +132,11 @@ std::optional<CometNight> FollowThroughNight(const OrbitSetup& orbit, const Outp
     solver_said = true;
     message(text);
   };
-  CometPath path;
-  path.at[0] = CometPositionAt(orbit, frame, sky.suns[0], told);
+  const CometPosition evening = CometPositionAt(orbit, frame, sky.suns[0], told);
   // Most comets of a list are far fainter than any limit: one position
   // tells. One whose solver struggled is followed all the same.
-  if (!solver_said && FainterAllNight(orbit, path.at[0], sky, limit)) return std::nullopt;
-  path.at[1] = sky.Dark() ? CometPositionAt(orbit, frame, sky.suns[1], told) : path.at[0];
-  path.at[2] = sky.Dark() ? CometPositionAt(orbit, frame, sky.suns[2], told) : path.at[0];
-  const BestMoment best = BestMomentOf(path, sky, min_altitude);
-  if (!best.high_enough || best.magnitude > limit) return std::nullopt;
-  return CometNight{path.at[0], AltitudeOfDirection(path.at[0].geocentric, sky.zeniths.front()),
-                    AltitudeOfDirection(path.at[2].geocentric, sky.zeniths.back()), best};
+  if (!solver_said && FainterAllNight(orbit, evening, sky, limit)) return std::nullopt;
+  const CometNight night = NightFrom(evening, orbit, frame, sky, min_altitude, told);
+  if (!night.best.high_enough || night.best.magnitude > limit) return std::nullopt;
+  return night;
 }

@@ -49,18 +49,35 @@ struct BestMoment {
   double from, until;  // the night's places; when high_enough
 };
 
-// What the night shows of a comet that is bright and high enough in it.
-struct CometNight {
-  CometPosition evening;  // at the evening end
-  double evening_altitude, morning_altitude;
-  BestMoment best;
+// The comet's direction, magnitude and elongation over the night,
+// parabolas in the night's place x through its three full positions: over a
+// few hours the comet's motion bends so little that this agrees with a full
+// position to arcseconds.
+struct CometPath {
+  std::array<CometPosition, 3> at;  // evening, middle, morning; in a bright night one position thrice
+
+  Vector3 Direction(double x) const;
+  double Magnitude(double x) const;
+  double Elongation(double x) const;
 };
 
-// The comet of `orbit` (its positions in `frame`) in the night of `sky`:
-// nothing when at its highest point in the dark hours it stands lower than
-// `min_altitude` or is fainter than `limit`. A comet that the law of its
+// What the night shows of a comet.
+struct CometNight {
+  CometPath path;
+  double evening_altitude, morning_altitude;
+  BestMoment best;
+
+  const CometPosition& Evening() const { return path.at[0]; }
+};
+
+// The comet of `orbit` (its positions in `frame`) in the night of `sky`,
+// however faint or low it is; the solvers' messages go to `message`.
+CometNight JudgeNight(const OrbitSetup& orbit, const OutputFrame& frame, const NightSky& sky, double min_altitude,
+                      TextSink message);
+// The same for a comet of a list: nothing when at its highest point in the
+// dark hours it stands lower than `min_altitude` or is fainter than `limit`. A comet that the law of its
 // magnitude keeps fainter than the limit all night is left out after one
 // position (LawMagnitudeChange); one whose solver struggled is followed all
-// the same. The solvers' messages go to `message`.
+// the same. A comet listed is judged exactly as by JudgeNight.
 std::optional<CometNight> FollowThroughNight(const OrbitSetup& orbit, const OutputFrame& frame, const NightSky& sky,
                                              double limit, double min_altitude, TextSink message);

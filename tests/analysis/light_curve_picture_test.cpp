@@ -35,13 +35,9 @@ std::string ContentOf(const std::string& path) {
 }
 
 std::unique_ptr<XmlElement> PictureOf(DemoLightCurve& demo, const LightCurveAnalysis& analysis) {
-  const std::string picture = LightCurvePicture(demo.comet, analysis, demo.orbit, [&](std::string_view text) {
-                                demo.messages += text;
-                              }).Document();
-  XmlReader reader(picture);
-  std::unique_ptr<XmlElement> svg = reader.Document();
-  EXPECT_NE(svg, nullptr) << reader.error;
-  return svg;
+  return ParsedSvg(LightCurvePicture(demo.comet, analysis, demo.orbit, [&](std::string_view text) {
+                     demo.messages += text;
+                   }).Document());
 }
 
 TEST(LightCurvePicture, TheDemoPicturesAreTheOnesTheReadmeShows) {
@@ -94,20 +90,6 @@ TEST(LightCurvePicture, TheFittedLawsLieAboveTheMarksAndTheStoredLawBeneathThem)
   }
 }
 
-// The shape and colour of each observer's marks in the upper panel, limits
-// (triangles for all) aside.
-std::map<std::string, std::pair<std::string, std::string>> MarksByObserver(const XmlElement& svg) {
-  std::map<std::string, std::pair<std::string, std::string>> marks;
-  for (const DrawnMark& m : MarksOf(svg, "observations")) {
-    if (m.paint->Attribute("class") == "limit") continue;
-    const std::size_t open = m.tip.find('('), close = m.tip.find(',', open);
-    const std::pair<std::string, std::string> mark{m.mark->name, m.paint->Attribute("stroke")};
-    const auto [at, added] = marks.try_emplace(m.tip.substr(open + 1, close - open - 1), mark);
-    EXPECT_EQ(at->second, mark) << m.tip;
-  }
-  return marks;
-}
-
 TEST(LightCurvePicture, AnObserverKeepsHisMarkWhateverIsSelected) {
   DemoLightCurve demo = ReadDemoLightCurve();
   // Eight observers of the 18 estimates, five to one of them each: the six
@@ -117,7 +99,7 @@ TEST(LightCurvePicture, AnObserverKeepsHisMarkWhateverIsSelected) {
   for (std::size_t i = 0; i < demo.points.size(); ++i) demo.points[i].observer = observers[i];
   const std::unique_ptr<XmlElement> whole = PictureOf(demo, AnalyseLightCurve(demo.points, {}, false, demo.orbit, 0));
   ASSERT_NE(whole, nullptr);
-  const auto everyone = MarksByObserver(*whole);
+  const auto everyone = ObserverMarksOf(*whole);
   ASSERT_EQ(everyone.size(), 8u);
   EXPECT_EQ(everyone.at("GGG07"), everyone.at("HHH08"));
   EXPECT_NE(everyone.at("AAA01"), everyone.at("FFF06"));
@@ -130,7 +112,7 @@ TEST(LightCurvePicture, AnObserverKeepsHisMarkWhateverIsSelected) {
     const std::unique_ptr<XmlElement> part =
         PictureOf(demo, AnalyseLightCurve(demo.points, selection, false, demo.orbit, 0));
     ASSERT_NE(part, nullptr);
-    const auto some = MarksByObserver(*part);
+    const auto some = ObserverMarksOf(*part);
     EXPECT_GE(some.size(), 3u);
     for (const auto& [observer, mark] : some) EXPECT_EQ(mark, everyone.at(observer)) << observer;
   }

@@ -105,9 +105,10 @@ TEST(Companions, ThoseThatWriteHereRemoveTheScratchFilesOfKilledProgramsFirst) {
     std::string_view command;
     bool removes;
   };
-  const Case cases[] = {{"orbivex-import", true},     {"orbivex-observer", true},   {"orbivex-make-observations", true},
-                        {"orbivex-icq", true},        {"orbivex-ephemeris", false}, {"orbivex-tonight", false},
-                        {"orbivex-lightcurve", false}};
+  const Case cases[] = {
+      {"orbivex-import", true},      {"orbivex-observer", true},   {"orbivex-make-observations", true},
+      {"orbivex-icq", true},         {"orbivex-ephemeris", false}, {"orbivex-tonight", false},
+      {"orbivex-lightcurve", false}, {"orbivex-season", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     ScratchDirectory dir;

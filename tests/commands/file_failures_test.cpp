@@ -15,6 +15,7 @@
 #include "commands/import_command.h"
 #include "commands/make_observations_command.h"
 #include "commands/observer_command.h"
+#include "commands/season_command.h"
 #include "elements/mpc_lines.h"
 #include "platform/dos.h"
 #include "platform/test_doubles.h"
@@ -31,6 +32,9 @@ struct Case {
   std::string command_name;
 };
 
+// A season of Halley's comet near the epoch of its elements, drawn.
+const std::vector<std::string> kSeason = {"--from", "2026-11-01", "--to", "2026-11-05", "--svg", "Season.svg", "1P"};
+
 std::vector<Case> Cases() {
   return {
       {RunObserverCommand, {"--code", "ABC01"}, "Beo.USR", true, "orbivex-observer"},
@@ -40,6 +44,8 @@ std::vector<Case> Cases() {
       {RunMakeObservationsCommand, {"observations.txt", "Vds"}, "Vds.dat", false, "orbivex-make-observations"},
       {RunIcqCommand, {"--import", "archive.txt"}, "Vds.dat", true, "orbivex-icq"},
       {RunIcqCommand, {"--import", "archive.txt", "--observations", "New"}, "New.dat", false, "orbivex-icq"},
+      {RunSeasonCommand, kSeason, "Season.svg", true, "orbivex-season"},
+      {RunSeasonCommand, kSeason, "Season.svg", false, "orbivex-season"},
   };
 }
 
@@ -51,6 +57,11 @@ void Prepare(const std::string& folder, const Case& c) {
          "DEM01 | Example\n";
   std::ofstream(folder + "archive.txt")
       << "   1995O1  1997 03 09.20  S -0.3 AA  5.0B     7  15.0  7   1.0  340        DEM01\n";
+  // The season reads the comet's elements and its estimates, of which there are none.
+  if (c.command_name == "orbivex-season") {
+    ASSERT_EQ(RunCommand(RunImportCommand, {"list.txt"}).status, 0);
+    WriteFileBytes(folder + "Vds.dat", {});
+  }
   const std::size_t size = c.file == "Beo.USR" ? 113 : c.command_name == "orbivex-icq" ? 320 : 302;
   if (c.existed) WriteFileBytes(folder + c.file, std::vector<std::uint8_t>(size, 0x41));
 }

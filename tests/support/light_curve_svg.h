@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/xml_reader.h"
@@ -18,6 +21,14 @@ struct DrawnMark {
   std::string tip;
   double x, y;  // its centre
 };
+
+// A picture read back; nothing after a failure that says why.
+inline std::unique_ptr<XmlElement> ParsedSvg(const std::string& picture) {
+  XmlReader reader(picture);
+  std::unique_ptr<XmlElement> svg = reader.Document();
+  EXPECT_NE(svg, nullptr) << reader.error;
+  return svg;
+}
 
 // The centre of a circle, a square, a diamond "Mx,y-4.5 ..." or a limit's
 // triangle "Mx-5,y-3 ..." (a path in a group of class "limit").
@@ -59,6 +70,20 @@ inline std::vector<DrawnMark> MarksOf(const XmlElement& svg, std::string_view pa
       FindCentre(m);
       marks.push_back(m);
     }
+  }
+  return marks;
+}
+
+// The shape and colour of each observer's marks in the panel "observations", limits
+// (triangles for all) aside.
+inline std::map<std::string, std::pair<std::string, std::string>> ObserverMarksOf(const XmlElement& svg) {
+  std::map<std::string, std::pair<std::string, std::string>> marks;
+  for (const DrawnMark& m : MarksOf(svg, "observations")) {
+    if (m.paint->Attribute("class") == "limit") continue;
+    const std::size_t open = m.tip.find('('), close = m.tip.find(',', open);
+    const std::pair<std::string, std::string> mark{m.mark->name, m.paint->Attribute("stroke")};
+    const auto [at, added] = marks.try_emplace(m.tip.substr(open + 1, close - open - 1), mark);
+    EXPECT_EQ(at->second, mark) << m.tip;
   }
   return marks;
 }
