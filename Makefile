@@ -24,7 +24,8 @@ PROGRESS  := BEGIN { line = "Building ORBIVEX (the first time takes a minute)...
 KEEP_OLD_DEMO := if [ -d $(BUILD)/demo ] && [ ! -e $(DEMO) ]; then \
 	  mv $(BUILD)/demo $(DEMO) && echo "Moved the demo data folder $(BUILD)/demo to $(DEMO)"; fi
 
-.PHONY: all build programs run test test-sanitize test-release test-install install uninstall package test-package clean
+.PHONY: all build programs run test test-sanitize test-release test-install install uninstall package test-package \
+	test-reproducible clean
 
 all: build
 
@@ -91,15 +92,28 @@ uninstall:
 test-install:
 	bash tests/install/install.sh $(RELEASE)
 
-# A Debian package for /usr from a Release build without the tests.
+# A Debian package for /usr from a Release build without the tests, with
+# Debian's flags for a package: hardened (the stack protector, fortified
+# functions, relocations read-only and bound at the start), and the folder of
+# the checkout mapped away so that it leaves no trace in the programs. Every
+# file of the package gets the time of the last commit.
+DEB_FLAGS  = DEB_BUILD_MAINT_OPTIONS="hardening=+all reproducible=+fixfilepath" dpkg-buildflags --get
+LAST_EPOCH = $(shell git log -1 --format=%ct 2>/dev/null)
 package:
 	@command -v dpkg-shlibdeps >/dev/null || { echo "make package needs dpkg-dev: sudo apt-get install dpkg-dev"; exit 1; }
-	cmake -S . -B $(PACKAGE) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr
+	cmake -S . -B $(PACKAGE) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE) -j $(JOBS)
-	cd $(PACKAGE) && cpack
+	cd $(PACKAGE) && $(if $(LAST_EPOCH),SOURCE_DATE_EPOCH=$(LAST_EPOCH)) cpack
 
 test-package: package
 	bash tests/install/package.sh $(PACKAGE)
+
+# The package made again from a clone of the last commit in another folder
+# must be the same byte for byte.
+test-reproducible: package
+	JOBS=$(JOBS) bash tests/install/reproducible.sh $(PACKAGE)
 
 # The demo folder is not a build product: clean leaves it alone.
 clean:

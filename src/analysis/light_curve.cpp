@@ -61,25 +61,21 @@ std::vector<LightCurvePoint> LightCurvePoints(const ObservationRecords& records,
   std::vector<LightCurvePoint> points;
   points.reserve(expected);
   const OutputFrame frame = OutputFrameOf(orbit, CenturiesFromEquinox(2000));
-  records([&](std::size_t n, const ObservationRecord& o) {
+  records([&](const ObservationRecord& o) {
     if (!choice.Holds(o)) return;
     const std::optional<double> mjd = ObservedAt(o);
-    if (!mjd) {
-      left_out(n, std::to_string(o.obs_year) + "-" + std::to_string(o.obs_month) + "-" + std::to_string(o.obs_day) +
-                      " at " + FormatReal(o.day_thousandths, 0, 0) + " thousandths of the day is no date and time");
-      return;
-    }
     const std::optional<Brightness> brightness = ReadBrightness(o.brightness);
-    if (!brightness) {
-      left_out(n, IsoDateAndTime(*mjd) + " UT: the brightness \"" + Utf8Trimmed(o.brightness) + "\" is no magnitude");
+    const std::string_view method = Trimmed(o.magnitude_method);
+    const char method_letter = method.empty() ? ' ' : UpCase(method[0]);
+    if (!mjd || !brightness) {
+      left_out({mjd ? LeftOutObservation::Why::kNoMagnitude : LeftOutObservation::Why::kNoDate, mjd,
+                std::string(Trimmed(o.observer_code)), method_letter, SplitBrightness(o.brightness).uncertain});
       return;
     }
     const CometPosition p = CometPositionAt(orbit, frame, CenturiesFromMjd(*mjd), message);
-    const std::string_view method = Trimmed(o.magnitude_method);
     points.push_back({*mjd, std::string(Trimmed(o.brightness)), brightness->magnitude, brightness->upper_limit,
-                      brightness->uncertain, std::string(Trimmed(o.observer_code)),
-                      method.empty() ? ' ' : UpCase(method[0]), ParseReal(Trimmed(o.aperture)), p,
-                      brightness->magnitude - EarthDistanceTerm(p.earth_distance)});
+                      brightness->uncertain, std::string(Trimmed(o.observer_code)), method_letter,
+                      ParseReal(Trimmed(o.aperture)), p, brightness->magnitude - EarthDistanceTerm(p.earth_distance)});
   });
   // A log is mostly kept in the order of its dates already.
   const auto earlier = [](const LightCurvePoint& a, const LightCurvePoint& b) { return a.mjd < b.mjd; };
@@ -91,7 +87,7 @@ std::vector<LightCurvePoint> LightCurvePoints(const std::vector<ObservationRecor
                                               const ObservationChoice& choice, const OrbitSetup& orbit,
                                               TextSink message, const LeftOutNote& left_out) {
   const auto each = [&](const ObservationTaker& take) {
-    for (std::size_t n = 0; n < records.size(); ++n) take(n, records[n]);
+    for (const ObservationRecord& o : records) take(o);
   };
   return LightCurvePoints(each, records.size(), choice, orbit, message, left_out);
 }

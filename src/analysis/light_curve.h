@@ -50,18 +50,24 @@ struct ObservationChoice {
 };
 ObservationChoice ObservationsOfComet(std::string_view comet_text, const CometRecord& comet);
 
-// Told of an observation of the comet that cannot be a point of the curve:
-// its record number and why, in UTF-8.
-using LeftOutNote = std::function<void(std::size_t record, const std::string& why)>;
+// An observation of the comet that cannot be a point of the curve, with
+// what a selection tests of it.
+struct LeftOutObservation {
+  enum class Why { kNoDate, kNoMagnitude } why;
+  std::optional<double> mjd;  // UT; none without a possible date and time
+  std::string observer;       // as in LightCurvePoint
+  char method;
+  bool uncertain;
+};
+using LeftOutNote = std::function<void(const LeftOutObservation& o)>;
 
-// The records of an observation file, handed one after the other with their
-// record numbers to the function it is called with: a large file need not
-// be held whole.
-using ObservationTaker = std::function<void(std::size_t record, const ObservationRecord& o)>;
+// The records of an observation file, handed one after the other to the
+// function it is called with: a large file need not be held whole.
+using ObservationTaker = std::function<void(const ObservationRecord& o)>;
 using ObservationRecords = std::function<void(const ObservationTaker& take)>;
 
 // The points of the comet's observations among `records` (an observation
-// file's, by record number), oldest first; at most `expected` of them are
+// file's, in the order of its records), oldest first; at most `expected` of them are
 // made room for at once. A record without a possible date or without a
 // magnitude is left out and `left_out` told; the solvers' rare warnings go
 // to `message`.

@@ -14,10 +14,14 @@
 #include "ephemeris/state.h"
 
 struct LightCurveAnalysis {
-  std::size_t comet_points;             // the comet's points before the selection
+  std::size_t comet_points;  // the comet's points before the selection
+  // The observers of those points, the one of the most first, those of as
+  // many in the order of their codes: the same for every selection.
+  std::vector<std::string> observers;
   std::vector<LightCurvePoint> points;  // those selected, oldest first
   std::string selection;                // what was selected, in words (SelectionWords)
   double perihelion;                    // MJD, that of the orbit
+  double longitude_west;                // of the site whose nights the selection takes
   std::vector<FittedLaw> laws;          // one, or with `split` the two about perihelion
 };
 

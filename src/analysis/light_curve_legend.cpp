@@ -37,13 +37,14 @@ std::string FittedLawLabel(const FittedLaw& law) {
 
 }  // namespace
 
-std::size_t LegendRows(const LightCurveAnalysis& analysis, const ObserverMarks& marks) {
+std::size_t LegendRows(const LightCurveAnalysis& analysis, const ObserverMarks& marks, const EstimateSets& sets) {
   const std::size_t entries = marks.marked.size() + (marks.other_observers > 0 ? 1 : 0);
-  return 1 + analysis.laws.size() + (entries + kObserversPerRow - 1) / kObserversPerRow + 1;
+  return 1 + analysis.laws.size() + (entries + kObserversPerRow - 1) / kObserversPerRow +
+         (analysis.points.empty() ? 0 : 1) + (analysis.laws.size() > 1 ? 1 : 0) + (sets.by_night ? 1 : 0);
 }
 
 void DrawLegend(SvgWriter& svg, double top, const CometRecord& comet, const LightCurveAnalysis& analysis,
-                const ObserverMarks& marks) {
+                const ObserverMarks& marks, const EstimateSets& sets) {
   double row = top;
   // A law's line beside its words; none for a part where nothing was fitted.
   const auto law_row = [&](bool drawn, const SvgAttributes& style, const std::string& label) {
@@ -66,18 +67,40 @@ void DrawLegend(SvgWriter& svg, double top, const CometRecord& comet, const Ligh
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const double x = 80 + static_cast<double>(i % kObserversPerRow) * 175;
     if (i > 0 && i % kObserversPerRow == 0) row += kLegendRow;
-    DrawSymbol(svg, *entries[i].first, true, x + 15, row - 4, {}, {});
+    DrawMark(svg, entries[i].first->shape, MarkKind::kSeen, x + 15, row - 4, {},
+             MarkPaint(MarkKind::kSeen, entries[i].first->colour));
     DrawText(svg, x + 28, row, "start", entries[i].second);
   }
   if (!entries.empty()) row += kLegendRow;
+  // Without estimates there is no mark to tell.
+  if (analysis.points.empty()) return;
 
-  const MarkStyle& black = kMarkStyles[0];
-  DrawSymbol(svg, black, true, 95, row - 4, {}, {});
+  const auto mark = [&](MarkKind kind, double x, const std::string& colour) {
+    DrawMark(svg, MarkShape::kCircle, kind, x, row - 4, {}, MarkPaint(kind, colour));
+  };
+  const std::string& black = kMarkStyles[0].colour;
+  mark(MarkKind::kSeen, 95, black);
   DrawText(svg, 118, row, "start", "observation");
-  DrawSymbol(svg, black, false, 305, row - 4, {}, {});
+  mark(MarkKind::kUncertain, 305, black);
   DrawText(svg, 318, row, "start", "uncertain ( : )");
-  DrawLimit(svg, black, 455, row - 4, {}, {});
-  DrawText(svg, 478, row, "start", "not seen, fainter than ( [ ), not fitted");
+  mark(MarkKind::kLimit, 455, black);
+  DrawText(svg, 478, row, "start",
+           analysis.laws.empty() ? "not seen, fainter than ( [ )" : "not seen, fainter than ( [ ), not fitted");
+  if (analysis.laws.size() > 1) {
+    row += kLegendRow;
+    DrawText(svg, 84, row, "start", "Lower panel:");
+    mark(MarkKind::kSeen, 175, std::string(kBeforeColour));
+    DrawText(svg, 188, row, "start", "before perihelion");
+    mark(MarkKind::kSeen, 325, std::string(kAfterColour));
+    DrawText(svg, 338, row, "start", "after perihelion, in the colours of the two laws");
+  }
+  if (sets.by_night) {
+    row += kLegendRow;
+    DrawSegment(svg, 95, row - 11, 95, row + 3, {{"stroke", black}, {"stroke-width", "1.2"}});
+    mark(MarkKind::kSeen, 95, black);
+    DrawText(svg, 118, row, "start",
+             "a night's estimates of one observer, or of the others together: their median, the bar their range");
+  }
 }
 
 }  // namespace light_curve_picture

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/light_curve_marks.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 #include "astro/calendar_text.h"
@@ -22,22 +21,40 @@ std::size_t ObserverMarks::StyleOf(const std::string& observer) const {
   return at == style_of.end() ? kMarkedObservers : at->second;
 }
 
-ObserverMarks MarksByObserver(const std::vector<LightCurvePoint>& points) {
+ObserverMarks MarksByObserver(const std::vector<std::string>& ranking, const std::vector<LightCurvePoint>& points) {
+  ObserverMarks marks;
+  for (std::size_t i = 0; i < ranking.size() && i < kMarkedObservers; ++i) marks.style_of[ranking[i]] = i;
   std::map<std::string, std::size_t> counts;
   for (const LightCurvePoint& o : points) ++counts[o.observer];
-  std::vector<std::pair<std::string, std::size_t>> ranked(counts.begin(), counts.end());
-  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-  ObserverMarks marks;
-  for (std::size_t i = 0; i < ranked.size(); ++i) {
-    if (i < kMarkedObservers) {
-      marks.style_of[ranked[i].first] = i;
-      marks.marked.push_back(ranked[i]);
-    } else {
+  for (std::size_t i = 0; i < ranking.size() && i < kMarkedObservers; ++i)
+    if (const auto at = counts.find(ranking[i]); at != counts.end()) marks.marked.emplace_back(*at);
+  for (const auto& [code, count] : counts)
+    if (marks.StyleOf(code) == kMarkedObservers) {
       ++marks.other_observers;
-      marks.other_points += ranked[i].second;
+      marks.other_points += count;
     }
-  }
   return marks;
+}
+
+MarkKind KindOf(const LightCurvePoint& o) {
+  return o.upper_limit ? MarkKind::kLimit : o.uncertain ? MarkKind::kUncertain : MarkKind::kSeen;
+}
+
+std::string_view KindClass(MarkKind kind) {
+  constexpr std::array<std::string_view, kMarkKinds> kClasses = {"seen", "uncertain", "limit"};
+  return kClasses[static_cast<std::size_t>(kind)];
+}
+
+SvgAttributes MarkPaint(MarkKind kind, const std::string& colour) {
+  switch (kind) {
+    case MarkKind::kUncertain:
+      return {{"fill", "#fff"}, {"stroke", colour}};
+    case MarkKind::kLimit:
+      return {{"fill", "none"}, {"stroke", colour}};
+    case MarkKind::kSeen:
+      break;
+  }
+  return {{"fill", colour}, {"stroke", colour}};
 }
 
 namespace {
@@ -55,42 +72,21 @@ void AppendClosedPath(std::string& path, std::initializer_list<std::array<double
   path += " Z";
 }
 
-// The kind of a mark's element and its attributes that do not change from
-// mark to mark: its class, when it has one, and its paint.
-std::string_view ElementOf(MarkShape shape) {
+}  // namespace
+
+void DrawMark(SvgWriter& svg, MarkShape shape, MarkKind kind, double x, double y, std::string_view content,
+              const SvgAttributes& paint) {
+  const auto path = [&](std::initializer_list<std::array<double, 2>> corners) {
+    svg.Element("path")
+        .Attributes(paint)
+        .Built("d", [&](std::string& text) { AppendClosedPath(text, corners); })
+        .End(content);
+  };
+  if (kind == MarkKind::kLimit) return path({{x - 5, y - 3}, {x + 5, y - 3}, {x, y + 5}});
   switch (shape) {
     case MarkShape::kSquare:
-      return "rect";
-    case MarkShape::kDiamond:
-      return "path";
-    case MarkShape::kCircle:
-      break;
-  }
-  return "circle";
-}
-
-SvgElementHead SymbolHead(const MarkStyle& style, bool filled, std::string_view kind) {
-  SvgAttributes attributes;
-  if (!kind.empty()) attributes.push_back({"class", std::string(kind)});
-  attributes.push_back({"fill", filled ? style.colour : "#fff"});
-  attributes.push_back({"stroke", style.colour});
-  return SvgHead(ElementOf(style.shape), attributes);
-}
-
-SvgElementHead LimitHead(const MarkStyle& style, std::string_view kind) {
-  SvgAttributes attributes;
-  if (!kind.empty()) attributes.push_back({"class", std::string(kind)});
-  attributes.push_back({"fill", "none"});
-  attributes.push_back({"stroke", style.colour});
-  return SvgHead("path", attributes);
-}
-
-// The shape's own attributes after its head, and its content.
-void DrawSymbolAt(SvgWriter& svg, const SvgElementHead& head, MarkShape shape, double x, double y,
-                  std::string_view content) {
-  switch (shape) {
-    case MarkShape::kSquare:
-      svg.Element(head)
+      svg.Element("rect")
+          .Attributes(paint)
           .Number("x", x - 3.2)
           .Number("y", y - 3.2)
           .Attribute("width", "6.4")
@@ -98,84 +94,27 @@ void DrawSymbolAt(SvgWriter& svg, const SvgElementHead& head, MarkShape shape, d
           .End(content);
       return;
     case MarkShape::kDiamond:
-      svg.Element(head)
-          .Built("d",
-                 [&](std::string& text) {
-                   AppendClosedPath(text, {{x, y - 4.5}, {x + 4.5, y}, {x, y + 4.5}, {x - 4.5, y}});
-                 })
-          .End(content);
-      return;
+      return path({{x, y - 4.5}, {x + 4.5, y}, {x, y + 4.5}, {x - 4.5, y}});
     case MarkShape::kCircle:
       break;
   }
-  svg.Element(head).Number("cx", x).Number("cy", y).Attribute("r", "3.5").End(content);
-}
-
-void DrawLimitAt(SvgWriter& svg, const SvgElementHead& head, double x, double y, std::string_view content) {
-  svg.Element(head)
-      .Built("d",
-             [&](std::string& text) {
-               AppendClosedPath(text, {{x - 5, y - 3}, {x + 5, y - 3}, {x, y + 5}});
-             })
-      .End(content);
-}
-
-constexpr std::array<std::string_view, 3> kKindClasses = {"seen", "uncertain", "limit"};
-
-}  // namespace
-
-void DrawSymbol(SvgWriter& svg, const MarkStyle& style, bool filled, double x, double y, std::string_view kind,
-                std::string_view content) {
-  DrawSymbolAt(svg, SymbolHead(style, filled, kind), style.shape, x, y, content);
-}
-
-void DrawLimit(SvgWriter& svg, const MarkStyle& style, double x, double y, std::string_view kind,
-               std::string_view content) {
-  DrawLimitAt(svg, LimitHead(style, kind), x, y, content);
-}
-
-MarkKind KindOf(const LightCurvePoint& o) {
-  return o.upper_limit ? MarkKind::kLimit : o.uncertain ? MarkKind::kUncertain : MarkKind::kSeen;
-}
-
-MarkHeads::MarkHeads() {
-  for (std::size_t style = 0; style < kMarkStyles.size(); ++style)
-    for (std::size_t kind = 0; kind < kKindClasses.size(); ++kind)
-      for (const bool with_class : {false, true}) {
-        const std::string_view name = with_class ? kKindClasses[kind] : std::string_view();
-        heads_[style][kind][with_class ? 1 : 0] =
-            static_cast<MarkKind>(kind) == MarkKind::kLimit
-                ? LimitHead(kMarkStyles[style], name)
-                : SymbolHead(kMarkStyles[style], static_cast<MarkKind>(kind) == MarkKind::kSeen, name);
-      }
-}
-
-void MarkHeads::Draw(SvgWriter& svg, std::size_t style, MarkKind kind, bool with_class, double x, double y,
-                     std::string_view tip) const {
-  const SvgElementHead& head = heads_[style][static_cast<std::size_t>(kind)][with_class ? 1 : 0];
-  if (kind == MarkKind::kLimit) {
-    DrawLimitAt(svg, head, x, y, tip);
-  } else {
-    DrawSymbolAt(svg, head, kMarkStyles[style].shape, x, y, tip);
-  }
+  svg.Element("circle").Attributes(paint).Number("cx", x).Number("cy", y).Attribute("r", "3.5").End(content);
 }
 
 void AppendTip(std::string& text, const LightCurvePoint& o) {
-  std::string tip;
-  AppendIsoDateAndTime(tip, o.mjd);
-  tip += " UT: ";
-  AppendCp437AsUtf8(tip, o.brightness);
+  AppendIsoDateAndTime(text, o.mjd);
+  text += " UT: ";
+  AppendCp437AsUtf8(text, o.brightness);
   if (!o.observer.empty() || o.method != ' ') {
-    tip += " (";
-    AppendCp437AsUtf8(tip, o.observer);
-    if (!o.observer.empty() && o.method != ' ') tip += ", ";
+    text += " (";
+    AppendCp437AsUtf8(text, o.observer);
+    if (!o.observer.empty() && o.method != ' ') text += ", ";
     if (o.method != ' ') {
-      tip += "method ";
-      tip += o.method;
+      text += "method ";
+      text += o.method;
     }
-    tip += ')';
+    text += ')';
   }
-  AppendSvgTitle(text, tip);
 }
 
 }  // namespace light_curve_picture

@@ -32,44 +32,37 @@ extern const std::array<MarkStyle, kMarkedObservers + 1> kMarkStyles;
 
 struct ObserverMarks {
   std::map<std::string, std::size_t> style_of;              // observer code -> index into kMarkStyles
-  std::vector<std::pair<std::string, std::size_t>> marked;  // code and count, most frequent first
+  std::vector<std::pair<std::string, std::size_t>> marked;  // code and count, in the order of their styles
   std::size_t other_observers = 0, other_points = 0;
 
   // The index into kMarkStyles of the observer's marks.
   std::size_t StyleOf(const std::string& observer) const;
   const MarkStyle& Of(const std::string& observer) const { return kMarkStyles[StyleOf(observer)]; }
 };
-ObserverMarks MarksByObserver(const std::vector<LightCurvePoint>& points);
-
-// The shape of a mark at (x, y), filled or open, of the class `kind` when
-// it has one, around `content` (XML).
-void DrawSymbol(SvgWriter& svg, const MarkStyle& style, bool filled, double x, double y, std::string_view kind,
-                std::string_view content);
-// A triangle pointing to the fainter side, for "not seen, fainter than".
-void DrawLimit(SvgWriter& svg, const MarkStyle& style, double x, double y, std::string_view kind,
-               std::string_view content);
+// The marks of the observers of `points`: the first kMarkedObservers of
+// `ranking` (all the observers of the comet's curve, the most frequent
+// first) have marks of their own, so that an observer keeps his mark
+// whatever part of the curve is drawn; the counts are those of `points`.
+ObserverMarks MarksByObserver(const std::vector<std::string>& ranking, const std::vector<LightCurvePoint>& points);
 
 // What an observation's mark is: seen, uncertain, or not seen (an upper limit).
 enum class MarkKind { kSeen, kUncertain, kLimit };
+inline constexpr std::size_t kMarkKinds = 3;
 MarkKind KindOf(const LightCurvePoint& o);
 
-// The starts of the marks of every style and kind, with and without their
-// class, made once for the many marks of a picture.
-class MarkHeads {
- public:
-  MarkHeads();
-  // The mark of kind `kind` at (x, y) in the style kMarkStyles[style], with
-  // its class or not, around `tip` (AppendTip).
-  void Draw(SvgWriter& svg, std::size_t style, MarkKind kind, bool with_class, double x, double y,
-            std::string_view tip) const;
+// The class of the marks of `kind`: "seen", "uncertain", "limit".
+std::string_view KindClass(MarkKind kind);
+// The fill and stroke of marks of `kind` in `colour`.
+SvgAttributes MarkPaint(MarkKind kind, const std::string& colour);
 
- private:
-  // By style, kind, and without or with the class.
-  std::array<std::array<std::array<SvgElementHead, 2>, 3>, kMarkedObservers + 1> heads_;
-};
+// The outline of a mark of `shape` (a triangle pointing to the fainter side
+// for a limit, whatever the shape) at (x, y), around `content` (XML), after
+// `paint`: none for a mark of a group that paints it.
+void DrawMark(SvgWriter& svg, MarkShape shape, MarkKind kind, double x, double y, std::string_view content,
+              const SvgAttributes& paint = {});
 
-// What an observation's marks tell when the pointer rests on them, as a
-// <title>: "2024-10-12 17:50 UT: 2.9 (DEM01, method S)".
+// What an observation's marks tell when the pointer rests on them:
+// "2024-10-12 17:50 UT: 2.9 (DEM01, method S)".
 void AppendTip(std::string& text, const LightCurvePoint& o);
 
 }  // namespace light_curve_picture

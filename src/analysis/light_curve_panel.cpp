@@ -31,16 +31,22 @@ void SpanMagnitudes(Frame& frame, const std::vector<double>& points, const std::
 const SvgAttributes kLawStyle = {
     {"class", "law"}, {"stroke", "#a9c8ec"}, {"stroke-width", "7"}, {"stroke-linecap", "round"}};
 
+const SvgAttributes kFitCasing = {
+    {"class", "fit-casing"}, {"stroke", "#fff"}, {"stroke-width", "3.5"}, {"stroke-opacity", "0.9"}};
+
 SvgAttributes FitStyle(const FittedLaw& law) {
   switch (law.part) {
     case CurvePart::kBeforePerihelion:
-      return {{"class", "fit-before"}, {"stroke", "#c0392b"}, {"stroke-width", "2"}};
+      return {{"class", "fit-before"}, {"stroke", std::string(kBeforeColour)}, {"stroke-width", "2"}};
     case CurvePart::kAfterPerihelion:
-      return {{"class", "fit-after"}, {"stroke", "#5b2c83"}, {"stroke-width", "2"}, {"stroke-dasharray", "9 3"}};
+      return {{"class", "fit-after"},
+              {"stroke", std::string(kAfterColour)},
+              {"stroke-width", "2"},
+              {"stroke-dasharray", "9 3"}};
     case CurvePart::kWhole:
       break;
   }
-  return {{"class", "fit"}, {"stroke", "#c0392b"}, {"stroke-width", "2"}};
+  return {{"class", "fit"}, {"stroke", std::string(kBeforeColour)}, {"stroke-width", "2"}};
 }
 
 void DrawPolyline(SvgWriter& svg, const Frame& frame, const Curve& curve, const SvgAttributes& style) {
@@ -73,13 +79,15 @@ void DrawText(SvgWriter& svg, double x, double y, std::string_view anchor, std::
       .End(XmlEscaped(text));
 }
 
-void DrawAxes(SvgWriter& svg, const Frame& f, const std::vector<Tick>& x_ticks, std::string_view x_title,
-              std::string_view y_title) {
-  const std::vector<Tick> magnitude_ticks =
-      NumberTicks(f.brightest, f.faintest, {0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 20.0}, kMostMagnitudeTicks);
+std::vector<Tick> MagnitudeTicks(const Frame& f) {
+  return NumberTicks(f.brightest, f.faintest, {0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 20.0}, kMostMagnitudeTicks);
+}
+
+void DrawAxes(SvgWriter& svg, const Frame& f, const std::vector<Tick>& x_ticks, const std::vector<Tick>& y_ticks,
+              std::string_view x_title, std::string_view y_title) {
   svg.Open("g", {{"stroke", "#ddd"}, {"stroke-width", "1"}});
   for (const Tick& t : x_ticks) DrawSegment(svg, f.X(t.at), f.top, f.X(t.at), f.bottom, {});
-  for (const Tick& t : magnitude_ticks) DrawSegment(svg, f.left, f.Y(t.at), f.right, f.Y(t.at), {});
+  for (const Tick& t : y_ticks) DrawSegment(svg, f.left, f.Y(t.at), f.right, f.Y(t.at), {});
   svg.Close();
   svg.Element("rect")
       .Number("x", f.left)
@@ -89,16 +97,21 @@ void DrawAxes(SvgWriter& svg, const Frame& f, const std::vector<Tick>& x_ticks, 
       .Attribute("fill", "none")
       .Attribute("stroke", "#000")
       .End();
-  for (const Tick& t : x_ticks) DrawText(svg, f.X(t.at), f.bottom + 18, "middle", t.label);
-  for (const Tick& t : magnitude_ticks) DrawText(svg, f.left - 8, f.Y(t.at) + 4, "end", t.label);
-  DrawText(svg, (f.left + f.right) / 2, f.bottom + 36, "middle", x_title);
-  const std::string middle = SvgNumber((f.top + f.bottom) / 2);
+  if (!x_title.empty())
+    for (const Tick& t : x_ticks) DrawText(svg, f.X(t.at), f.bottom + 18, "middle", t.label);
+  for (const Tick& t : y_ticks) DrawText(svg, f.left - 8, f.Y(t.at) + 4, "end", t.label);
+  if (!x_title.empty()) DrawText(svg, (f.left + f.right) / 2, f.bottom + 36, "middle", x_title);
+  DrawSideTitle(svg, "24", (f.top + f.bottom) / 2, y_title);
+}
+
+void DrawSideTitle(SvgWriter& svg, std::string_view x, double y, std::string_view title) {
+  const std::string middle = SvgNumber(y);
   svg.Element("text")
-      .Attribute("x", "24")
+      .Attribute("x", x)
       .Attribute("y", middle)
       .Attribute("text-anchor", "middle")
-      .Attribute("transform", "rotate(-90 24 " + middle + ")")
-      .End(XmlEscaped(y_title));
+      .Attribute("transform", "rotate(-90 " + std::string(x) + " " + middle + ")")
+      .End(XmlEscaped(title));
 }
 
 SvgMarkup ClipPath(std::string_view id, const Frame& f) {

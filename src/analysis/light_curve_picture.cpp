@@ -9,6 +9,7 @@
 #include "analysis/light_curve_legend.h"
 #include "analysis/light_curve_marks.h"
 #include "analysis/light_curve_panel.h"
+#include "analysis/light_curve_panel_marks.h"
 #include "analysis/light_curve_ticks.h"
 #include "astro/calendar.h"
 #include "astro/calendar_text.h"
@@ -66,7 +67,8 @@ Curve ReducedLine(double m0, double n, const Frame& f) {
 SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& analysis, const OrbitSetup& orbit,
                             TextSink message) {
   const std::vector<LightCurvePoint>& points = analysis.points;
-  const ObserverMarks marks = MarksByObserver(points);
+  const ObserverMarks marks = MarksByObserver(analysis.observers, points);
+  const EstimateSets sets = SetsOfEstimates(analysis, marks);
 
   // Above: magnitude against time.
   double from = points.front().mjd, to = points.back().mjd;
@@ -77,17 +79,16 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
   Frame time{80, 780, 66 + selection_line, 356 + selection_line, from, to, 0, 0};
   const TimeCurves time_curves = SampleTimeCurves(analysis, orbit, from, to, message);
   // What each point's marks take, worked out once for both panels.
-  std::vector<double> magnitudes, reduced, log_r;
-  std::vector<std::size_t> styles;
+  std::vector<double> times, magnitudes, reduced, log_r;
+  times.reserve(points.size());
   magnitudes.reserve(points.size());
   reduced.reserve(points.size());
   log_r.reserve(points.size());
-  styles.reserve(points.size());
   for (const LightCurvePoint& o : points) {
+    times.push_back(o.mjd);
     magnitudes.push_back(o.magnitude);
     reduced.push_back(o.reduced);
     log_r.push_back(std::log10(o.position.sun_distance));
-    styles.push_back(marks.StyleOf(o.observer));
   }
   std::vector<Curve> all_time_curves = time_curves.fitted;
   all_time_curves.push_back(time_curves.law);
@@ -111,7 +112,7 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
   SpanMagnitudes(reduced_frame, reduced, all_reduced_lines);
 
   const double legend_top = reduced_frame.bottom + 70;
-  const double height = legend_top + static_cast<double>(LegendRows(analysis, marks) - 1) * kLegendRow + 24;
+  const double height = legend_top + static_cast<double>(LegendRows(analysis, marks, sets) - 1) * kLegendRow + 24;
   const std::string width_text = "820", height_text = SvgNumber(height);
 
   const std::string name = Utf8Trimmed(comet.comet_name);
@@ -129,8 +130,8 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
                  {"viewBox", "0 0 " + width_text + " " + height_text},
                  {"font-family", "DejaVu Sans, Helvetica, Arial, sans-serif"},
                  {"font-size", "12"}});
-  // Each observation takes two marks of about 120 bytes.
-  svg.Reserve(points.size() * 256 + 16384);
+  // Each set takes at most two marks of about 120 bytes.
+  svg.Reserve(sets.sets.size() * 256 + 16384);
   svg.Add(SvgTitle(title));
   svg.Add(SvgElement("defs", {}, ClipPath("frame", time) + ClipPath("reduced-frame", reduced_frame)));
   svg.Element("rect").Attribute("width", width_text).Attribute("height", height_text).Attribute("fill", "#fff").End();
@@ -143,7 +144,7 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
   if (!analysis.selection.empty())
     DrawText(svg, 430, 62, "middle", "Selected: " + analysis.selection, {{"fill", "#555"}});
 
-  DrawAxes(svg, time, DateTicks(from, to), "Date (UT)", "Total magnitude");
+  DrawAxes(svg, time, DateTicks(from, to), MagnitudeTicks(time), "Date (UT)", "Total magnitude");
   if (analysis.perihelion > from && analysis.perihelion < to) {
     const double x = time.X(analysis.perihelion);
     const bool right_half = x > (time.left + time.right) / 2;
@@ -153,29 +154,19 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
     DrawText(svg, right_half ? x - 4 : x + 4, time.bottom - 8, right_half ? "end" : "start",
              "perihelion " + IsoDate(DateFromMjd(analysis.perihelion)), {{"fill", "#555"}});
   }
+  // The fitted laws above the marks, on white edges, where they stay in
+  // sight among thousands of them; the stored law's band beneath both.
   svg.Open("g", {{"clip-path", "url(#frame)"}});
   DrawPolyline(svg, time, time_curves.law, kLawStyle);
+  svg.Close();
+  svg.Open("g", {{"class", "observations"}, {"stroke-width", "1.2"}});
+  DrawPanelMarks(svg, time, sets, analysis, times, magnitudes, false);
+  svg.Close();
+  svg.Open("g", {{"clip-path", "url(#frame)"}});
+  for (const Curve& fitted : time_curves.fitted)
+    if (!fitted.empty()) DrawPolyline(svg, time, fitted, kFitCasing);
   for (std::size_t i = 0; i < analysis.laws.size(); ++i)
     if (!time_curves.fitted[i].empty()) DrawPolyline(svg, time, time_curves.fitted[i], FitStyle(analysis.laws[i]));
-  svg.Close();
-  // Each observation's tip once, for its marks in both panels: one text,
-  // the end of each tip in it.
-  std::string tips;
-  tips.reserve(points.size() * 64);
-  std::vector<std::size_t> tip_ends;
-  tip_ends.reserve(points.size());
-  for (const LightCurvePoint& o : points) {
-    AppendTip(tips, o);
-    tip_ends.push_back(tips.size());
-  }
-  const auto tip = [&](std::size_t i) {
-    const std::size_t start = i == 0 ? 0 : tip_ends[i - 1];
-    return std::string_view(tips).substr(start, tip_ends[i] - start);
-  };
-  const MarkHeads heads;
-  svg.Open("g", {{"class", "observations"}, {"stroke-width", "1.2"}});
-  for (std::size_t i = 0; i < points.size(); ++i)
-    heads.Draw(svg, styles[i], KindOf(points[i]), true, time.X(points[i].mjd), time.Y(magnitudes[i]), tip(i));
   svg.Close();
 
   std::vector<Tick> log_r_ticks =
@@ -183,22 +174,26 @@ SvgWriter LightCurvePicture(const CometRecord& comet, const LightCurveAnalysis& 
   DrawText(svg, 430, reduced_frame.top - 10, "middle",
            "Reduced magnitude against log r, where a law m - 5 log \u0394 = M0 + 2.5 N log r is a straight line",
            {{"fill", "#555"}});
-  DrawAxes(svg, reduced_frame, log_r_ticks, "log r  (r: distance from the Sun in AU)", "m - 5 log \u0394");
-  svg.Open("g", {{"clip-path", "url(#reduced-frame)"}});
+  DrawAxes(svg, reduced_frame, log_r_ticks, MagnitudeTicks(reduced_frame), "log r  (r: distance from the Sun in AU)",
+           "m - 5 log \u0394");
   const auto straight = [&](const Curve& line, const SvgAttributes& style) {
     DrawSegment(svg, reduced_frame.X(line[0].x), reduced_frame.Y(line[0].m), reduced_frame.X(line[1].x),
                 reduced_frame.Y(line[1].m), style);
   };
+  svg.Open("g", {{"clip-path", "url(#reduced-frame)"}});
   straight(reduced_law, kLawStyle);
+  svg.Close();
+  // Split, the marks of either side of perihelion in the colour of its law.
+  svg.Open("g", {{"class", "reduced-observations"}, {"stroke-width", "1.2"}});
+  DrawPanelMarks(svg, reduced_frame, sets, analysis, log_r, reduced, analysis.laws.size() > 1);
+  svg.Close();
+  svg.Open("g", {{"clip-path", "url(#reduced-frame)"}});
+  for (const Curve& line : reduced_lines)
+    if (!line.empty()) straight(line, kFitCasing);
   for (std::size_t i = 0; i < analysis.laws.size(); ++i)
     if (!reduced_lines[i].empty()) straight(reduced_lines[i], FitStyle(analysis.laws[i]));
   svg.Close();
-  svg.Open("g", {{"class", "reduced-observations"}, {"stroke-width", "1.2"}});
-  for (std::size_t i = 0; i < points.size(); ++i)
-    heads.Draw(svg, styles[i], KindOf(points[i]), false, reduced_frame.X(log_r[i]), reduced_frame.Y(reduced[i]),
-               tip(i));
-  svg.Close();
 
-  DrawLegend(svg, legend_top, comet, analysis, marks);
+  DrawLegend(svg, legend_top, comet, analysis, marks, sets);
   return svg;
 }

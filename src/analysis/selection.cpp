@@ -30,10 +30,10 @@ struct Filter {
     if (selection.to) to_mjd = MjdFromDate(selection.to->day, selection.to->month, selection.to->year, 0) + 1;
     for (const std::string& code : selection.observers) observers.insert(UpperCase(code));
   }
-  bool Takes(const LightCurvePoint& point, bool no_uncertain) const {
-    if (point.mjd < from_mjd || point.mjd >= to_mjd || (no_uncertain && point.uncertain)) return false;
-    if (!methods.empty() && (point.method == ' ' || methods.find(point.method) == std::string::npos)) return false;
-    return observers.empty() || observers.contains(UpperCase(point.observer));
+  bool Takes(double mjd, const std::string& observer, char method, bool uncertain, bool no_uncertain) const {
+    if (!(mjd >= from_mjd && mjd < to_mjd) || (no_uncertain && uncertain)) return false;
+    if (!methods.empty() && (method == ' ' || methods.find(method) == std::string::npos)) return false;
+    return observers.empty() || observers.contains(UpperCase(observer));
   }
 };
 
@@ -72,7 +72,9 @@ bool KeptBefore(const LightCurvePoint& a, const LightCurvePoint& b) {
 std::vector<LightCurvePoint> SelectedPoints(std::vector<LightCurvePoint> points, const LightCurveSelection& selection,
                                             double longitude_west) {
   const Filter filter(selection);
-  std::erase_if(points, [&](const LightCurvePoint& point) { return !filter.Takes(point, selection.no_uncertain); });
+  std::erase_if(points, [&](const LightCurvePoint& point) {
+    return !filter.Takes(point.mjd, point.observer, point.method, point.uncertain, selection.no_uncertain);
+  });
   if (!selection.one_per_night) return points;
   // The estimate kept so far of each observer's night, by its place in `points`.
   std::map<std::pair<std::string, std::int32_t>, std::size_t> kept;
@@ -88,6 +90,17 @@ std::vector<LightCurvePoint> SelectedPoints(std::vector<LightCurvePoint> points,
   for (std::size_t i = 0; i < points.size(); ++i)
     if (keep[i]) one_per_night.push_back(std::move(points[i]));
   return one_per_night;
+}
+
+LeftOutCounts SelectedLeftOut(const std::vector<LeftOutObservation>& left_out, const LightCurveSelection& selection) {
+  const Filter filter(selection);
+  LeftOutCounts counts;
+  const bool window = selection.from || selection.to;
+  for (const LeftOutObservation& o : left_out)
+    if ((o.mjd || !window) &&
+        filter.Takes(o.mjd.value_or(0), o.observer, o.method, o.uncertain, selection.no_uncertain))
+      ++(o.why == LeftOutObservation::Why::kNoDate ? counts.without_date : counts.without_magnitude);
+  return counts;
 }
 
 std::string SelectionWords(const LightCurveSelection& selection) {

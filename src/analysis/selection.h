@@ -43,6 +43,14 @@ bool KeptBefore(const LightCurvePoint& a, const LightCurvePoint& b);
 std::vector<LightCurvePoint> SelectedPoints(std::vector<LightCurvePoint> points, const LightCurveSelection& selection,
                                             double longitude_west);
 
+// Of the comet's observations that cannot be points, how many a selection
+// takes: those that pass its window (one without a date and time passes
+// none), its observers, its methods and its uncertainty.
+struct LeftOutCounts {
+  std::size_t without_date = 0, without_magnitude = 0;
+};
+LeftOutCounts SelectedLeftOut(const std::vector<LeftOutObservation>& left_out, const LightCurveSelection& selection);
+
 // The selection in words, in UTF-8: "2024-08-01 to 2024-10-31, observers
 // DEM01 and XYZ02, methods S and M, uncertain estimates left out, one
 // estimate per observer and night"; empty when it takes everything.

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the star and the deep-sky catalogues of the finder charts share:
 // where Debian's stellarium-data package puts them, the part of the sky a
-// chart asks for, and the error that names a file that is missing, of
-// another format or damaged.
+// chart asks for, the error that names a file that is missing, of another
+// format or damaged, and the reading of a small file whole.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,3 +29,7 @@ struct CatalogueError : std::runtime_error {
   CatalogueError(const std::string& message, bool not_there) : std::runtime_error(message), missing(not_there) {}
   bool missing;
 };
+
+// The whole of a small file (a name file, the deep-sky extract) in one
+// transfer; nothing when it is not there or cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path);

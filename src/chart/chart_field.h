@@ -18,6 +18,9 @@ struct TrackPoint {
   double dec;
   double magnitude;
   std::string when;  // the instant as the picture says it, "2024-10-12 18:11 UT"
+  // The direction of the Sun from the Earth then (2000.0), from which the
+  // tail points away; none (0, 0, 0) where it is not known.
+  Vector3 sun = {0, 0, 0};
 };
 
 // The sky a chart shows: a square on the tangent plane at its centre,
@@ -56,7 +59,7 @@ SkyCap CapOfField(const ChartField& field);
 // Where the field's square stands on the picture, in pixels; the picture
 // is laid out around it.
 inline constexpr double kChartFrameLeft = 64;
-inline constexpr double kChartFrameTop = 76;
+inline constexpr double kChartFrameTop = 80;
 inline constexpr double kChartFrameSize = 720;
 
 // The picture's frame: the field's square in pixels, and the point of the

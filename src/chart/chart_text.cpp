@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart/chart_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -13,30 +14,50 @@ namespace {
 
 const std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const std::array<std::string_view, 10> kSuperscripts = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
+                                                        "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
 
 std::string TextOf(double x, int decimals) { return FormatReal(x, 0, decimals); }
 
-std::string Padded(std::int64_t n) {
-  std::string text = n < 10 ? "0" : "";
+void AppendPadded(std::string& text, std::int64_t n) {
+  if (n < 10) text += '0';
   text += std::to_string(n);
+}
+
+std::string Padded(std::int64_t n) {
+  std::string text;
+  AppendPadded(text, n);
   return text;
 }
 
-// "8h 40m 50.3s", rounded to a tenth of a second of time.
-std::string RaText(double ra) {
+// "RA 8h 40m 50.3s, Dec +20° 32′ 33″ (2000.0)", rounded to a tenth of a
+// second of time and to the arcsecond; a picture holds thousands of them.
+void AppendPlace(std::string& text, double ra, double dec) {
   const std::int64_t tenths = std::llround(ra / 15 * 36000) % 864000;
-  return std::to_string(tenths / 36000) + "h " + Padded(tenths / 600 % 60) + "m " + Padded(tenths / 10 % 60) + "." +
-         std::to_string(tenths % 10) + "s";
-}
-
-// "+20° 32′ 33″", rounded to the arcsecond.
-std::string DecText(double dec) {
+  text += "RA ";
+  text += std::to_string(tenths / 36000);
+  text += "h ";
+  AppendPadded(text, tenths / 600 % 60);
+  text += "m ";
+  AppendPadded(text, tenths / 10 % 60);
+  text += '.';
+  text += static_cast<char>('0' + tenths % 10);
+  text += "s, Dec ";
   const std::int64_t seconds = std::llround(std::abs(dec) * 3600);
-  return std::string(dec < 0 && seconds > 0 ? "\u2212" : "+") + Padded(seconds / 3600) + "\u00b0 " +
-         Padded(seconds / 60 % 60) + "\u2032 " + Padded(seconds % 60) + "\u2033";
+  text += dec < 0 && seconds > 0 ? "\u2212" : "+";
+  AppendPadded(text, seconds / 3600);
+  text += "\u00b0 ";
+  AppendPadded(text, seconds / 60 % 60);
+  text += "\u2032 ";
+  AppendPadded(text, seconds % 60);
+  text += "\u2033 (2000.0)";
 }
 
-std::string PlaceText(double ra, double dec) { return "RA " + RaText(ra) + ", Dec " + DecText(dec) + " (2000.0)"; }
+std::string PlaceText(double ra, double dec) {
+  std::string text;
+  AppendPlace(text, ra, dec);
+  return text;
+}
 
 std::string SizeText(const DeepSkyEntry& object) {
   const auto minutes = [](double degrees) { return TextOf(degrees * 60, degrees * 60 < 10 ? 1 : 0) + "\u2032"; };
@@ -47,9 +68,41 @@ std::string SizeText(const DeepSkyEntry& object) {
 
 }  // namespace
 
-std::string StarTitle(const CatalogueStar& star) {
-  return (star.hip != 0 ? "HIP " + std::to_string(star.hip) : std::string("Star without HIP number")) + ", mag " +
-         TextOf(star.magnitude, 2) + ", " + PlaceText(star.ra, star.dec);
+std::string StarTitle(const CatalogueStar& star, const StarName* name) {
+  std::string title;
+  if (name != nullptr) {
+    if (!name->proper.empty()) (title += name->proper) += ", ";
+    for (const std::string& designation : name->designations) (title += designation) += ", ";
+  }
+  if (star.hip != 0)
+    (title += "HIP ") += std::to_string(star.hip);
+  else
+    title += "Star without HIP number";
+  title += ", mag ";
+  AppendReal(title, star.magnitude, 0, 2);
+  title += ", ";
+  AppendPlace(title, star.ra, star.dec);
+  return title;
+}
+
+std::vector<std::string> StarLabels(const StarName& name, double magnitude) {
+  std::vector<std::string> labels;
+  if (!name.proper.empty() && magnitude < kNamedStarMagnitude) labels.push_back(name.proper);
+  if (name.designations.empty()) return labels;
+  const auto letter = std::find_if(name.designations.begin(), name.designations.end(),
+                                   [](const std::string& d) { return !(d[0] >= '0' && d[0] <= '9'); });
+  const std::string& designation = letter != name.designations.end() ? *letter : name.designations.front();
+  const std::string_view first = std::string_view(designation).substr(0, designation.find(' '));
+  if (letter == name.designations.end()) {
+    labels.emplace_back(first);
+    return labels;
+  }
+  // The number of a letter shared by neighbours stands raised: "γ¹".
+  std::string label;
+  for (const char c : first)
+    label += c >= '0' && c <= '9' ? std::string(kSuperscripts[static_cast<std::size_t>(c - '0')]) : std::string(1, c);
+  labels.push_back(label);
+  return labels;
 }
 
 std::string ObjectTitle(const DeepSkyEntry& object) {
@@ -59,14 +112,16 @@ std::string ObjectTitle(const DeepSkyEntry& object) {
   return title + SizeText(object) + ", " + PlaceText(object.ra, object.dec);
 }
 
-std::string CometTitle(const TrackPoint& p) {
-  return p.when + ": " + PlaceText(p.ra, p.dec) + ", mag " + TextOf(p.magnitude, 1);
+std::string CometTitle(const TrackPoint& p, std::optional<double> tail_angle) {
+  return p.when + ": " + PlaceText(p.ra, p.dec) + ", mag " + TextOf(p.magnitude, 1) +
+         (tail_angle ? ", tail towards position angle " + TextOf(*tail_angle, 0) + "\u00b0" : "");
 }
 
-std::string DateLabel(double mjd, bool with_year) {
+std::string DateLabel(double mjd, bool with_year, double magnitude) {
   const CalendarDate date = DateFromMjd(mjd);
   return (with_year ? std::to_string(date.year) + " " : "") +
-         std::string(kMonths[static_cast<std::size_t>(date.month - 1)]) + " " + std::to_string(date.day);
+         std::string(kMonths[static_cast<std::size_t>(date.month - 1)]) + " " + std::to_string(date.day) + " \u00b7 " +
+         TextOf(magnitude, 1) + "m";
 }
 
 std::string DecLabel(double dec, double step) {

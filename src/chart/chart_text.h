@@ -4,21 +4,35 @@
 // labels of the grid, the dates and the field's width.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "chart/chart_field.h"
 #include "chart/deep_sky_catalogue.h"
 #include "chart/star_catalogue.h"
+#include "chart/star_names.h"
 
-// "HIP 42556, mag 6.12, RA 8h 40m 50.3s, Dec +20° 32′ 33″ (2000.0)".
-std::string StarTitle(const CatalogueStar& star);
+// Stars brighter than this are labelled with their proper name, where they
+// have one; the others with their letter or number.
+inline constexpr double kNamedStarMagnitude = 4;
+
+// "Alpheratz, α And, 21 And, HIP 677, mag 2.07, RA 0h 08m 23.3s, Dec +29°
+// 05′ 26″ (2000.0)"; `name` is null for a star without names.
+std::string StarTitle(const CatalogueStar& star, const StarName* name);
+// What the chart may write beside a star, the first that fits: the proper
+// name of a bright one ("Alpheratz"), then its Bayer letter ("α", "γ¹") or
+// else its Flamsteed number ("21").
+std::vector<std::string> StarLabels(const StarName& name, double magnitude);
 // The names, the magnitude and the size where the catalogue has them, and the place.
 std::string ObjectTitle(const DeepSkyEntry& object);
-// The instant, the place and the magnitude of a position.
-std::string CometTitle(const TrackPoint& p);
+// The instant, the place, the magnitude and, where it is known, the
+// position angle of the tail.
+std::string CometTitle(const TrackPoint& p, std::optional<double> tail_angle);
 
-// "Dec 15", with the year in front when the track runs into another year.
-std::string DateLabel(double mjd, bool with_year);
+// "Dec 15 · 11.2m", with the year in front when the track runs into
+// another year.
+std::string DateLabel(double mjd, bool with_year, double magnitude);
 
 // A line of declination of the grid: "+20°", with the minutes when the
 // lines are less than a degree apart.

@@ -9,8 +9,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "chart/tangent_plane.h"
+#include "astro/constants.h"
 #include "platform/dos.h"
+#include "platform/plain_text.h"
 #include "platform/record_file.h"
 
 namespace {
@@ -19,8 +20,6 @@ namespace {
 // means the file is not what it claims to be.
 constexpr std::uint32_t kLongestString = 4096;
 constexpr std::uint32_t kNoString = 0xFFFFFFFF;
-// The catalogue's mark for a magnitude it does not have is 99.
-constexpr double kNoMagnitude = 90;
 
 // The inflated bytes of a gzip file, taken a few at a time: the file is
 // read and inflated piece by piece, so the 22 MB of the catalogue are never
@@ -126,7 +125,7 @@ class CatalogueReader {
     const std::uint32_t length = Word();
     if (length == kNoString) return 0;
     if (length > kLongestString || length % 2 != 0)
-      throw in_.Damaged("a string of " + std::to_string(length) + " bytes cannot be UTF-16 text of the catalogue");
+      throw in_.Damaged("a string of " + Plural(length, "byte", "bytes") + " cannot be UTF-16 text of the catalogue");
     return length;
   }
   void SkipString() { in_.Skip(StringLength()); }
@@ -183,11 +182,9 @@ constexpr std::array<std::string_view, 14> kNumberedCatalogues = {
 constexpr std::array<std::string_view, 7> kNamedCatalogues = {"PK ", "PN G", "SNR G", "ACO ", "HCG ", "ESO ", "vdBH "};
 constexpr std::array<std::string_view, 5> kLastNumberedCatalogues = {"DWB ", "Tr ", "St ", "Ru ", "vdB-Ha "};
 
-bool Within(double x, double low, double high) { return std::isfinite(x) && x >= low && x <= high; }
-
 }  // namespace
 
-std::vector<DeepSkyEntry> ReadDeepSkyFile(const std::string& path, const SkyCap& cap) {
+DeepSkyCatalogue ReadDeepSkyFile(const std::string& path) {
   GzipStream stream(path);
   CatalogueReader in(stream);
   const std::string version = in.String();
@@ -198,27 +195,24 @@ std::vector<DeepSkyEntry> ReadDeepSkyFile(const std::string& path, const SkyCap&
                          false);
   in.SkipString();  // the edition
 
-  const double least_cosine = std::cos(cap.radius * kRadiansPerDegree);
-  std::vector<DeepSkyEntry> entries;
-  for (std::size_t object = 0; !stream.AtEnd(); ++object) {
+  DeepSkyCatalogue catalogue;
+  while (!stream.AtEnd()) {
     in.Word();  // the catalogue's own number
     const double ra = in.Real(), dec = in.Real();
     const double b = in.Real(), v = in.Real();
     in.Word();  // the type
     in.SkipString();
     const double major = in.Real(), minor = in.Real();
-    const std::uint32_t orientation = in.Word();
+    // Written unsigned, but a few objects have a small negative angle.
+    const auto orientation = static_cast<std::int32_t>(in.Word());
     in.SkipReals(6);  // redshift, parallax, distance and their errors
     std::array<std::uint32_t, kNumberedCatalogues.size()> numbers;
     for (std::uint32_t& n : numbers) n = in.Word();
-    if (!Within(ra, 0, 2 * kPi) || !Within(dec, -kPi / 2, kPi / 2) || !Within(major, 0, 360) ||
-        !Within(minor, 0, 360) || std::isnan(b) || std::isnan(v))
-      throw stream.Damaged("object " + std::to_string(object) + " has no possible position or size");
-
     const double ra_degrees = ra * kDegreesPerRadian, dec_degrees = dec * kDegreesPerRadian;
-    const bool wanted = (numbers[0] != 0 || numbers[1] != 0 || numbers[2] != 0) &&
-                        Dot(SkyDirection(ra_degrees, dec_degrees), cap.centre) >= least_cosine;
-    if (!wanted) {
+    const bool possible = PossibleDeepSkyPlace(ra_degrees, dec_degrees) && PossibleDeepSkyAxis(major) &&
+                          PossibleDeepSkyAxis(minor) && PossibleDeepSkyMagnitude(b) && PossibleDeepSkyMagnitude(v);
+    if (!possible) ++catalogue.skipped;
+    if (!possible || (numbers[0] == 0 && numbers[1] == 0 && numbers[2] == 0)) {
       in.SkipString();  // Ced
       in.Word();
       in.Word();
@@ -226,10 +220,11 @@ std::vector<DeepSkyEntry> ReadDeepSkyFile(const std::string& path, const SkyCap&
       for (std::size_t k = 0; k < kLastNumberedCatalogues.size(); ++k) in.Word();
       continue;
     }
-    DeepSkyEntry entry{ra_degrees, dec_degrees, std::nullopt, major, minor, static_cast<double>(orientation), {}};
-    if (v < kNoMagnitude)
+    DeepSkyEntry entry{
+        ra_degrees, dec_degrees, std::nullopt, major, minor, static_cast<double>((orientation % 360 + 360) % 360), {}};
+    if (v != kNoMagnitude)
       entry.magnitude = v;
-    else if (b < kNoMagnitude)
+    else if (b != kNoMagnitude)
       entry.magnitude = b;
     const auto add = [&](std::string_view prefix, std::uint32_t n) {
       if (n != 0) entry.names.push_back(std::string(prefix) + std::to_string(n));
@@ -246,9 +241,9 @@ std::vector<DeepSkyEntry> ReadDeepSkyFile(const std::string& path, const SkyCap&
     add("VV ", in.Word());
     for (const std::string_view prefix : kNamedCatalogues) add_named(prefix, in.String());
     for (const std::string_view prefix : kLastNumberedCatalogues) add(prefix, in.Word());
-    entries.push_back(std::move(entry));
+    catalogue.entries.push_back(std::move(entry));
   }
-  return entries;
+  return catalogue;
 }
 
 std::string DeepSkyFilePath(std::string_view folder) { return std::string(folder) + "/nebulae/default/catalog.dat"; }

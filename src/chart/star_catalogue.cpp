@@ -7,6 +7,7 @@
 #include "astro/constants.h"
 #include "platform/bytes.h"
 #include "platform/dos.h"
+#include "platform/plain_text.h"
 #include "platform/record_file.h"
 
 namespace {
@@ -96,6 +97,10 @@ constexpr double kProperMotionUnit = 0.0001 / 3600 * kRadiansPerDegree;
 // The fastest star of the sky, Barnard's, moves 10.4" a year: no star
 // strays further than this from its zone in a year.
 constexpr double kFastestProperMotion = 10.4 / 3600;
+// How far beyond the corners of its zone a star of the files may stand
+// (degrees): the files' stars lie within the circle through the corners, a
+// few of them a rounding outside the triangle itself.
+constexpr double kZoneTolerance = 0.01;
 
 StarFileHeader DecodeHeader(const std::uint8_t* p) {
   return {GetLongword(p),      GetLongword(p + 4), GetLongword(p + 8), GetLongword(p + 12),
@@ -127,16 +132,11 @@ void CheckHeader(const std::string& path, int level, const StarFileHeader& h) {
                          false);
 }
 
-// A signed field of `count` bits from bit `first` of a record read as one
-// little-endian bit string.
-std::int32_t SignedBits(const std::uint8_t* record, int first, int count) {
-  std::uint32_t value = 0;
-  for (int bit = 0; bit < count; ++bit) {
-    const int at = first + bit;
-    value |= static_cast<std::uint32_t>((record[at / 8] >> (at % 8)) & 1) << bit;
-  }
-  if (value >> (count - 1)) value -= std::uint32_t{1} << count;  // the sign bit set: two's complement
-  return static_cast<std::int32_t>(value);
+// The signed number in the low `count` bits of `bits`.
+std::int32_t Signed(std::uint64_t bits, int count) {
+  const std::uint64_t value = bits & ((std::uint64_t{1} << count) - 1);
+  const std::uint64_t sign = std::uint64_t{1} << (count - 1);
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(value ^ sign) - static_cast<std::int64_t>(sign));
 }
 
 struct StarRecord {
@@ -155,11 +155,15 @@ StarRecord DecodeRecord(std::uint32_t record_type, const std::uint8_t* r) {
     record.dx0 = GetLongint(r + 16);
     record.dx1 = GetLongint(r + 20);
   } else {
-    record.x0 = SignedBits(r, 0, 20);
-    record.x1 = SignedBits(r, 20, 20);
-    record.dx0 = SignedBits(r, 40, 14);
-    record.dx1 = SignedBits(r, 54, 14);
-    record.magnitude_step = (r[9] >> 3) & 0x1F;  // bits 75 to 79
+    // One little-endian string of 80 bits: the first 64, then the last 16.
+    std::uint64_t low = 0;
+    for (int k = 7; k >= 0; --k) low = low << 8 | r[k];
+    const std::uint64_t high = static_cast<std::uint64_t>(r[8]) | static_cast<std::uint64_t>(r[9]) << 8;
+    record.x0 = Signed(low, 20);
+    record.x1 = Signed(low >> 20, 20);
+    record.dx0 = Signed(low >> 40, 14);
+    record.dx1 = Signed(low >> 54 | high << 10, 14);
+    record.magnitude_step = static_cast<int>(high >> 11) & 0x1F;  // bits 75 to 79
   }
   return record;
 }
@@ -171,8 +175,7 @@ const ZoneGrid& ZonesOfLevel(int level) {
   return grids[static_cast<std::size_t>(level)];
 }
 
-std::vector<CatalogueStar> ReadStarFile(const std::string& path, int level, const SkyCap& cap, double limit,
-                                        double years) {
+StarsRead ReadStarFile(const std::string& path, int level, const SkyCap& cap, double limit, double years) {
   RecordFile file(1);
   if (!file.Open(path)) {
     const bool there = FileNameExists(path);
@@ -181,7 +184,8 @@ std::vector<CatalogueStar> ReadStarFile(const std::string& path, int level, cons
   const std::int64_t size = file.Size();
   std::array<std::uint8_t, kHeaderBytes> header_bytes;
   if (size < static_cast<std::int64_t>(kHeaderBytes))
-    throw CatalogueError(path + " is no Stellarium star catalogue: it holds only " + std::to_string(size) + " bytes",
+    throw CatalogueError(path + " is no Stellarium star catalogue: it holds only " +
+                             Plural(static_cast<std::size_t>(size), "byte", "bytes"),
                          false);
   file.ReadBlock(header_bytes.data(), kHeaderBytes);
   const StarFileHeader h = DecodeHeader(header_bytes.data());
@@ -204,33 +208,42 @@ std::vector<CatalogueStar> ReadStarFile(const std::string& path, int level, cons
                              " bytes where its header and zone counts make " + std::to_string(expected),
                          false);
 
-  std::vector<CatalogueStar> stars;
-  if (h.magnitude_minimum / 1000.0 > limit) return stars;
+  StarsRead read;
+  if (h.magnitude_minimum / 1000.0 > limit) return read;
   const double scale = grid.size / PositionUnits(h.record_type);
   const double motion = years * kProperMotionUnit / scale;
   const double margin = std::abs(years) * kFastestProperMotion;
+  const double least_cosine = std::cos(Radians(cap.radius));
   std::vector<std::uint8_t> records;
   for (std::size_t z = 0; z < zones.size(); ++z) {
     const StarZone& zone = zones[z];
     const std::int64_t n = first_record[z + 1] - first_record[z];
     if (n == 0 || AngleBetween(zone.plane.centre, cap.centre) > cap.radius + zone.radius + margin) continue;
+    // The farthest a star of the zone stands from its centre on its plane.
+    const double reach = std::tan(Radians(zone.radius + kZoneTolerance)) / scale;
     records.resize(static_cast<std::size_t>(n) * record_bytes);
     file.Seek(static_cast<std::int32_t>(static_cast<std::int64_t>(kHeaderBytes) + count_bytes +
                                         first_record[z] * static_cast<std::int64_t>(record_bytes)));
     file.ReadBlock(records.data(), static_cast<std::int32_t>(records.size()));
     for (std::int64_t i = 0; i < n; ++i) {
-      const StarRecord r = DecodeRecord(h.record_type, &records[static_cast<std::size_t>(i) * record_bytes]);
+      const std::uint8_t* bytes = &records[static_cast<std::size_t>(i) * record_bytes];
+      const StarRecord r = DecodeRecord(h.record_type, bytes);
+      if (std::all_of(bytes, bytes + record_bytes, [](std::uint8_t b) { return b == 0; }) ||
+          r.magnitude_step > h.magnitude_steps || r.x0 * r.x0 + r.x1 * r.x1 > reach * reach) {
+        ++read.skipped;
+        continue;
+      }
       const double magnitude =
           (h.magnitude_minimum + static_cast<double>(r.magnitude_step) * h.magnitude_range / h.magnitude_steps) / 1000;
       if (magnitude > limit) continue;
       const Vector3 direction =
           FromTangentPlane(zone.plane, {(r.x0 + r.dx0 * motion) * scale, (r.x1 + r.dx1 * motion) * scale});
-      if (AngleBetween(direction, cap.centre) > cap.radius) continue;
+      if (Dot(direction, cap.centre) < least_cosine) continue;
       const RaDec place = RaDecOf(direction);
-      stars.push_back({r.hip, place.ra, place.dec, magnitude});
+      read.stars.push_back({r.hip, place.ra, place.dec, magnitude});
     }
   }
-  return stars;
+  return read;
 }
 
 std::string StarFilePath(std::string_view folder, int level) {
@@ -241,11 +254,12 @@ std::string StarFilePath(std::string_view folder, int level) {
   return directory + (others.empty() ? std::string(known.name) : others.front());
 }
 
-std::vector<CatalogueStar> ReadStars(std::string_view folder, const SkyCap& cap, double limit, double years) {
-  std::vector<CatalogueStar> stars;
+StarsRead ReadStars(std::string_view folder, const SkyCap& cap, double limit, double years) {
+  StarsRead read;
   for (int level = 0; level < kStarLevels; ++level) {
-    const std::vector<CatalogueStar> found = ReadStarFile(StarFilePath(folder, level), level, cap, limit, years);
-    stars.insert(stars.end(), found.begin(), found.end());
+    const StarsRead found = ReadStarFile(StarFilePath(folder, level), level, cap, limit, years);
+    read.stars.insert(read.stars.end(), found.stars.begin(), found.stars.end());
+    read.skipped += found.skipped;
   }
-  return stars;
+  return read;
 }

@@ -59,19 +59,26 @@ struct CatalogueStar {
   double magnitude;  // V
 };
 
+// The stars read, and the records left out: those of all zero bytes, as a
+// file zeroed by a fault holds them, and those whose magnitude step lies
+// beyond the header's steps or whose place lies outside their zone.
+struct StarsRead {
+  std::vector<CatalogueStar> stars;
+  std::size_t skipped = 0;
+};
+
 // The stars of one file (`path`, of level `level`) within `cap`, as bright
 // as `limit` or brighter, moved by their proper motions to `years` Julian
 // years after J2000.0. Reads the header, the zone counts and then only the
 // zones that can hold a star of the cap. Throws CatalogueError for a file
 // that is missing, of another format or version, or damaged.
-std::vector<CatalogueStar> ReadStarFile(const std::string& path, int level, const SkyCap& cap, double limit,
-                                        double years);
+StarsRead ReadStarFile(const std::string& path, int level, const SkyCap& cap, double limit, double years);
 
 // The stars of every level of the catalogue in `folder` (stellarium-data's
 // folder, which holds stars/default/), level after level; a level whose
 // stars are all fainter than `limit` is read no further than its zone
 // counts.
-std::vector<CatalogueStar> ReadStars(std::string_view folder, const SkyCap& cap, double limit, double years);
+StarsRead ReadStars(std::string_view folder, const SkyCap& cap, double limit, double years);
 
 // The file of `level` in `folder`: the name stellarium-data 0.22 gives it,
 // or another stars_L_*.cat there, whose header then says why it is refused.

@@ -7,13 +7,19 @@
 
 #include "astro/calendar.h"
 #include "astro/calendar_text.h"
+#include "astro/frames.h"
+#include "chart/deep_sky_extract.h"
 #include "chart/finder_chart.h"
 #include "commands/comet_operand.h"
 #include "commands/command_line.h"
 #include "commands/data_files.h"
 #include "commands/option_values.h"
 #include "commands/planning.h"
+#include "ephemeris/position.h"
+#include "ephemeris/twilight.h"
+#include "platform/cp437.h"
 #include "platform/pascal_text.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -24,12 +30,13 @@ constexpr std::string_view kHelpStart =
     "\n"
     "Draws a finder chart of one comet of the ORBIVEX elements file into the SVG\n"
     "picture FILE: the comet's positions, computed as \" Calculate Ephemerides \"\n"
-    "computes them, as a track of marks with their dates, over the stars down to\n"
-    "magnitude 10.5 and the Messier, NGC and IC objects of the field. The chart is\n"
-    "a gnomonic projection centred on the track, north up and east to the left,\n"
-    "with an R.A./Dec. grid for 2000.0, a magnitude legend and a scale bar, black\n"
-    "on white so that it prints. Every star, object and position of the comet\n"
-    "tells what it is when the pointer rests on it in a web browser.\n"
+    "computes them, as a track of marks with their dates and magnitudes and an\n"
+    "arrow for the tail, over the stars, their names, the constellation figures\n"
+    "and the Messier, NGC and IC objects of the field. The chart is a gnomonic\n"
+    "projection centred on the track, north up and east to the left, with an\n"
+    "R.A./Dec. grid for 2000.0, a magnitude legend and a scale bar, black on white\n"
+    "so that it prints. Every star, object and position of the comet tells what\n"
+    "it is when the pointer rests on it in a web browser.\n"
     "\n";
 
 constexpr std::string_view kHelpOptions =
@@ -41,11 +48,19 @@ constexpr std::string_view kHelpOptions =
     "                            allowed (default 1)\n"
     "      --time WHEN           the time of the positions: HH:MM for a time in UT,\n"
     "                            E or M for the evening or morning limit of\n"
-    "                            astronomical twilight at the site, U for 0 h UT\n"
-    "                            (default E)\n"
+    "                            twilight at the site, U for 0 h UT (default E)\n"
+    "      --twilight WHICH      the twilight of E and M: astronomical, nautical or\n"
+    "                            civil (the Sun 18, 12 or 6 deg below the horizon)\n"
+    "                            or DEG, the Sun DEG below it, 0 to 90 (default\n"
+    "                            astronomical)\n"
     "      --field DEGREES       the width of the chart, 0.5 to 60 (default: the\n"
     "                            track's extent with a margin, at least 5)\n"
-    "      --limit MAG           the faintest stars drawn, 0 to 10.5 (default 10.5)\n";
+    "      --limit MAG           the faintest stars drawn, 0 to 10.5 (default: the\n"
+    "                            faintest tenth at which the chart holds at most\n"
+    "                            1,500 stars, at most 10.5); deep-sky objects are\n"
+    "                            drawn to 3 magnitudes fainter\n"
+    "      --no-names            no names of stars\n"
+    "      --no-figures          no constellation figures\n";
 
 constexpr std::string_view kHelpEnd =
     "  -h, --help                show this help and exit\n"
@@ -56,16 +71,16 @@ constexpr std::string_view kHelpAfterSite =
     "\n"
     "\n"
     "In modes E and M the positions keep the time of day of the first date's\n"
-    "limit, as in ORBIVEX.\n"
-    "\n";
-
-constexpr std::string_view kHelpCatalogues =
+    "limit, as in ORBIVEX, and the chart's line of the positions names the\n"
+    "twilight.\n"
     "\n"
-    "The stars (Hipparcos and Tycho-2) and the deep-sky objects come from the\n"
-    "catalogues of the Debian package stellarium-data in /usr/share/stellarium;\n"
-    "the stars are moved by their proper motions to the middle of the track.\n"
-    "Nothing is written but FILE, made beside it and put in its place once\n"
-    "complete.\n"
+    "The stars (Hipparcos and Tycho-2), the deep-sky objects, the star names and\n"
+    "the figures come from the Debian package stellarium-data in\n"
+    "/usr/share/stellarium; the stars are moved by their proper motions to the\n"
+    "middle of the track. FILE is made beside its name and put in its place once\n"
+    "complete. The first chart keeps an extract of the deep-sky catalogue in\n"
+    "$XDG_CACHE_HOME/orbivex (~/.cache/orbivex), made again when the catalogue\n"
+    "changes; nothing else is written.\n"
     "\n"
     "Examples:\n"
     "  orbivex-chart --svg a3.svg tsuchinshan\n"
@@ -74,15 +89,19 @@ constexpr std::string_view kHelpCatalogues =
     "\n"
     "Exit status: 0 when the chart was drawn, 1 when the elements file or the\n"
     "catalogues could not be read, there is no such comet, the track does not fit\n"
-    "on a chart or FILE could not be written, 2 for a wrong command line.\n";
+    "on a chart or FILE could not be written, 2 for a wrong command line or a\n"
+    "COMET that names more than one comet.\n";
 
-constexpr std::array<CommandOption, 13> kOptions = {{kSvgOption,
+constexpr std::array<CommandOption, 16> kOptions = {{kSvgOption,
                                                      kFromOption,
                                                      kCountOption,
                                                      kStepOption,
                                                      kTimeOption,
+                                                     kTwilightOption,
                                                      {"--field", true},
                                                      {"--limit", true},
+                                                     {"--no-names", false},
+                                                     {"--no-figures", false},
                                                      kLatitudeOption,
                                                      kLongitudeOption,
                                                      kUtCorrectionOption,
@@ -91,27 +110,22 @@ constexpr std::array<CommandOption, 13> kOptions = {{kSvgOption,
 constexpr CommandSyntax kSyntax{"orbivex-chart", kUsage, kOptions, 1};
 
 constexpr ClosedRange kFieldRange{kLeastFieldWidth, kMostFieldWidth};
-// The catalogues are complete to about V 10.5; fainter stars would be a
-// few Hipparcos ones without the others.
-constexpr ClosedRange kLimitRange{0, 10.5};
+constexpr ClosedRange kLimitRange{0, kFaintestStars};
 
 struct Options {
   PlanningChoices planning;
   SeriesChoices series{{0, 0, 0, 1, 10, 'E', 0, 0}};
   std::optional<double> field;
-  double limit = kLimitRange.high;
+  ChartSkyChoices sky;
   std::optional<std::string> svg;    // as typed
   std::optional<std::string> comet;  // code page 437
 };
 
 bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
-  if (const std::optional<bool> taken = TakePlanningOption(kSyntax, option, value, options.planning, err))
+  if (const std::optional<bool> taken =
+          TakePlanningOptionOrComet(kSyntax, option, value, options.planning, options.comet, err))
     return *taken;
   if (const std::optional<bool> taken = TakeSeriesOption(kSyntax, option, value, options.series, err)) return *taken;
-  if (option.empty()) {
-    options.comet = CometOperand(kSyntax, value, err);
-    return options.comet.has_value();
-  }
   if (option == kSvgOption.name) {
     options.svg = SvgFileValue(kSyntax, option, value, err);
     return options.svg.has_value();
@@ -120,55 +134,72 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
     options.field = RealValue(kSyntax, option, value, kFieldRange, err);
     return options.field.has_value();
   }
-  const std::optional<double> limit = RealValue(kSyntax, option, value, kLimitRange, err);
-  if (limit) options.limit = *limit;
-  return limit.has_value();
-}
-
-// The comet's positions as the run computes them.
-std::vector<TrackPoint> Track(const CometRecord& comet, Motion motion, const RequestedSeries& series,
-                              const ObservingSite& site, std::ostream& err) {
-  std::vector<TrackPoint> track;
-  for (const EphemerisPoint& point :
-       ComputeSeries(comet, motion, series, site, ComputationMessages(kSyntax, err)).points) {
-    const double mjd = MjdFromDate(point.date.day, point.date.month, point.date.year, point.date.hour);
-    track.push_back(
-        {mjd, point.position.ra * 15, point.position.dec, point.position.magnitude, IsoDateAndTime(mjd) + " UT"});
+  if (option == "--no-names" || option == "--no-figures") {
+    (option == "--no-names" ? options.sky.names : options.sky.figures) = false;
+    return true;
   }
-  return track;
+  options.sky.limit = RealValue(kSyntax, option, value, kLimitRange, err);
+  return options.sky.limit.has_value();
 }
 
-std::string CometTitle(const CometRecord& comet) {
-  const std::string name = Utf8Trimmed(comet.comet_name), designation = Utf8Trimmed(comet.provisional_designation);
-  if (name.empty()) return designation;
-  return designation.empty() ? name : name + " (" + designation + ")";
+// The comet's positions as the run computes them, with the Sun's direction
+// at each, and the note of the computation on its elements.
+struct ComputedTrack {
+  std::vector<TrackPoint> track;
+  std::string note;
+};
+ComputedTrack Track(const CometRecord& comet, Motion motion, const RequestedSeries& series, const ObservingSite& site,
+                    std::ostream& err) {
+  const ComputedSeries computed = ComputeSeries(comet, motion, series, site, ComputationMessages(kSyntax, err));
+  ComputedTrack result{{}, Utf8Trimmed(computed.age_note)};
+  const double equinox = computed.request.t_eqx_out;
+  for (const EphemerisPoint& point : computed.points) {
+    const double mjd = MjdFromDate(point.date.day, point.date.month, point.date.year, point.date.hour);
+    const Vector3 sun = EclipticToEquatorial(equinox, SunSeenFromEarth(CenturiesFromMjd(mjd), equinox).earth_to_sun);
+    result.track.push_back(
+        {mjd, point.position.ra * 15, point.position.dec, point.position.magnitude, IsoDateAndTime(mjd) + " UT", sun});
+  }
+  return result;
 }
 
 std::string Days(double step) {
   return step == 1 ? std::string("day") : FormatReal(step, 0, step == std::floor(step) ? 0 : 2) + " days";
 }
 
-// "12 positions 2023-11-20 to 2024-01-14, every 5 days at 18:44 UT".
+// "12 positions 2023-11-20 to 2024-01-14, every 5 days at 18:44 UT (evening
+// limit of astronomical twilight)".
 std::string PositionsText(const std::vector<TrackPoint>& track, const RequestedSeries& series) {
   const std::string first = track.front().when.substr(0, 10), last = track.back().when.substr(0, 10);
-  const std::string time = track.front().when.substr(11);
+  std::string time = track.front().when.substr(11);
+  const char mode = series.time_mode_letter;
+  if (mode == 'E' || mode == 'M')
+    time += std::string(" (") + (mode == 'E' ? "evening" : "morning") + " limit of " +
+            TwilightKind(series.twilight_depth) + " twilight)";
   if (track.size() == 1) return "one position, " + first + " at " + time;
   return std::to_string(track.size()) + " positions " + first + " to " + last + ", every " + Days(series.step) +
          " at " + time;
 }
 
+// One note for the records of the catalogues that cannot be right.
+void SayDamage(const ChartSky& sky, std::ostream& err) {
+  if (sky.skipped_stars + sky.skipped_objects == 0) return;
+  std::string records = sky.skipped_stars > 0 ? Plural(sky.skipped_stars, "star record", "star records") : "";
+  if (sky.skipped_objects > 0)
+    records += (records.empty() ? "" : " and ") + Plural(sky.skipped_objects, "deep-sky record", "deep-sky records");
+  CommandMessage(kSyntax, err) << "left out as damaged: " << records
+                               << " of the catalogues (all zero bytes, or a magnitude, place or size outside their "
+                                  "ranges)\n";
+}
+
 }  // namespace
 
 int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-                     std::string_view catalogue_folder) {
+                     std::string_view catalogue_folder, const std::string& cache_folder) {
   Options options;
   const auto take = [&](std::string_view option, std::string_view value) {
     return TakeOption(option, value, options, err);
   };
-  const std::string help = std::string(kHelpStart) + std::string(kCometOperandHelp) + std::string(kHelpOptions) +
-                           std::string(kSiteOptionsHelp) + std::string(kTwoBodyHelp) + std::string(kHelpEnd) +
-                           std::string(kSiteSourceHelp) + std::string(kHelpAfterSite) + std::string(kMotionHelp) +
-                           std::string(kHelpCatalogues);
+  const std::string help = CometPictureHelp(kHelpStart, kHelpOptions, kHelpEnd, kHelpAfterSite);
   if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, help, out, err)) return *done;
   if (!options.svg) {
     CommandMessage(kSyntax, err) << "where to? --svg FILE is missing\n" << kUsage;
@@ -189,8 +220,9 @@ int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& ou
 
     FinderChart chart;
     chart.comet = CometTitle(comet);
-    chart.limit = options.limit;
-    chart.track = Track(comet, options.planning.motion, series, data->site, err);
+    ComputedTrack computed = Track(comet, options.planning.motion, series, data->site, err);
+    chart.track = std::move(computed.track);
+    chart.note = std::move(computed.note);
     const std::optional<ChartField> field = FieldOfTrack(chart.track, options.field);
     if (!field) {
       const double extent = ExtentOfTrack(chart.track).width;
@@ -211,11 +243,10 @@ int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& ou
 
     // The stars stand where they are at the middle of the track.
     const double middle = (chart.track.front().mjd + chart.track.back().mjd) / 2;
-    const double years = (middle - MjdFromDate(1, 1, 2000, 12)) / 365.25;
-    const SkyCap cap = CapOfField(chart.field);
+    options.sky.years = (middle - MjdFromDate(1, 1, 2000, 12)) / 365.25;
+    options.sky.cache_folder = cache_folder;
     try {
-      chart.stars = ReadStars(catalogue_folder, cap, chart.limit, years);
-      chart.objects = ReadDeepSkyFile(DeepSkyFilePath(catalogue_folder), cap);
+      chart.sky = ReadChartSky(catalogue_folder, chart.field, options.sky);
     } catch (const CatalogueError& error) {
       CommandMessage(kSyntax, err) << error.what() << "\n";
       if (error.missing)
@@ -225,18 +256,19 @@ int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& ou
       return 1;
     }
 
+    SayDamage(chart.sky, err);
+
     if (!WritePicture(kSyntax, FinderChartPicture(chart), *options.svg, err)) return 1;
-    const auto counted = [](std::size_t n, std::string_view what) {
-      return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
-    };
-    out << chart.comet << " in " << *options.svg << ": " << chart.positions << ", " << PositionsInFrame(chart)
-        << " in the field of " << FormatReal(chart.field.width, 0, chart.field.width < 10 ? 1 : 0) << " degrees; "
-        << counted(chart.stars.size(), "star") << " to magnitude " << FormatReal(chart.limit, 0, 1) << ", "
-        << counted(chart.objects.size(), "deep-sky object") << "\n";
+    out << chart.comet << " in " << TerminalSafe(*options.svg) << ": " << chart.positions << ", "
+        << PositionsInFrame(chart) << " in the field of "
+        << FormatReal(chart.field.width, 0, chart.field.width < 10 ? 1 : 0) << " degrees; "
+        << Plural(chart.sky.stars.size(), "star", "stars") << " to magnitude " << FormatReal(chart.sky.limit, 0, 1)
+        << ", " << Plural(chart.sky.objects.size(), "deep-sky object", "deep-sky objects") << " to "
+        << FormatReal(chart.sky.object_limit, 0, 1) << "\n";
     return 0;
   }
 }
 
 int RunChartCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  return DrawChartCommand(arguments, out, err, kStellariumFolder);
+  return DrawChartCommand(arguments, out, err, kStellariumFolder, ChartCacheFolder());
 }

@@ -64,7 +64,7 @@ std::optional<int> ReadCommandLineOrAnswer(const CommandSyntax& syntax, const st
       out << help;
       return 0;
     case CommandLineOutcome::kVersion:
-      out << syntax.command << " " << kProgramVersion << "\n";
+      out << VersionText(syntax.command);
       return 0;
     case CommandLineOutcome::kRefused:
       break;

@@ -50,6 +50,20 @@ std::optional<int> ReadCommandLineOrAnswer(const CommandSyntax& syntax, const st
                                            const CommandLineHandler& take, std::string_view help, std::ostream& out,
                                            std::ostream& err);
 
+// The same for a command whose options gather in `options`, taken by
+// `take_own`.
+template <typename Options>
+std::optional<int> ReadCommandLineOrAnswer(const CommandSyntax& syntax, const std::vector<std::string>& arguments,
+                                           Options& options,
+                                           bool (*take_own)(std::string_view option, std::string_view value,
+                                                            Options& options, std::ostream& err),
+                                           std::string_view help, std::ostream& out, std::ostream& err) {
+  const auto take = [&](std::string_view option, std::string_view value) {
+    return take_own(option, value, options, err);
+  };
+  return ReadCommandLineOrAnswer(syntax, arguments, take, help, out, err);
+}
+
 // The same for a command that takes operands alone, gathered in `operands`.
 std::optional<int> ReadOperandsOrAnswer(const CommandSyntax& syntax, const std::vector<std::string>& arguments,
                                         std::vector<std::string>& operands, std::string_view help, std::ostream& out,

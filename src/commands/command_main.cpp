@@ -19,7 +19,6 @@ static_assert(kCompanion < kCompanions.size(), "ORBIVEX_COMMAND names no entry o
 int main(int argc, char** argv) {
   const int status =
       RunCompanion(kCompanions[kCompanion], std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
-  std::cout.flush();
   EndAsStopSignalWould();
   return status;
 }

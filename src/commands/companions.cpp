@@ -13,10 +13,17 @@ int RunCompanion(const Companion& companion, const std::vector<std::string>& arg
                  std::ostream& err) {
   if (companion.stops_itself) StopOnSignals();
   if (companion.writes_here) RemoveStaleScratchFiles("");
+  int status = 1;
   try {
-    return companion.run(arguments, out, err);
+    status = companion.run(arguments, out, err);
   } catch (const RunTimeError& error) {
     err << companion.name << ": " << TerminalSafe(FileFailure(error)) << "\n";
-    return 1;
   }
+  // Output that did not reach its place (a full disk, a closed pipe) is no
+  // success, whatever the command found.
+  if (!out.flush()) {
+    err << companion.name << ": cannot write standard output; what it was to show is lost\n";
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }

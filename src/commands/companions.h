@@ -19,6 +19,7 @@
 #include "commands/lightcurve_command.h"
 #include "commands/make_observations_command.h"
 #include "commands/observer_command.h"
+#include "commands/season_command.h"
 #include "commands/tonight_command.h"
 
 struct Companion {
@@ -34,11 +35,12 @@ struct Companion {
   bool stops_itself = false;
 };
 
-inline constexpr std::array<Companion, 8> kCompanions = {{
+inline constexpr std::array<Companion, 9> kCompanions = {{
     {.name = "orbivex-import", .run = RunImportCommand, .writes_here = true, .stops_itself = true},
     {.name = "orbivex-observer", .run = RunObserverCommand, .writes_here = true},
     {.name = "orbivex-ephemeris", .run = RunEphemerisCommand},
     {.name = "orbivex-tonight", .run = RunTonightCommand},
+    {.name = "orbivex-season", .run = RunSeasonCommand},
     {.name = "orbivex-lightcurve", .run = RunLightCurveCommand},
     {.name = "orbivex-chart", .run = RunChartCommand},
     {.name = "orbivex-icq", .run = RunIcqCommand, .writes_here = true},
@@ -54,8 +56,8 @@ constexpr std::size_t CompanionIndex(std::string_view name) {
 }
 
 // What every companion needs around its Run: stale scratch files removed,
-// the stop signals taken over, and a file that fails after it was opened
-// said in words with status 1. Returns the exit status; a stop signal that
+// the stop signals taken over, a file that fails after it was opened said in
+// words with status 1, and so is output that cannot be written. Returns the exit status; a stop signal that
 // came is for the caller to end with (EndAsStopSignalWould).
 int RunCompanion(const Companion& companion, const std::vector<std::string>& arguments, std::ostream& out,
                  std::ostream& err);

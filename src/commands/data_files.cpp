@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/file_access.h"
+#include "platform/file_lock.h"
 #include "platform/scratch_files.h"
 
 namespace {
@@ -57,9 +58,27 @@ std::string FileFailure(const RunTimeError& error) {
   return (writing ? "cannot write " : "cannot read ") + error.path + ": " + Reason(error.code, error.path);
 }
 
+std::optional<FileLock> LockDataFile(const CommandSyntax& syntax, std::string_view path, std::string_view shown,
+                                     bool existed, std::ostream& err) {
+  FileLock lock;
+  switch (lock.Take(path, kCommandLockWaitMs)) {
+    case LockOutcome::kTaken:
+      return lock;
+    case LockOutcome::kBusy:
+      CommandMessage(syntax, err) << TerminalSafe(shown) << " is in use by another ORBIVEX program; nothing changed\n";
+      break;
+    case LockOutcome::kUnavailable:
+      CommandMessage(syntax, err) << TerminalSafe(WriteFailureText(shown, WhyNotReplaceable(path), existed)) << "\n";
+      break;
+  }
+  return std::nullopt;
+}
+
 bool WritePicture(const CommandSyntax& syntax, SvgWriter&& svg, const std::string& path, std::ostream& err) {
   RemoveStaleScratchFiles(DirectoryPart(path));
   const bool existed = FileNameExists(path);
+  const std::optional<FileLock> lock = LockDataFile(syntax, path, path, existed, err);
+  if (!lock) return false;
   const SvgFileOutcome outcome = svg.WriteTo(path);
   if (outcome == SvgFileOutcome::kWritten) return true;
   const std::string reason =

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "commands/command_line.h"
+#include "platform/file_lock.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
 #include "platform/svg_writer.h"
@@ -67,7 +69,16 @@ std::string WriteFailure(const RunTimeError& error, std::string_view shown, bool
 // go on: "cannot read Komet.dat: the disk could not be read".
 std::string FileFailure(const RunTimeError& error);
 
+// The lock of the data file at `path` that the command is about to read and
+// replace (`shown` as the messages name it, `existed` whether it is there):
+// nothing, after saying so on `err`, when another ORBIVEX program holds it
+// for a few seconds ("Vds.dat is in use by another ORBIVEX program; nothing
+// changed") or no lock can be made there, as the file cannot be written
+// either ("cannot write Vds.dat: the folder is write-protected; ...").
+std::optional<FileLock> LockDataFile(const CommandSyntax& syntax, std::string_view path, std::string_view shown,
+                                     bool existed, std::ostream& err);
+
 // `svg` to the file `path`, named by the user, after the scratch files that
-// killed programs left in its folder are removed; false after saying on
-// `err` why it could not be written.
+// killed programs left in its folder are removed, under the file's lock;
+// false after saying on `err` why it could not be written.
 bool WritePicture(const CommandSyntax& syntax, SvgWriter&& svg, const std::string& path, std::ostream& err);

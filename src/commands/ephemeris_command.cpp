@@ -38,34 +38,45 @@ constexpr std::string_view kHelpSeries =
     "                            allowed (default 1)\n"
     "      --count N             the number of positions, 1 to 365 (default 30)\n"
     "      --time WHEN           the time of calculation: U for 0 h UT, E or M for\n"
-    "                            the evening or morning limit of astronomical\n"
-    "                            twilight, HH:MM for a time in UT (default U)\n";
+    "                            the evening or morning limit of twilight, HH:MM\n"
+    "                            for a time in UT (default U)\n"
+    "      --twilight WHICH      the twilight of E and M: astronomical, nautical or\n"
+    "                            civil (the Sun 18, 12 or 6 deg below the horizon)\n"
+    "                            or DEG, the Sun DEG below it, 0 to 90 (default\n"
+    "                            astronomical)\n";
 
 constexpr std::string_view kHelpEnd =
     "\n"
     "In modes E and M the positions keep the time of day of the first date's\n"
     "limit, as in ORBIVEX, while the table's Time column shows each date's own\n"
-    "limit. A first date without astronomical night gives 0 h UT, and is said.\n"
+    "limit. A date without a night that dark (summer at high latitudes) takes the\n"
+    "Sun's lowest point, and so does a day dark throughout (the polar night) when\n"
+    "no date before it had limits; the first such date is said.\n"
     "\n"
     "With --csv the columns are\n"
     "  date,time_ut_hours,ra_hours,dec_degrees,earth_distance_au,sun_distance_au,\n"
     "  magnitude,elongation_degrees,moon_percent,moon_up,altitude_degrees,\n"
-    "  motion_arcsec_per_hour,position_angle_degrees\n"
+    "  motion_arcsec_per_hour,position_angle_degrees,twilight_degrees\n"
     "date and time_ut_hours are the instant (UT) of the position; R.A. and\n"
     "declination are for the equinox 2000.0; the elongation is the angle Sun -\n"
     "Earth - comet; moon_up is 1 when the Moon is above the horizon; the altitude\n"
-    "is for the time of calculation on the row's date; the first row's motion is\n"
-    "taken from the next two rows, as in the program's table.\n"
+    "is for the time of calculation on the row's date; every row's motion, the\n"
+    "first's too, is that from the position one step before; twilight_degrees is\n"
+    "the Sun's depth below the horizon at the limits of E and M (empty for U and\n"
+    "HH:MM).\n"
     "\n"
     "Examples:\n"
     "  orbivex-ephemeris Hale-Bopp\n"
     "  orbivex-ephemeris --from 2024-10-01 --step 2 --count 15 --time E \"C/2023 A3\"\n"
+    "  orbivex-ephemeris --time E --twilight nautical --lat -33.9 \"C/2023 A3\"\n"
     "  orbivex-ephemeris --csv --count 365 --time 21:30 '#0' > first-comet.csv\n"
     "\n"
     "Exit status: 0 when the ephemeris was printed, 1 when the elements file could\n"
-    "not be read or holds no such comet, 2 for a wrong command line.\n";
+    "not be read or holds no such comet, 2 for a wrong command line or a COMET\n"
+    "that names more than one comet.\n";
 
-constexpr auto kOptions = WithPlanningOptions<4>({{kFromOption, kStepOption, kCountOption, kTimeOption}});
+constexpr auto kOptions =
+    WithPlanningOptions<5>({{kFromOption, kStepOption, kCountOption, kTimeOption, kTwilightOption}});
 constexpr CommandSyntax kSyntax{"orbivex-ephemeris", kUsage, kOptions, 1};
 
 struct Options {
@@ -85,9 +96,11 @@ void WriteTable(const EphemerisRequest& request, const std::vector<EphemerisRow>
   for (const EphemerisRow& row : rows) out << Cp437ToUtf8(EphemerisTextLine(row)) << "\n";
 }
 
-void WriteCsv(const std::vector<EphemerisPoint>& points, const std::vector<EphemerisRow>& rows, std::ostream& out) {
+void WriteCsv(const EphemerisRequest& request, const std::vector<EphemerisPoint>& points,
+              const std::vector<EphemerisRow>& rows, std::ostream& out) {
   out << "date,time_ut_hours,ra_hours,dec_degrees,earth_distance_au,sun_distance_au,magnitude,elongation_degrees,"
-         "moon_percent,moon_up,altitude_degrees,motion_arcsec_per_hour,position_angle_degrees\n";
+         "moon_percent,moon_up,altitude_degrees,motion_arcsec_per_hour,position_angle_degrees,twilight_degrees\n";
+  const std::string twilight = request.mode_m || request.mode_e ? DepthText(request.twilight_depth) : "";
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const CalendarDate& date = points[i].date;
     const CometPosition& p = points[i].position;
@@ -96,7 +109,7 @@ void WriteCsv(const std::vector<EphemerisPoint>& points, const std::vector<Ephem
         << ',' << CsvNumber(p.earth_distance, 9) << ',' << CsvNumber(p.sun_distance, 9) << ','
         << CsvNumber(p.magnitude, 4) << ',' << CsvNumber(p.elongation, 6) << ',' << CsvNumber(row.moon_percent, 4)
         << ',' << int{row.moon_up} << ',' << CsvNumber(row.altitude, 6) << ',' << CsvNumber(row.apparent_motion, 4)
-        << ',' << CsvNumber(row.position_angle, 4) << '\n';
+        << ',' << CsvNumber(row.position_angle, 4) << ',' << twilight << '\n';
   }
 }
 
@@ -119,15 +132,14 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream&
   if (!found.record) return found.status;
   const CometRecord& comet = data->comets[*found.record];
 
-  ComputedSeries computed = ComputeSeries(comet, options.planning.motion, SeriesFrom(options.series), data->site,
-                                          ComputationMessages(kSyntax, err));
+  const ComputedSeries computed = ComputeSeries(comet, options.planning.motion, SeriesFrom(options.series), data->site,
+                                                ComputationMessages(kSyntax, err));
   const std::vector<EphemerisPoint>& points = computed.points;
-  std::vector<EphemerisRow>& rows = computed.rows;
-  ApplyFirstRowMotionRule(rows);
+  const std::vector<EphemerisRow>& rows = computed.rows;
   ephemeris_age_note = computed.age_note;
 
   if (options.planning.csv) {
-    WriteCsv(points, rows, out);
+    WriteCsv(computed.request, points, rows, out);
   } else {
     ephemeris_comet_title = EphemerisCometTitle(comet.comet_name, comet.provisional_designation);
     WriteTable(computed.request, rows, out);

@@ -20,6 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
+#include "platform/plain_text.h"
 #include "platform/record_file.h"
 #include "platform/text_file.h"
 #include "screen/state.h"
@@ -67,27 +68,32 @@ constexpr std::string_view kHelp =
     "\n"
     "Importing: every observation line becomes a record, placed by its date among\n"
     "the records of the file, which runs from the newest to the oldest; the file\n"
-    "is created when it does not exist. An observation that the file holds already\n"
-    "(the same designation, UT date to a hundredth of a day, observer, method and\n"
-    "magnitude) is not added again, so an archive imported twice adds nothing. The\n"
-    "comet gets its name from the elements file when a record of its designation\n"
-    "is there, else the designation stands for it. The columns that no field of\n"
-    "the record holds (26, 55, 64 and 69-75) stand in the fourth remark line, as\n"
-    "\"ICQ 26[ ] 55[ ] 64[ ] 69-75[ICQ 22*]\", and come back in the ICQ line while\n"
-    "that line keeps its form. Lines of 130 columns or more (the CCD extension)\n"
-    "are read for their first 80. A line that is no observation (a blank line,\n"
-    "the template line, text), whose date cannot be read, whose magnitude columns\n"
-    "hold no magnitude, or whose text the record cannot hold, is skipped and named\n"
-    "on standard error with its number; so is a line taken in that will not come\n"
-    "back the same. The new version of the file is written beside it and takes\n"
-    "its place in one step, and only when it holds no more than 32767 records.\n"
+    "is created when it does not exist. A line is there already when the file\n"
+    "holds a record whose ICQ line, as it is given out, is the same in all 80\n"
+    "columns; it is not added again, so an archive or lines given out before add\n"
+    "nothing the second time, and two lines that differ in any column are two\n"
+    "observations. The comet gets its name from the elements file when a record\n"
+    "of its designation is there, else the designation stands for it. The\n"
+    "columns that no field of the record holds or places (the decimals of a day\n"
+    "of .00 or with three of them, the notes in 26 and 55, a tail's mark in 58\n"
+    "before a number that leaves 59 free, the unit in 64 and 69-75) stand in the\n"
+    "fourth remark line, as \"ICQ 23[00] 26[&] 64[m] 69-75[ICQ 22*]\", and come\n"
+    "back in the ICQ line while that line keeps its form. Lines of 130 columns or\n"
+    "more (the CCD extension) are read for their first 80. A line that is no\n"
+    "observation (a blank line, the template line, text), whose date cannot be\n"
+    "read, whose year is outside 1000 to 2999, whose magnitude columns hold no\n"
+    "magnitude or one outside -15 to 30, or whose text the record cannot hold, is\n"
+    "skipped and named on standard error with its number; so is a line taken in\n"
+    "that will not come back the same. The new version of the file is written\n"
+    "beside it and takes its place in one step, and only when it holds no more\n"
+    "than 32767 records.\n"
     "\n"
     "Giving out: the chosen observations, oldest first, each as the line that\n"
     "Tools > \" Convert Obs. (ICQ) \" writes, with the same CR LF line ends.\n"
     "\n"
     "Examples:\n"
     "  orbivex-icq --import HaleBopp.icq\n"
-    "  orbivex-icq --comet \"C/2023 A3\" --from 2024-10-01 --to 2024-10-31 > october.icq\n"
+    "  orbivex-icq --comet \"C/2023 A3\" --from 2024-10-01 --to 2024-10-31 > oct.icq\n"
     "\n"
     "Exit status: 0 when the observations were imported or given out, 1 when the\n"
     "input holds no observation line, no observation is chosen, or a file could\n"
@@ -210,17 +216,19 @@ std::string DifferingColumns(std::string_view a, std::string_view b) {
 struct ReadLines {
   std::vector<ObservationRecord> observations;
   long skipped = 0;
+  std::size_t implausible = 0;  // of those skipped
 };
 
 ReadLines ReadIcqLines(TextFile& source, const ElementNames& names, std::ostream& err) {
   ReadLines read;
   std::string line;
   for (long number = 1; source.ReadLine(line); ++number) {
-    std::variant<ObservationRecord, std::string> observation = ObservationFromIcqLine(line);
+    std::variant<ObservationRecord, IcqLineSkipped> observation = ObservationFromIcqLine(line);
     const std::string where = "line " + std::to_string(number) + ": ";
-    if (const std::string* reason = std::get_if<std::string>(&observation)) {
+    if (const IcqLineSkipped* skipped = std::get_if<IcqLineSkipped>(&observation)) {
       ++read.skipped;
-      CommandMessage(kSyntax, err) << TerminalSafe(where + *reason) << "\n";
+      if (skipped->implausible) ++read.implausible;
+      CommandMessage(kSyntax, err) << TerminalSafe(where + skipped->reason) << "\n";
       continue;
     }
     ObservationRecord& o = std::get<ObservationRecord>(observation);
@@ -232,6 +240,9 @@ ReadLines ReadIcqLines(TextFile& source, const ElementNames& names, std::ostream
                                    << "\n";
     read.observations.push_back(o);
   }
+  if (read.implausible > 0)
+    CommandMessage(kSyntax, err) << Plural(read.implausible, "line", "lines")
+                                 << " skipped for a year outside 1000 to 2999 or a magnitude outside -15 to 30\n";
   return read;
 }
 
@@ -253,17 +264,19 @@ int Import(const Options& options, std::ostream& out, std::ostream& err) {
   const ReadLines read = ReadIcqLines(input, *names, err);
   if (read.observations.empty()) {
     CommandMessage(kSyntax, err) << TerminalSafe("no observation line in " + source + " (" +
-                                                 std::to_string(read.skipped) + " lines skipped); " +
+                                                 Plural(read.skipped, "line", "lines") + " skipped); " +
                                                  Untouched(shown, existed))
                                  << "\n";
     return 1;
   }
-  const ObservationImport import = ImportObservations(path, read.observations);
+  const std::optional<FileLock> lock = LockDataFile(kSyntax, path, shown, existed, err);
+  if (!lock) return 1;
+  const ObservationImport import = ImportObservations(path, read.observations, IcqLine);
   switch (import.outcome) {
     case ObservationImport::Outcome::kWritten:
     case ObservationImport::Outcome::kNothingNew:
-      out << import.added << " observations added to " << shown << ", " << import.already << " already there, "
-          << read.skipped << " lines skipped\n";
+      out << Plural(import.added, "observation", "observations") << " added to " << shown << ", " << import.already
+          << " already there, " << Plural(read.skipped, "line", "lines") << " skipped\n";
       return 0;
     case ObservationImport::Outcome::kTooMany:
       CommandMessage(kSyntax, err) << shown << " would hold " << import.records << " records, more than the "

@@ -19,6 +19,7 @@
 #include "ephemeris/elements_age.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/file_lock.h"
 #include "platform/plain_text.h"
 #include "platform/record_file.h"
 #include "platform/replacement_file.h"
@@ -45,16 +46,19 @@ constexpr char kHelp[] =
     "  curl -s https://www.minorplanetcenter.net/iau/MPCORB/CometEls.txt |\n"
     "    orbivex-import - Mpc2027\n"
     "\n"
-    "A line is imported whole or not at all. A line that cannot be read, and a\n"
-    "comet whose elements lie outside what ORBIVEX accepts (q of 11 AU or more,\n"
-    "e of 1.2 or more, an angle of 0, a perihelion before 1801 or after 2399),\n"
-    "is skipped and reported on standard error with its line number and why.\n"
+    "A line is imported whole or not at all. A line that cannot be read, a date\n"
+    "that the calendar does not have (a perihelion on February 30, an epoch\n"
+    "20211345), and a comet whose elements lie outside what ORBIVEX accepts (q\n"
+    "of 11 AU or more, e of 1.2 or more, an angle of 0, a perihelion before 1801\n"
+    "or after 2399), is skipped and reported on standard error with its line\n"
+    "number and why.\n"
     "The angles are taken for equinox 2000; the absolute magnitude becomes M0 and\n"
     "the slope parameter N; the period follows from q and e. The summary says how\n"
     "many comets were updated, added and found unchanged.\n"
     "\n"
     "The elements file is replaced in one step: an import that fails or is\n"
-    "interrupted leaves it as it was.\n"
+    "interrupted leaves it as it was. Another ORBIVEX program changing it at the\n"
+    "same time is waited for, up to 5 seconds.\n"
     "\n"
     "      --magnitudes  the comets updated take the list's M0 and N too (a comet\n"
     "                    that has no magnitude law, M0 and N both 0, always does)\n"
@@ -63,7 +67,7 @@ constexpr char kHelp[] =
     "\n"
     "Exit status: 0 when comets were imported; 1 when FILE could not be read,\n"
     "held no comet that could be imported, or the elements file could not be\n"
-    "written; 2 for a wrong command line.\n";
+    "written or was in use; 2 for a wrong command line.\n";
 
 constexpr CommandOption kMagnitudesOption{"--magnitudes", false};
 constexpr std::array<CommandOption, 1> kOptions = {kMagnitudesOption};
@@ -165,6 +169,18 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
       Report(err, "orbivex-import: cannot read " + source);
       return 1;
     }
+    // The whole list is read before the elements file is locked, so that a
+    // slow pipe holds up no other writer.
+    existed = FileNameExists(target);
+    std::vector<std::variant<CometRecord, std::string>> listed;
+    std::string line;
+    while (list.ReadLine(line)) {
+      StopIfSignalled();
+      listed.push_back(CometFromMpcLine(line));
+    }
+    list.Close();
+    const std::optional<FileLock> lock = LockDataFile(kSyntax, target, shown, existed, err);
+    if (!lock) return 1;
     RecordFile old_file(kCometRecordSize);
     existed = old_file.Open(target);
     std::error_code size_error;
@@ -177,13 +193,11 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     std::vector<std::size_t> updated;
     long imported = 0;
     long unchanged = 0;
-    long skipped = 0;
+    std::size_t skipped = 0;
     long line_number = 0;
-    std::string line;
-    while (list.ReadLine(line)) {
+    for (std::variant<CometRecord, std::string>& comet : listed) {
       StopIfSignalled();
       ++line_number;
-      std::variant<CometRecord, std::string> comet = CometFromMpcLine(line);
       const CometRecord* record = std::get_if<CometRecord>(&comet);
       const std::optional<std::size_t> refresh = record ? RecordToRefresh(old, *record) : std::nullopt;
       if (record && !refresh && old_records + added.size() >= static_cast<std::uintmax_t>(kMaxCometRecords)) {
@@ -210,10 +224,9 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
         updated.push_back(*refresh);
       }
     }
-    list.Close();
     if (imported == 0) {
-      Report(err, "orbivex-import: no comet imported from " + source + " (" + std::to_string(skipped) +
-                      " lines skipped); " + Untouched(shown, existed));
+      Report(err, "orbivex-import: no comet imported from " + source + " (" + Plural(skipped, "line", "lines") +
+                      " skipped); " + Untouched(shown, existed));
       return 1;
     }
 
@@ -243,13 +256,13 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
         return 1;
       }
       if (const std::uintmax_t partial = old_bytes % kCometRecordSize; partial != 0 && !added.empty())
-        Report(err, "orbivex-import: " + shown + " ended in a partial record of " + std::to_string(partial) +
-                        " bytes; it is kept as record " + std::to_string(old_records - 1) +
-                        ", filled with zero bytes, and the comets follow it");
+        Report(err, "orbivex-import: " + shown + " ended in a partial record of " +
+                        Plural(static_cast<std::size_t>(partial), "byte", "bytes") + "; it is kept as record " +
+                        std::to_string(old_records - 1) + ", filled with zero bytes, and the comets follow it");
     }
     out << Plural(static_cast<std::size_t>(imported), "comet", "comets") << " imported into " << shown << ": "
-        << updated.size() << " updated, " << added.size() << " added, " << unchanged << " unchanged; " << skipped
-        << " lines skipped\n";
+        << updated.size() << " updated, " << added.size() << " added, " << unchanged << " unchanged; "
+        << Plural(skipped, "line", "lines") << " skipped\n";
     return 0;
   } catch (const RunTimeError& error) {
     // A read or write that a stop signal broke off is the stop, not a fault

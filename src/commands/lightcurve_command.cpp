@@ -13,6 +13,7 @@
 #include "analysis/selection.h"
 #include "astro/calendar.h"
 #include "astro/calendar_text.h"
+#include "commands/comet_observations.h"
 #include "commands/comet_operand.h"
 #include "commands/data_files.h"
 #include "commands/option_values.h"
@@ -24,7 +25,6 @@
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
 #include "platform/plain_text.h"
-#include "platform/record_file.h"
 
 namespace {
 
@@ -41,10 +41,14 @@ constexpr std::string_view kHelpStart =
     "computes them, and so is the law, m = M0 + 5 log Delta + 2.5 N log r.\n"
     "\n"
     "COMET is a text that the name or the designation of an elements record holds\n"
-    "(the first such record; letter case and blanks do not matter), or #N for\n"
-    "record number N, counted from 0 as in the comet picker. The observations are\n"
-    "those whose comet name or designation holds the same text; for #N, those\n"
-    "that carry the record's own name or designation.\n"
+    "(letter case and blanks do not matter), or #N for record number N, counted\n"
+    "from 0 as in the comet picker. A designation (C/2020 F3, 2020 F3, 12P) or a\n"
+    "whole name that a record carries is taken before the records that merely\n"
+    "hold the text; a text that names records of more than one designation is\n"
+    "refused, and they are listed; of records that all carry one designation the\n"
+    "first is taken, and the others are named. The observations are those whose\n"
+    "comet name or designation holds the same text; for #N, those that carry the\n"
+    "record's own name or designation.\n"
     "\n"
     "      --observations NAME   the observations file NAME.dat (1 to 8\n"
     "                            characters, no extension)\n"
@@ -85,8 +89,8 @@ constexpr std::string_view kHelpFit =
     "less than 0.05 among them (r changes by less than 12 %, too little to tell\n"
     "N from the scatter of the estimates), M0 alone is fitted with the N of the\n"
     "elements, and the fit line says so. A brightness that is no magnitude (-30\n"
-    "to 40), or a record without a possible date, is left out with a note on\n"
-    "standard error.\n"
+    "to 40), or a record without a possible date, is left out, and a note on\n"
+    "standard error counts those that the selection takes.\n"
     "\n"
     "With --csv the columns are\n"
     "  date,time_ut_hours,magnitude,upper_limit,uncertain,sun_distance_au,\n"
@@ -113,6 +117,17 @@ constexpr std::string_view kHelpFit =
     "has three more columns, observer,method,law: law is all, or before or\n"
     "after with --split, and fitted_magnitude is that of the row's law.\n"
     "\n"
+    "The picture of --svg: above, the light curve against time with perihelion\n"
+    "marked, the stored law as a broad pale band under the observations and the\n"
+    "fitted laws over them; below, m - 5 log Delta against log r, where a law is\n"
+    "a straight line (with --split, the estimates before and after perihelion in\n"
+    "the colours of their laws). The six observers with the most estimates of the\n"
+    "comet in the observations file have marks of their own shape and colour, the\n"
+    "same in every picture of the comet from that file, whatever is selected; the\n"
+    "others share grey ones. Above 5,000 estimates, each of those six observers'\n"
+    "estimates of one night, and the others' together, are one mark at their\n"
+    "median with a bar over their range.\n"
+    "\n"
     "Examples:\n"
     "  orbivex-lightcurve tsuchinshan\n"
     "  orbivex-lightcurve --svg a3.svg \"C/2023 A3\"\n"
@@ -122,7 +137,7 @@ constexpr std::string_view kHelpFit =
     "Exit status: 0 when the light curve was shown, 1 when a file could not be\n"
     "read or written, the elements file holds no such comet or there is no\n"
     "observation of it to fit (none selected, or upper limits only), 2 for a\n"
-    "wrong command line.\n";
+    "wrong command line or a COMET that names more than one comet.\n";
 
 constexpr CommandOption kObserverOption{"--observer", true};
 constexpr CommandOption kMethodOption{"--method", true};
@@ -176,12 +191,9 @@ std::optional<std::string> MethodLettersValue(std::string_view option, std::stri
 }
 
 bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
-  if (const std::optional<bool> taken = TakePlanningOption(kSyntax, option, value, options.planning, err))
+  if (const std::optional<bool> taken =
+          TakePlanningOptionOrComet(kSyntax, option, value, options.planning, options.comet, err))
     return *taken;
-  if (option.empty()) {
-    options.comet = CometOperand(kSyntax, value, err);
-    return options.comet.has_value();
-  }
   if (option == kObservationsOption.name) {
     options.observations = DataFileNameValue(kSyntax, option, value, "observations file", err);
     return options.observations.has_value();
@@ -209,20 +221,12 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
   return options.svg.has_value();
 }
 
-// The comet's points from the observations file in force; nothing when the
-// file cannot be read.
-std::optional<std::vector<LightCurvePoint>> ReadPoints(const OrbitSetup& orbit, const ObservationChoice& choice,
-                                                       std::string_view file_name, std::ostream& err) {
-  RecordFile file(kObservationRecordSize);
-  if (!OpenCommandFile(kSyntax, file, ObservationsFilePath("", ObservationsFileName), "observations file", err))
-    return std::nullopt;
-  const auto left_out = [&](std::size_t record, const std::string& why) {
-    CommandMessage(kSyntax, err) << "record " << record << " of " << file_name << ": " << why << "; left out\n";
-  };
-  // Taken as they are read, block by block.
-  const auto records = [&](const ObservationTaker& take) { ForEveryRecord(file, DecodeObservationRecord, take); };
-  return LightCurvePoints(records, static_cast<std::size_t>(file.Size()), choice, orbit,
-                          ComputationMessages(kSyntax, err), left_out);
+// The records of the selection left out, in one note for each reason:
+// "30 records without a magnitude left out".
+void SayLeftOut(const LeftOutCounts& counts, std::ostream& err) {
+  for (const auto& [count, why] : {std::pair{counts.without_date, " without a possible date and time left out\n"},
+                                   {counts.without_magnitude, " without a magnitude left out\n"}})
+    if (count > 0) CommandMessage(kSyntax, err) << Plural(count, "record", "records") + why;
 }
 
 // The fit of one law: "M0 = 9.02 ± 0.05, N = 4.48 ± 0.10 (12 observations)",
@@ -389,8 +393,11 @@ int RunLightCurveCommand(const std::vector<std::string>& arguments, std::ostream
   const ObservationChoice choice = ObservationsOfComet(*options.comet, comet);
   const std::string observations_file = Cp437ToUtf8(ResolveFileName(ObservationsFilePath("", ObservationsFileName)));
   const OrbitSetup orbit = OrbitSetupFrom(comet, options.planning.motion);
-  std::optional<std::vector<LightCurvePoint>> points = ReadPoints(orbit, choice, observations_file, err);
+  std::vector<LeftOutObservation> left_out;
+  std::optional<std::vector<LightCurvePoint>> points = ReadCometPoints(
+      kSyntax, orbit, choice, [&](const LeftOutObservation& o) { left_out.push_back(o); }, err);
   if (!points) return 1;
+  SayLeftOut(SelectedLeftOut(left_out, selection), err);
   ElementsAgeWatch age{orbit.epoch, {}};
   for (const LightCurvePoint& point : *points)
     if (!point.position.integrated)

@@ -10,7 +10,9 @@
 #include "observations/observation_text.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/file_lock.h"
 #include "platform/pascal_text.h"
+#include "platform/plain_text.h"
 #include "platform/replacement_file.h"
 #include "platform/run_time_error.h"
 #include "platform/text_file.h"
@@ -57,7 +59,7 @@ int RunMakeObservationsCommand(const std::vector<std::string>& arguments, std::o
     if (read.observation) {
       observations.push_back(*read.observation);
     } else {
-      err << TerminalSafe(source) << ":" << number << ": " << TerminalSafe(read.error) << "\n";
+      err << TerminalSafe(source) << ":" << number << ": " << TerminalSafe(ShownLine(read.error)) << "\n";
       complete = false;
     }
   }
@@ -65,6 +67,8 @@ int RunMakeObservationsCommand(const std::vector<std::string>& arguments, std::o
   SortNewestFirst(observations);
   const std::string path = ObservationsFilePath("", operands[1]);
   const bool existed = FileNameExists(path);
+  const std::optional<FileLock> lock = LockDataFile(kSyntax, path, ResolveFileName(path), existed, err);
+  if (!lock) return 1;
   try {
     ReplacementFile file(path, kObservationRecordSize);
     for (std::size_t n = 0; n < observations.size(); ++n)
@@ -74,6 +78,6 @@ int RunMakeObservationsCommand(const std::vector<std::string>& arguments, std::o
     CommandMessage(kSyntax, err) << TerminalSafe(WriteFailure(error, ResolveFileName(path), existed)) << "\n";
     return 1;
   }
-  out << observations.size() << " observations written to " << TerminalSafe(path) << "\n";
+  out << Plural(observations.size(), "observation", "observations") << " written to " << TerminalSafe(path) << "\n";
   return 0;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/observer_command.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <ostream>
@@ -10,6 +11,7 @@
 #include "commands/data_files.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/file_lock.h"
 #include "platform/record_file.h"
 #include "platform/replacement_file.h"
 #include "platform/run_time_error.h"
@@ -156,14 +158,17 @@ std::optional<int> ReadStored(Stored& stored, std::ostream& err) {
 int RunObserverCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   Request request;
   if (const std::optional<int> done = ParseArguments(arguments, request, out, err)) return *done;
+  const bool changed = std::any_of(request.begin(), request.end(), [](const auto& text) { return text.has_value(); });
+  // A change is made to the identity as it stands under the lock.
+  std::optional<FileLock> lock;
+  if (changed) {
+    lock = LockDataFile(kSyntax, kFileName, Cp437ToUtf8(ResolveFileName(kFileName)), FileNameExists(kFileName), err);
+    if (!lock) return 1;
+  }
   Stored stored;
   if (const std::optional<int> failed = ReadStored(stored, err)) return *failed;
-  bool changed = false;
-  for (std::size_t i = 0; i < kFields.size(); ++i) {
-    if (!request[i]) continue;
-    stored.texts[i] = *request[i];
-    changed = true;
-  }
+  for (std::size_t i = 0; i < kFields.size(); ++i)
+    if (request[i]) stored.texts[i] = *request[i];
   if (!changed && !stored.exists) err << "orbivex-observer: there is no " << kFileName << " here yet\n";
   if (changed) {
     try {

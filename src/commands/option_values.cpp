@@ -5,6 +5,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "ephemeris/twilight.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
@@ -107,6 +108,21 @@ std::optional<TimeOfCalculation> TimeValue(const CommandSyntax& syntax, std::str
       WholeValue(syntax, name + " minutes", value.substr(colon + 1), 0, 59, err);
   if (!minutes) return std::nullopt;
   return TimeOfCalculation{'T', *hours, *minutes};
+}
+
+std::optional<double> TwilightValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                    std::ostream& err) {
+  std::string name(value);
+  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  if (name == "astronomical") return kAstronomicalTwilight;
+  if (name == "nautical") return kNauticalTwilight;
+  if (name == "civil") return kCivilTwilight;
+  if (!ParseReal(value)) {
+    CommandMessage(syntax, err) << option << ": \"" << TerminalSafe(value)
+                                << "\" is none of astronomical, nautical, civil and a depth in degrees\n";
+    return std::nullopt;
+  }
+  return RealValue(syntax, option, value, {0, 90}, err);
 }
 
 std::optional<std::string> SvgFileValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,

@@ -42,6 +42,12 @@ struct TimeOfCalculation {
 std::optional<TimeOfCalculation> TimeValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
                                            std::ostream& err);
 
+// The Sun's depth below the horizon at the limits of twilight, in degrees:
+// astronomical (18), nautical (12), civil (6), in any letter case, or the
+// degrees themselves, 0 to 90.
+std::optional<double> TwilightValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                    std::ostream& err);
+
 // The name of a picture the command draws, as typed: it ends in .svg, so
 // that no slip of the keyboard replaces a data file with a picture.
 std::optional<std::string> SvgFileValue(const CommandSyntax& syntax, std::string_view option, std::string_view value,

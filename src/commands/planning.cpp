@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "commands/comet_operand.h"
 #include "commands/data_files.h"
 #include "commands/option_values.h"
 #include "ephemeris/state.h"
@@ -12,7 +13,8 @@
 #include "shell/config.h"
 
 const std::string_view kSiteOptionsHelp =
-    "      --lat DEG             the site's latitude, 0 to 90 (north)\n"
+    "      --lat DEG             the site's latitude, -90 to 90 (north positive,\n"
+    "                            south negative: Sydney is -33.9)\n"
     "      --lon DEG             the site's longitude, -180 to 180, positive to the\n"
     "                            WEST (Berlin is -13.4)\n"
     "      --ut-correction H     hours from local time to UT, -12 to 12\n"
@@ -84,6 +86,11 @@ std::optional<bool> TakeSeriesOption(const CommandSyntax& syntax, std::string_vi
     if (count) series.iterations = static_cast<std::int16_t>(*count);
     return count.has_value();
   }
+  if (option == kTwilightOption.name) {
+    const std::optional<double> depth = TwilightValue(syntax, option, value, err);
+    if (depth) series.twilight_depth = *depth;
+    return depth.has_value();
+  }
   if (option != kTimeOption.name) return std::nullopt;
   const std::optional<TimeOfCalculation> time = TimeValue(syntax, option, value, err);
   if (!time) return false;
@@ -136,6 +143,20 @@ std::optional<bool> TakePlanningOption(const CommandSyntax& syntax, std::string_
   if (option != kFileOption.name) return std::nullopt;
   choices.file = DataFileNameValue(syntax, option, value, "elements file", err);
   return choices.file.has_value();
+}
+
+std::optional<bool> TakePlanningOptionOrComet(const CommandSyntax& syntax, std::string_view option,
+                                              std::string_view value, PlanningChoices& choices,
+                                              std::optional<std::string>& comet, std::ostream& err) {
+  if (!option.empty()) return TakePlanningOption(syntax, option, value, choices, err);
+  comet = CometOperand(syntax, value, err);
+  return comet.has_value();
+}
+
+std::string CometPictureHelp(std::string_view start, std::string_view options, std::string_view end,
+                             std::string_view after) {
+  return std::string(start) + std::string(kCometOperandHelp) + std::string(options) + std::string(kSiteOptionsHelp) +
+         std::string(kTwoBodyHelp) + std::string(end) + std::string(kSiteSourceHelp) + std::string(after);
 }
 
 std::optional<int> ReadPlanningCommandLine(const CommandSyntax& syntax, const std::vector<std::string>& arguments,

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the planning commands (orbivex-ephemeris, orbivex-tonight, and the
-// light curve for its files) share: the options of the site and of the
+// What the planning commands (orbivex-ephemeris, orbivex-tonight,
+// orbivex-season, orbivex-chart, and the light curve for its files) share: the options of the site and of the
 // elements file, their reading, and the elements file and the site read from
 // the current directory as the program itself reads them.
 #pragma once
@@ -49,6 +49,13 @@ inline constexpr CommandOption kSvgOption{"--svg", true};
 extern const std::string_view kSiteOptionsHelp;
 extern const std::string_view kSiteSourceHelp;
 
+// The --help of a planning command of one comet that writes a picture:
+// `start`, what COMET is, its own `options`, the site's and the elements
+// file's and --two-body, `end`, the sentence on where they come from, and
+// `after`.
+std::string CometPictureHelp(std::string_view start, std::string_view options, std::string_view end,
+                             std::string_view after);
+
 // A planning command's own options followed by the shared ones.
 template <std::size_t N>
 constexpr std::array<CommandOption, N + kPlanningOptions.size()> WithPlanningOptions(
@@ -70,6 +77,11 @@ struct PlanningChoices {
 // when refused (said on `err`), nothing when `option` is none of them.
 std::optional<bool> TakePlanningOption(const CommandSyntax& syntax, std::string_view option, std::string_view value,
                                        PlanningChoices& choices, std::ostream& err);
+
+// The same, and an operand into `comet` (CometOperand).
+std::optional<bool> TakePlanningOptionOrComet(const CommandSyntax& syntax, std::string_view option,
+                                              std::string_view value, PlanningChoices& choices,
+                                              std::optional<std::string>& comet, std::ostream& err);
 
 // The command line of a planning command: the shared options into
 // `choices`, every other option and the operands to `take_own`; --help
@@ -94,11 +106,14 @@ std::optional<int> ReadPlanningCommandLine(
 
 // The fields of the request screen that orbivex-ephemeris and orbivex-chart
 // take as options: --from YYYY-MM-DD, --step DAYS (1 to 999), --count N (1 to
-// 365) and --time (TimeValue).
+// 365) and --time (TimeValue); and --twilight for the limits of --time E
+// and M.
 inline constexpr CommandOption kFromOption{"--from", true};
 inline constexpr CommandOption kStepOption{"--step", true};
 inline constexpr CommandOption kCountOption{"--count", true};
 inline constexpr CommandOption kTimeOption{"--time", true};
+// The twilight of the limits of E and M (TwilightValue).
+inline constexpr CommandOption kTwilightOption{"--twilight", true};
 
 struct SeriesChoices {
   RequestedSeries series;  // the command's defaults, and what was given

@@ -22,7 +22,8 @@ void StopOnSignals() {
   struct sigaction stop {};
   stop.sa_handler = NoteStopSignal;
   sigemptyset(&stop.sa_mask);
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal_number, &stop, nullptr);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP})
+    if (!IgnoredFromStart(signal_number)) ::sigaction(signal_number, &stop, nullptr);
 }
 
 int StopSignal() { return stop_signal; }

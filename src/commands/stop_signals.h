@@ -6,7 +6,8 @@
 #pragma once
 
 // From now on SIGINT, SIGTERM and SIGHUP are noted instead of ending the
-// program, and break off a read that waits on a pipe.
+// program, and break off a read that waits on a pipe; one that the program
+// was started with ignored stays ignored.
 void StopOnSignals();
 // The stop signal that came, 0 when none did.
 int StopSignal();

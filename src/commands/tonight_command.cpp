@@ -2,17 +2,17 @@
 #include "commands/tonight_command.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <functional>
 #include <ostream>
 
 #include "astro/calendar.h"
 #include "astro/calendar_text.h"
 #include "astro/horizon.h"
 #include "astro/moon.h"
+#include "astro/time_scales.h"
 #include "commands/option_values.h"
 #include "commands/planning.h"
+#include "ephemeris/comet_night.h"
 #include "ephemeris/elements_age.h"
 #include "ephemeris/position.h"
 #include "ephemeris/request.h"
@@ -30,15 +30,21 @@ constexpr std::string_view kHelpStart =
     "\n"
     "Lists the comets of the ORBIVEX elements file that are worth looking at in the\n"
     "night that starts on a date: each comet is followed through the dark hours,\n"
-    "from the evening to the morning limit of astronomical twilight (the Sun 18 deg\n"
-    "below the horizon), and listed when at its highest point there it stands at\n"
-    "least --min-altitude high and is of --limit or brighter; brightest first.\n"
-    "Each comet is computed as \" Calculate Ephemerides \" computes a position.\n"
+    "from the evening to the morning limit of twilight (astronomical unless\n"
+    "--twilight says otherwise: the Sun 18 deg below the horizon), and listed when\n"
+    "at its highest point there it stands at least --min-altitude high and is of\n"
+    "--limit or brighter; brightest first. Each comet is computed as\n"
+    "\" Calculate Ephemerides \" computes a position.\n"
     "\n"
     "      --date YYYY-MM-DD     the date on which the night begins (default: today)\n"
-    "      --limit MAG           the faintest magnitude listed, -30 to 40 (default 12)\n"
+    "      --limit MAG           the faintest magnitude listed, -30 to 40\n"
+    "                            (default 12)\n"
     "      --min-altitude DEG    the least altitude in the dark hours, -90 to 90\n"
-    "                            (default 10)\n";
+    "                            (default 10)\n"
+    "      --twilight WHICH      the limits of the dark hours: astronomical,\n"
+    "                            nautical or civil twilight (the Sun 18, 12 or 6 deg\n"
+    "                            below the horizon) or DEG, the Sun DEG below it,\n"
+    "                            0 to 90 (default astronomical)\n";
 
 constexpr std::string_view kHelpEnd =
     "\n"
@@ -48,28 +54,34 @@ constexpr std::string_view kHelpEnd =
     "and Until say when around it the comet stands at least --min-altitude high\n"
     "(the limits of twilight when it already does, or still does, there). A\n"
     "record without a magnitude law (M0 and N both 0, as orbivex-import stores a\n"
-    "comet that has no magnitude parameters) is left out. In a night without\n"
-    "astronomical darkness, as in summer at high latitudes, the first line says so\n"
-    "and the Sun's lowest point of the night stands for the dark hours (with --csv\n"
-    "this is said on standard error). Standard error also says how many comets\n"
-    "are on the orbit of their elements alone (--two-body, or beyond the planets'\n"
-    "table of 1900 to 2100) more than a year from its epoch.\n"
+    "comet that has no magnitude parameters) is left out. The night runs from the\n"
+    "Sun's highest point on the date to the next. In a night without darkness, as\n"
+    "in summer at high latitudes, the first line says so and the Sun's lowest\n"
+    "point of the night stands for the dark hours; in a day dark throughout (the\n"
+    "polar night) it says that, and the comets are followed from noon to noon\n"
+    "(with --csv both are said on standard error). Standard error also says how\n"
+    "many comets are on the orbit of their elements alone (--two-body, or beyond\n"
+    "the planets' table of 1900 to 2100) more than a year from its epoch.\n"
     "\n"
     "With --csv the columns are\n"
     "  name,designation,magnitude,ra_hours,dec_degrees,elongation_degrees,\n"
     "  altitude_evening_degrees,altitude_morning_degrees,moon_percent,\n"
-    "  best_time_ut,best_altitude_degrees,visible_from_ut,visible_until_ut\n"
-    "the times as YYYY-MM-DD HH:MM.\n"
+    "  best_time_ut,best_altitude_degrees,visible_from_ut,visible_until_ut,\n"
+    "  twilight_degrees\n"
+    "the times as YYYY-MM-DD HH:MM; twilight_degrees is the Sun's depth below\n"
+    "the horizon at the limits of the dark hours (18 for astronomical twilight).\n"
     "\n"
     "Examples:\n"
     "  orbivex-tonight\n"
     "  orbivex-tonight --date 2024-10-20 --limit 10 --min-altitude 15\n"
+    "  orbivex-tonight --twilight nautical --lat -33.9 --lon -18.4 --ut-correction -2\n"
     "  orbivex-tonight --csv --lat 40.4 --lon 3.7 --ut-correction -2 > tonight.csv\n"
     "\n"
     "Exit status: 0 when the list was printed (an empty one too), 1 when the\n"
     "elements file could not be read, 2 for a wrong command line.\n";
 
-constexpr auto kOptions = WithPlanningOptions<3>({{{"--date", true}, {"--limit", true}, {"--min-altitude", true}}});
+constexpr auto kOptions =
+    WithPlanningOptions<4>({{{"--date", true}, {"--limit", true}, {"--min-altitude", true}, kTwilightOption}});
 constexpr CommandSyntax kSyntax{"orbivex-tonight", kUsage, kOptions, 0};
 
 constexpr ClosedRange kMagnitudeRange{-30, 40};
@@ -80,6 +92,7 @@ struct Options {
   std::optional<CalendarDate> date;
   double limit = 12;
   double min_altitude = 10;
+  double twilight = kAstronomicalTwilight;
 };
 
 bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
@@ -87,177 +100,20 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
     options.date = DateValue(kSyntax, option, value, err);
     return options.date.has_value();
   }
+  if (option == kTwilightOption.name) {
+    const std::optional<double> depth = TwilightValue(kSyntax, option, value, err);
+    if (depth) options.twilight = *depth;
+    return depth.has_value();
+  }
   const bool limit = option == "--limit";
   const std::optional<double> number = RealValue(kSyntax, option, value, limit ? kMagnitudeRange : kAltitudeRange, err);
   if (number) (limit ? options.limit : options.min_altitude) = *number;
   return number.has_value();
 }
 
-// --- The night ----------------------------------------------------------------
-
-// The dark hours (MJD, UT) over which the comets are followed.
-struct Night {
-  bool dark;  // false: both ends are the Sun's lowest point
-  double evening;
-  double morning;
-};
-
-// As an ephemeris request in mode E of `date` and in mode M of the next. A
-// night without darkness is taken at the Sun's lowest point; so is one
-// whose dates lack a limit of their own (the one night that ends a run of
-// bright nights, and the polar night), since a date's limits are found only
-// together.
-Night NightOf(const CalendarDate& date, const ObservingSite& site) {
-  const CalendarDate next = DateAfter(date, 1);
-  const DarkSkyNight first = NightOfDate(date.day, date.month, date.year, site, TwilightLimits{});
-  const DarkSkyNight second = NightOfDate(next.day, next.month, next.year, site, TwilightLimits{});
-  if (!first.dark || !first.limits.found || !second.limits.found) {
-    const double lowest =
-        MjdFromDate(date.day, date.month, date.year, SunLowestPoint(date.day, date.month, date.year, site).ut);
-    return {false, lowest, lowest};
-  }
-  return {true, MjdFromDate(date.day, date.month, date.year, first.limits.evening_limit_ut),
-          MjdFromDate(next.day, next.month, next.year, second.limits.morning_limit_ut)};
-}
-
-// The samples of the altitude are at most this far apart; between them the
-// altitude is refined, so that the best moment and the limits come out to
-// seconds, while a comet that rises and sets between two samples cannot
-// be missed (it needs hours for that).
-constexpr double kSampleDays = 10.0 / 1440;
-
-// What depends only on the night, computed once for every comet: the Sun at
-// the evening end, the middle and the morning end of the dark hours, where
-// each comet is computed in full, how far it moves from the first to the
-// others, and the zenith at each sample instant.
-struct NightSky {
-  Night night;
-  std::array<SunFromEarth, 3> suns;
-  std::array<double, 3> sun_shifts;  // AU, from the evening's
-  std::vector<Vector3> zeniths;      // samples 0..n, evening to morning
-  SiteHorizon site;
-
-  int Intervals() const { return static_cast<int>(zeniths.size()) - 1; }
-  // The place of an instant in the night: -1 at the evening end, +1 at the morning end.
-  double Mjd(double x) const { return night.evening + (x + 1) / 2 * (night.morning - night.evening); }
-  double X(int sample) const { return Intervals() == 0 ? 0 : -1 + 2.0 * sample / Intervals(); }
-  Vector3 ZenithAt(double x) const { return Zenith(LocalSiderealTime(Mjd(x), site.longitude), site); }
-};
-
-NightSky SkyOf(const Night& night, const ObservingSite& site) {
-  NightSky sky{night, {}, {}, {}, SiteHorizon(site)};
-  const double t_out = CenturiesFromEquinox(2000);
-  for (int i = 0; i < 3; ++i) {
-    sky.suns[i] = SunSeenFromEarth(CenturiesFromMjd(sky.Mjd(i - 1.0)), t_out);
-    const Vector3 &from = sky.suns[0].earth_to_sun, &to = sky.suns[i].earth_to_sun;
-    sky.sun_shifts[i] = Length({to.x - from.x, to.y - from.y, to.z - from.z});
-  }
-  const int intervals =
-      night.dark ? std::max(2, static_cast<int>(std::ceil((night.morning - night.evening) / kSampleDays))) : 0;
-  sky.zeniths.resize(static_cast<std::size_t>(intervals) + 1);
-  for (int i = 0; i <= intervals; ++i) sky.zeniths[static_cast<std::size_t>(i)] = sky.ZenithAt(sky.X(i));
-  return sky;
-}
-
-// The comet's direction and magnitude over the night, a parabola in the
-// night's place x through its three full positions: over a few hours the
-// comet's motion bends so little that this agrees with a full position to
-// arcseconds.
-struct CometPath {
-  std::array<CometPosition, 3> at;  // evening, middle, morning
-
-  static double Along(double minus, double middle, double plus, double x) {
-    return middle + x * (plus - minus) / 2 + x * x * ((plus + minus) / 2 - middle);
-  }
-  Vector3 Direction(double x) const {
-    return {Along(at[0].geocentric.x, at[1].geocentric.x, at[2].geocentric.x, x),
-            Along(at[0].geocentric.y, at[1].geocentric.y, at[2].geocentric.y, x),
-            Along(at[0].geocentric.z, at[1].geocentric.z, at[2].geocentric.z, x)};
-  }
-  double Magnitude(double x) const { return Along(at[0].magnitude, at[1].magnitude, at[2].magnitude, x); }
-};
-
-// Whether the comet stays fainter than `limit` all night, told from its
-// evening position alone. The magnitude that decides is that of its path at
-// the best moment, the parabola through the three positions' (evening a,
-// middle b, morning c): a + (b - a)(1 - x^2) + (c - a) x (1 + x) / 2, where
-// both factors stay within 1 over the night, so it lies within the sum of
-// the two changes of the magnitude from the evening's. Each is at most the
-// change over the whole night with the Sun's greater shift, as the bound
-// grows with both; and a little more for the last digits of the parabola.
-// When `evening` is the conic's position of a comet that moves under the
-// planets, the comet itself may stand `displacement` AU from it.
-bool FainterAllNight(const OrbitSetup& orbit, const CometPosition& evening, const NightSky& sky, double limit,
-                     double displacement) {
-  const double change = LawMagnitudeChange(orbit, evening, sky.night.morning - sky.night.evening,
-                                           std::max(sky.sun_shifts[1], sky.sun_shifts[2]), displacement);
-  return evening.magnitude - limit > 2 * change + 1e-9;
-}
-
-// The comet's best moment of the night and the hours around it in which it
-// stands at least the least altitude high.
-struct BestMoment {
-  double x;         // the night's place
-  double altitude;  // degrees
-  double magnitude;
-  bool high_enough;
-  double from, until;  // the night's places; when high_enough
-};
-
-// The place between `low` (below the least altitude) and `high` (at or
-// above it) where the comet passes that altitude, by halving the interval
-// to a fraction of a second.
-double Crossing(const std::function<double(double)>& above, double low, double high) {
-  for (int step = 0; step < 14; ++step) {
-    const double middle = (low + high) / 2;
-    (above(middle) >= 0 ? high : low) = middle;
-  }
-  return (low + high) / 2;
-}
-
-BestMoment BestMomentOf(const CometPath& path, const NightSky& sky, double min_altitude) {
-  const auto altitude = [&](double x) { return AltitudeOfDirection(path.Direction(x), sky.ZenithAt(x)); };
-  const int n = sky.Intervals();
-  std::vector<double> sampled(static_cast<std::size_t>(n) + 1);
-  for (int i = 0; i <= n; ++i)
-    sampled[static_cast<std::size_t>(i)] =
-        AltitudeOfDirection(path.Direction(sky.X(i)), sky.zeniths[static_cast<std::size_t>(i)]);
-  const int best = static_cast<int>(std::max_element(sampled.begin(), sampled.end()) - sampled.begin());
-  BestMoment moment{sky.X(best), sampled[static_cast<std::size_t>(best)], 0, false, 0, 0};
-  // The highest point lies within a sample's distance of the highest
-  // sample: at the vertex of the parabola through it and its neighbours,
-  // when that is a maximum inside the night.
-  if (n >= 2) {
-    const int middle = std::clamp(best, 1, n - 1);
-    const QuadraticRoots vertex =
-        QuadraticZeros(sampled[static_cast<std::size_t>(middle - 1)], sampled[static_cast<std::size_t>(middle)],
-                       sampled[static_cast<std::size_t>(middle + 1)]);
-    const double x = std::clamp(sky.X(middle) + vertex.xe * 2.0 / n, -1.0, 1.0);
-    if (const double at = altitude(x); at > moment.altitude) moment = {x, at, 0, false, 0, 0};
-  }
-  moment.magnitude = path.Magnitude(moment.x);
-  moment.high_enough = moment.altitude >= min_altitude;
-  if (!moment.high_enough) return moment;
-
-  // From the best moment back to the last sample below the least altitude,
-  // and on to the first one below it; the night's ends where there is none.
-  const auto above = [&](double x) { return altitude(x) - min_altitude; };
-  int before = best;
-  while (before >= 0 && (sky.X(before) >= moment.x || sampled[static_cast<std::size_t>(before)] >= min_altitude))
-    --before;
-  moment.from = before < 0 ? -1 : Crossing(above, sky.X(before), std::min(sky.X(before + 1), moment.x));
-  int after = best;
-  while (after <= n && (sky.X(after) <= moment.x || sampled[static_cast<std::size_t>(after)] >= min_altitude)) ++after;
-  moment.until = after > n ? 1 : Crossing(above, sky.X(after), std::max(sky.X(after - 1), moment.x));
-  if (n == 0) moment.from = moment.until = 0;
-  return moment;
-}
-
 struct Listed {
   const CometRecord* comet;
-  CometPosition evening;
-  double evening_altitude, morning_altitude;
-  BestMoment best;
+  CometNight night;
 };
 
 // A record that gives no magnitude law: the importer stores both parameters
@@ -307,8 +163,8 @@ void WriteTable(const std::vector<Listed>& listed, const NightSky& sky, double m
   }
   out << kTableHeader << "\n";
   for (const Listed& row : listed) {
-    const CometPosition& p = row.evening;
-    const BestMoment& best = row.best;
+    const CometPosition& p = row.night.Evening();
+    const BestMoment& best = row.night.best;
     out << Column(row.comet->comet_name, 22) << " " << Column(row.comet->provisional_designation, 12)
         << FormatReal(p.magnitude, 5, 1) << "  " << HoursAndMinutes(p.ra) << "  " << DegreesAndMinutes(p.dec)
         << FormatReal(p.elongation, 6, 1) << "  " << UtText(sky, best.x) << FormatReal(best.altitude, 6, 1) << "  "
@@ -316,19 +172,49 @@ void WriteTable(const std::vector<Listed>& listed, const NightSky& sky, double m
   }
 }
 
-void WriteCsv(const std::vector<Listed>& listed, const NightSky& sky, double moon_percent, std::ostream& out) {
+void WriteCsv(const std::vector<Listed>& listed, const NightSky& sky, double moon_percent, double twilight,
+              std::ostream& out) {
   out << "name,designation,magnitude,ra_hours,dec_degrees,elongation_degrees,altitude_evening_degrees,"
          "altitude_morning_degrees,moon_percent,best_time_ut,best_altitude_degrees,visible_from_ut,"
-         "visible_until_ut\n";
+         "visible_until_ut,twilight_degrees\n";
+  const std::string depth = DepthText(twilight);
   for (const Listed& row : listed) {
-    const CometPosition& p = row.evening;
+    const CometNight& night = row.night;
+    const CometPosition& p = night.Evening();
     out << CsvText(row.comet->comet_name) << ',' << CsvText(row.comet->provisional_designation) << ','
         << CsvNumber(p.magnitude, 4) << ',' << CsvNumber(p.ra, 8) << ',' << CsvNumber(p.dec, 7) << ','
-        << CsvNumber(p.elongation, 6) << ',' << CsvNumber(row.evening_altitude, 6) << ','
-        << CsvNumber(row.morning_altitude, 6) << ',' << CsvNumber(moon_percent, 4) << ',' << UtText(sky, row.best.x)
-        << ',' << CsvNumber(row.best.altitude, 6) << ',' << UtText(sky, row.best.from) << ','
-        << UtText(sky, row.best.until) << '\n';
+        << CsvNumber(p.elongation, 6) << ',' << CsvNumber(night.evening_altitude, 6) << ','
+        << CsvNumber(night.morning_altitude, 6) << ',' << CsvNumber(moon_percent, 4) << ',' << UtText(sky, night.best.x)
+        << ',' << CsvNumber(night.best.altitude, 6) << ',' << UtText(sky, night.best.from) << ','
+        << UtText(sky, night.best.until) << ',' << depth << '\n';
   }
+}
+
+// The two lines that say what the dark hours of the night are. In a night
+// without darkness and in one dark all day the first says so; it is the
+// note of --csv.
+struct NightLines {
+  std::string first, second;
+};
+NightLines DescribeNight(const NightHours& night, const CalendarDate& date, const ObservingSite& site,
+                         double twilight) {
+  const std::string where = "latitude " + FormatReal(site.latitude, 0, 2) + ", longitude " +
+                            FormatReal(site.longitude, 0, 2) + " (positive to the west)";
+  const std::string kind = TwilightKind(twilight);
+  const std::string evening = IsoDateAndTime(night.evening) + " UT", morning = IsoDateAndTime(night.morning) + " UT";
+  switch (night.kind) {
+    case NightHours::Kind::kBright:
+      return {"No " + kind + " darkness in the night of " + IsoDate(date) + " at " + where,
+              "The Sun's lowest point, " + evening + ", stands for both limits"};
+    case NightHours::Kind::kDarkAllDay:
+      return {"Dark all day on " + IsoDate(date) + " at " + where,
+              "The Sun stays below the limit of " + kind + " twilight from noon, " + evening + ", to noon, " + morning};
+    case NightHours::Kind::kDark:
+      break;
+  }
+  const std::string start = night.evening_limit ? "Evening limit " + evening : "Dark from noon, " + evening;
+  const std::string end = night.morning_limit ? "morning limit " + morning : "still dark at noon, " + morning;
+  return {"Night of " + IsoDate(date) + " at " + where, start + ", " + end + " of " + kind + " twilight"};
 }
 
 }  // namespace
@@ -343,7 +229,7 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
   const std::optional<PlanningData> data = LoadPlanningData(kSyntax, options.planning, err);
   if (!data) return 1;
   const ObservingSite& site = data->site;
-  const Night night = NightOf(date, site);
+  const NightHours night = NightHoursOf(date, site, options.twilight);
   const NightSky sky = SkyOf(night, site);
   const CalendarDate evening = DateFromMjd(night.evening);
   const auto message = ComputationMessages(kSyntax, err);
@@ -361,73 +247,54 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
       ++without_law;
       continue;
     }
-    bool solver_said = false;
     const auto comet_message = [&](std::string_view text) {
-      solver_said = true;
       CommandMessage(kSyntax, err) << Utf8Trimmed(comet.comet_name) << ": " << Utf8Trimmed(text) << "\n";
     };
-    // The conic first: the motion under the planets is made only where it
-    // is needed.
-    OrbitSetup orbit = OrbitSetupFrom(comet, Motion::kTwoBody);
+    // The conic first: the motion under the planets is made only for a
+    // comet that the night may show (FollowThroughNight).
+    const OrbitSetup orbit = OrbitSetupFrom(comet, Motion::kTwoBody);
+    const Motion motion = options.planning.motion;
+    if (!(motion == Motion::kIntegrated && MovesUnderThePlanets(orbit, TerrestrialMjd(night.evening))) && orbit.epoch &&
+        FarFromEpoch(*orbit.epoch, night.evening))
+      ++far_from_epoch;
     // The comets of a list share the equinox of their elements, and so the frame.
     if (frame_equinox != orbit.t_eqx_elements) {
       frame = OutputFrameOf(orbit, t_out);
       frame_equinox = orbit.t_eqx_elements;
     }
-    // Most comets of a list are far fainter than any limit: one position
-    // of the conic tells, with the room the planets can have made, and
-    // spares the integration. One whose solver struggled is followed all
-    // the same.
-    CometPath path;
-    path.at[0] = CometPositionAt(orbit, frame, sky.suns[0], comet_message);
-    const bool integrate = options.planning.motion == Motion::kIntegrated;
-    const std::optional<double> room =
-        integrate ? DisplacementFromConic(orbit, frame, path.at[0], sky.suns[0].tt, night.morning - night.evening)
-                  : std::nullopt;
-    if (!solver_said && FainterAllNight(orbit, path.at[0], sky, options.limit, room.value_or(0))) {
-      if (!room && orbit.epoch && FarFromEpoch(*orbit.epoch, night.evening)) ++far_from_epoch;
-      continue;
-    }
-    if (room) orbit.motion = IntegratedMotion(orbit);
-    if (orbit.motion) path.at[0] = CometPositionAt(orbit, frame, sky.suns[0], comet_message);
-    if (!path.at[0].integrated && orbit.epoch && FarFromEpoch(*orbit.epoch, night.evening)) ++far_from_epoch;
-    path.at[1] = night.dark ? CometPositionAt(orbit, frame, sky.suns[1], comet_message) : path.at[0];
-    path.at[2] = night.dark ? CometPositionAt(orbit, frame, sky.suns[2], comet_message) : path.at[0];
-    const BestMoment best = BestMomentOf(path, sky, options.min_altitude);
-    if (!best.high_enough || best.magnitude > options.limit) continue;
-    listed.push_back({&comet, path.at[0], AltitudeOfDirection(path.at[0].geocentric, sky.zeniths.front()),
-                      AltitudeOfDirection(path.at[2].geocentric, sky.zeniths.back()), best});
+    if (const std::optional<CometNight> seen =
+            FollowThroughNight(orbit, motion, frame, sky, options.limit, options.min_altitude, comet_message))
+      listed.push_back({&comet, *seen});
   }
-  std::stable_sort(listed.begin(), listed.end(),
-                   [](const Listed& a, const Listed& b) { return a.evening.magnitude < b.evening.magnitude; });
+  std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
+    return a.night.Evening().magnitude < b.night.Evening().magnitude;
+  });
   if (far_from_epoch > 0)
     CommandMessage(kSyntax, err) << "the elements of "
                                  << Plural(static_cast<std::size_t>(far_from_epoch), "comet", "comets")
                                  << " are of an epoch more than a year from " << IsoDate(date)
                                  << ": their positions are uncertain\n";
 
-  const std::string where = "latitude " + FormatReal(site.latitude, 0, 2) + ", longitude " +
-                            FormatReal(site.longitude, 0, 2) + " (positive to the west)";
-  const std::string no_night = "No astronomical darkness in the night of " + IsoDate(date) + " at " + where;
-  const std::string lowest = "the Sun's lowest point, " + IsoDateAndTime(night.evening) + " UT, stands for both limits";
+  const NightLines lines = DescribeNight(night, date, site, options.twilight);
   if (options.planning.csv) {
-    if (!night.dark) CommandMessage(kSyntax, err) << no_night << ": " << lowest << "\n";
-    WriteCsv(listed, sky, moon_percent, out);
+    if (night.kind != NightHours::Kind::kDark) {
+      std::string second = lines.second;
+      second[0] = static_cast<char>(second[0] - 'A' + 'a');
+      CommandMessage(kSyntax, err) << lines.first << ": " << second << "\n";
+    }
+    WriteCsv(listed, sky, moon_percent, options.twilight, out);
     return 0;
   }
-  if (night.dark) {
-    out << "Night of " << IsoDate(date) << " at " << where << "\n"
-        << "Evening limit " << IsoDateAndTime(night.evening) << " UT, morning limit " << IsoDateAndTime(night.morning)
-        << " UT\n";
-  } else {
-    out << no_night << "\n"
-        << "The" << lowest.substr(3) << "\n";
-  }
+  const bool bright = night.kind == NightHours::Kind::kBright;
+  out << lines.first << "\n" << lines.second << "\n";
   out << Cp437ToUtf8(ElementsFilePath("", ElementsFileName)) << ": magnitude " << FormatReal(options.limit, 0, 1)
       << " or brighter, at least " << FormatReal(options.min_altitude, 0, 1) << " deg high "
-      << (night.dark ? "in the dark hours" : "then") << "\n"
+      << (bright ? "then" : "in the dark hours") << "\n"
       << "Magnitude, R.A., Decl. (2000.0), elongation and Moon at "
-      << (night.dark ? "the evening limit" : "the Sun's lowest point") << "\n";
+      << (bright                ? "the Sun's lowest point"
+          : night.evening_limit ? "the evening limit"
+                                : "the start of the dark hours")
+      << "\n";
   if (without_law > 0)
     out << "(" << Plural(static_cast<std::size_t>(without_law), "comet", "comets")
         << " without magnitude parameters left out)\n";

@@ -12,11 +12,13 @@
 #include "screen/record_list.h"
 #include "screen/state.h"
 
-bool PickComet() {
+namespace {
+
+// The list drawn from `file`, opened here, which stays open afterwards.
+bool PickCometFrom(RecordFile& file) {
   ScreenDirty = true;
   HideCursor();
   OpenPanel(1, 1, 80, 25, Colours.ScreenBackground);
-  RecordFile file(kCometRecordSize);
   if (!file.Open(ElementsFilePath(DataDirectory, ActiveFileName))) {
     TextColor(Colours.LabelText);
     WriteLn("File Komet.Dat not found ");
@@ -38,4 +40,11 @@ bool PickComet() {
   return true;
 }
 
-bool PickAndOpen(RecordFile& file) { return PickComet() && file.Open(ElementsFilePath(DataDirectory, ActiveFileName)); }
+}  // namespace
+
+bool PickComet() {
+  RecordFile file(kCometRecordSize);
+  return PickCometFrom(file);
+}
+
+bool PickAndOpen(RecordFile& file) { return PickCometFrom(file); }

@@ -11,6 +11,8 @@ bool PickComet();
 
 class RecordFile;
 
-// PickComet, then the active file opened in `file`; false when no comet was
-// chosen or the file cannot be opened, and the caller returns to its menu.
+// PickComet, with the active file left open in `file` as the list read it:
+// the comet chosen is the one the user saw there, whatever another program
+// has done to the file since. False when no comet was chosen or the file
+// cannot be opened, and the caller returns to its menu.
 bool PickAndOpen(RecordFile& file);

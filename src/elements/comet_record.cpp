@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/comet_record.h"
 
+#include "platform/cp437.h"
 #include "platform/pascal_text.h"
 #include "platform/record_fields.h"
 #include "platform/record_file.h"
@@ -81,3 +82,9 @@ std::string PadDesignation(std::string_view designation) {
 }
 
 std::string PadDateText(std::string_view text) { return PadRight(text, kDateWidth); }
+
+std::string CometTitle(const CometRecord& comet) {
+  const std::string name = Utf8Trimmed(comet.comet_name), designation = Utf8Trimmed(comet.provisional_designation);
+  if (name.empty()) return designation;
+  return designation.empty() ? name : name + " (" + designation + ")";
+}

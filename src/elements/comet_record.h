@@ -76,6 +76,10 @@ std::string ElementsFilePath(std::string_view directory, std::string_view name);
 CometRecord ReadCometRecord(RecordFile& file, std::int32_t n);
 void WriteCometRecord(RecordFile& file, std::int32_t n, const CometRecord& record);
 
+// The comet as a title names it, in UTF-8: "NEOWISE (C/2020 F3)", or its
+// name or its designation alone where the record has only one.
+std::string CometTitle(const CometRecord& comet);
+
 // How the input form stores its texts: the name padded with blanks to 32; an
 // empty designation as 12 blanks, one of 1 to 3 characters as typed and a
 // longer one padded to 12; dates padded to 10.

@@ -125,13 +125,13 @@ void InputElements() {
   if (!AskElements()) return;
 
   if (!AskTakeOver(1, 23)) return;
-  RecordFile file(kCometRecordSize);
   // A missing database is begun with this comet.
-  if (!file.Open(path)) {
-    CreateRecordFile(path, EncodeCometRecord(CurrentComet));
-    return;
+  std::int32_t position = 0;
+  RecordFile file(kCometRecordSize);
+  if (file.Open(path)) {
+    position = AskTargetPosition(file, "Which position should the data be written to ?   ");
+    if (position < 0) return;
+    file.Close();
   }
-  const std::int32_t position = AskTargetPosition(file, "Which position should the data be written to ?   ");
-  if (position < 0) return;
-  InsertRecord(file, position, EncodeCometRecord(CurrentComet));
+  InsertRecord(path, position, EncodeCometRecord(CurrentComet));
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "astro/calendar.h"
+#include "elements/element_checks.h"
 #include "platform/pascal_text.h"
 #include "platform/real48.h"
 
@@ -139,9 +141,14 @@ DesignationAndName SplitDesignation(std::string_view text) {
   return {text, {}};
 }
 
-// "20261112" as "2026-11-12"; nothing when the text is not eight digits.
+// "20261112" as "2026-11-12"; nothing when the text is not eight digits
+// that name a day of the calendar.
 std::optional<std::string> EpochText(std::string_view digits) {
   if (digits.size() != 8 || !std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
+  const auto part = [&](std::size_t from, std::size_t length) {
+    return static_cast<std::int16_t>(ParseInt(digits.substr(from, length)).value_or(0));
+  };
+  if (!IsCalendarDate(part(6, 2), part(4, 2), part(0, 4))) return std::nullopt;
   return std::string(digits.substr(0, 4)) + "-" + std::string(digits.substr(4, 2)) + "-" +
          std::string(digits.substr(6, 2));
 }
@@ -163,6 +170,9 @@ std::variant<CometRecord, std::string> CometFromMpcLine(std::string_view line) {
   record.perihelion_year = fields.Whole(kYear);
   record.perihelion_month = fields.Whole(kMonth);
   record.perihelion_day = fields.Real(kDay);
+  if (!PerihelionDayInMonth(record.perihelion_day, record.perihelion_month, record.perihelion_year))
+    fields.Refuse("perihelion day " + std::string(fields.Text(kDay.at)) + " is not a day of " +
+                  std::string(fields.Text(kYear.at)) + "-" + std::string(fields.Text(kMonth.at)));
   record.perihelion_distance = fields.Real(kDistance);
   record.eccentricity = fields.Real(kEccentricity);
   record.arg_perihelion = fields.Real(kArgPerihelion);

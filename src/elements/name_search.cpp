@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/name_search.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -44,4 +45,40 @@ std::string SearchForm(std::string_view text) {
 
 bool NameOrDesignationHolds(std::string_view name, std::string_view designation, std::string_view wanted) {
   return FormHolds(name, wanted) || FormHolds(designation, wanted);
+}
+
+namespace {
+
+// Whether `wanted` is the record's designation, with or without the prefix
+// of its kind ("C/", "P/"), or its whole name.
+bool NamesExactly(const CometRecord& comet, std::string_view wanted) {
+  const std::string designation = SearchForm(comet.provisional_designation);
+  const std::size_t slash = designation.find('/');
+  return wanted == designation || (slash != std::string::npos && wanted == designation.substr(slash + 1)) ||
+         wanted == SearchForm(comet.comet_name);
+}
+
+// What tells two records of one comet: the designation, or for a record
+// without one its name.
+std::string CometKey(const CometRecord& comet) {
+  const std::string designation = SearchForm(comet.provisional_designation);
+  return designation.empty() ? "name " + SearchForm(comet.comet_name) : designation;
+}
+
+}  // namespace
+
+NamedRecords RecordsNamed(const std::vector<CometRecord>& comets, std::string_view wanted) {
+  NamedRecords partly, exactly;
+  for (std::size_t n = 0; n < comets.size(); ++n) {
+    if (!NameOrDesignationHolds(comets[n].comet_name, comets[n].provisional_designation, wanted)) continue;
+    partly.records.push_back(n);
+    if (NamesExactly(comets[n], wanted)) exactly.records.push_back(n);
+  }
+  NamedRecords& named = exactly.records.empty() ? partly : exactly;
+  if (!named.records.empty()) {
+    const std::string key = CometKey(comets[named.records.front()]);
+    named.one_comet = std::all_of(named.records.begin(), named.records.end(),
+                                  [&](std::size_t n) { return CometKey(comets[n]) == key; });
+  }
+  return named;
 }

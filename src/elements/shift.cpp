@@ -26,7 +26,7 @@ constexpr int kRefusalPause = 2000;
 // The records from the end down to the target make room, one progress step
 // each; the record at the target itself moves only when the source lies
 // before it.
-std::int32_t RoomSteps(std::int32_t count, std::int32_t target, std::int32_t source) {
+std::int32_t CometRoomSteps(std::int32_t count, std::int32_t source, std::int32_t target) {
   return source < target ? count - target + 1 : count - target;
 }
 
@@ -52,7 +52,7 @@ std::optional<Placement> AskPlacement(RecordFile& file, std::string_view questio
 }  // namespace
 
 void ShiftCometRecords(RecordFile& file, std::int32_t target, std::int32_t source) {
-  MoveRecord(file, source, target, RoomSteps(file.Size(), target, source));
+  MoveRecord(file, source, target, CometRoomSteps);
 }
 
 void MoveDatarecords() {
@@ -68,7 +68,7 @@ void CopyElements() {
   const auto placement = AskPlacement(file, "Which position should the elements be copied to ?   ");
   if (!placement) return;
   const auto [source, target] = *placement;
-  CopyRecord(file, source, target, RoomSteps(file.Size(), target, source));
+  CopyRecord(file, source, target, CometRoomSteps);
   OpenPanel(1, 1, 80, 25, Colours.ScreenBackground);
 }
 

@@ -11,6 +11,7 @@
 #include "ephemeris/state.h"
 #include "ephemeris/stepper.h"
 #include "platform/dos.h"
+#include "platform/file_lock.h"
 #include "platform/keyboard.h"
 #include "platform/pascal_text.h"
 #include "platform/replacement_file.h"
@@ -91,7 +92,8 @@ int SearchAppulses(const OrbitSetup& orbit, const EphemerisRequest& request, con
 }
 
 bool EncounterList::Start(const std::string& path) {
-  if (!file_.Start(path, TextStart::kEmpty, Replace::kWhateverIsThere)) return false;
+  if (!CanReplaceFile(path, Replace::kWhateverIsThere)) return false;
+  path_ = path;
   text_.clear();
   AddLine(kEncounterHeader);
   AddLine(kEncounterSecondLine);
@@ -109,8 +111,15 @@ void EncounterList::Add(const Appulse& appulse, std::string_view comet_name, std
 }
 
 bool EncounterList::Commit() {
-  file_.Write(text_);
-  return file_.Commit();
+  return WriteUnderLock(
+      path_,
+      [&] {
+        TextReplacement file;
+        if (!file.Start(path_, TextStart::kEmpty, Replace::kWhateverIsThere)) return false;
+        file.Write(text_);
+        return file.Commit();
+      },
+      Replace::kWhateverIsThere);
 }
 
 void FindAppulses() {
@@ -162,13 +171,14 @@ void FindAppulses() {
                  age_out, found, date_done);
 
   // The final counters and the notices stay until the user has read them.
-  if (appulses > 0 && !list.Commit()) {
-    ReportWriteFailure();
-    return;
-  }
+  if (appulses > 0 && !list.Commit()) return;
   if (appulses == 0) {
     // A list of nothing is no list: the one of the search before goes too.
-    const bool erased = FileNameExists(EncounterPath()) && EraseFile(EncounterPath());
+    bool erased = false;
+    if (FileNameExists(EncounterPath())) {
+      const std::optional<FileLock> lock = LockForChange(EncounterPath(), Replace::kWhateverIsThere);
+      erased = lock && EraseFile(EncounterPath());
+    }
     WriteAt(1, kEndRow, erased ? "No appulse found: Encount.txt deleted" : "No appulse found");
   }
   WaitForReturn(1, kEndRow + 2);

@@ -14,7 +14,6 @@
 #include "ephemeris/deep_sky.h"
 #include "ephemeris/position.h"
 #include "ephemeris/state.h"
-#include "platform/text_replacement.h"
 
 // The dates of one search, whatever number of positions the request asked for.
 inline constexpr int kAppulseSteps = 365;
@@ -43,7 +42,7 @@ int SearchAppulses(const OrbitSetup& orbit, const EphemerisRequest& request, con
 
 // The appulse list "Encount.txt" of one search. It is written beside the
 // list of the search before and takes its place in one step when the search
-// is over, however it ends: a search stopped with ESC leaves a complete
+// is over, however it ends (the list's lock is taken only then): a search stopped with ESC leaves a complete
 // list, a kill or a full disk the old one as it was. The list is the
 // program's own file: whatever stands at its name, a link too, gives way
 // rather than being written through.
@@ -53,13 +52,13 @@ class EncounterList {
   bool Start(const std::string& path);
   // The line of one appulse of the comet of that name and designation.
   void Add(const Appulse& appulse, std::string_view comet_name, std::string_view designation);
-  // The list in the old one's place; false, the old one kept, when it could
-  // not be written.
+  // The list in the old one's place, under its lock; false, the old one
+  // kept and the user told, when it could not be written.
   bool Commit();
 
  private:
   void AddLine(std::string_view line);
-  TextReplacement file_;
+  std::string path_;
   // Held until the commit, so that thousands of lines cost one transfer.
   std::string text_;
 };

@@ -91,6 +91,30 @@ double SunAltitudeSine(double date, double hour, double longitude, double cos_la
 
 QuadraticRoots QuadraticZeros(double y_minus, double y0, double y_plus) { return ParabolaZeros(y_minus, y0, y_plus); }
 
+IntervalCrossings CrossingsInInterval(double hour, double y_minus, double y0, double y_plus) {
+  const QuadraticRoots roots = ParabolaZeros(y_minus, y0, y_plus);
+  if (roots.nz == 1) {
+    if (y_minus < 0) return {hour + roots.zero1, std::nullopt};
+    return {std::nullopt, hour + roots.zero1};
+  }
+  if (roots.nz != 2) return {};
+  // Both in one interval: a short night (the parabola's lowest point below
+  // the limit) or a short spell above it.
+  if (roots.ye < 0) return {hour + roots.zero2, hour + roots.zero1};
+  return {hour + roots.zero1, hour + roots.zero2};
+}
+
+double SunCulmination(const DarkSkySearch& search, double hour, double hour_angle) {
+  // The hour angle grows by about an hour an hour; the Sun's own motion
+  // takes three passes to the second.
+  for (int pass = 0; pass < 3; ++pass) {
+    const double mjd = search.date + hour / 24;
+    const double now = LocalSiderealTime(mjd, search.longitude) - LowPrecisionSun(CenturiesFromMjd(mjd)).ra;
+    hour += std::remainder(hour_angle - now, 24);
+  }
+  return hour;
+}
+
 namespace {
 
 // The local day is searched in twelve two-hour intervals centred on the
@@ -176,8 +200,8 @@ double DayStep(const DarkSkySearch& search, int k) {
   return *step;
 }
 
-// The Sun's altitude above the limit of -18 deg at a whole local hour of the
-// search's date.
+// The Sun's altitude above the limit at a whole local hour of the search's
+// date.
 //
 // The formulas of SunAltitudeSine, with their cosines and sines turned on
 // from those of the date's midnight: the Sun's anomaly and the sidereal
@@ -286,26 +310,16 @@ Crossings ScanIntervals(const DarkSkySearch& search, unsigned wanted) {
     const double y_minus = start.above;
     const double y0 = AboveLimitAtHour(search, hour).above;
     const double y_plus = end.above;
-    const QuadraticRoots roots = ParabolaZeros(y_minus, y0, y_plus);
-    if (roots.nz == 1) {
-      if (y_minus < 0) {
-        c.t_rise = hour + roots.zero1;
-        c.rise = true;
-      } else {
-        c.t_set = hour + roots.zero1;
-        c.set = true;
-      }
-    } else if (roots.nz == 2) {
-      c.rise = c.set = true;
-      if (roots.ye < 0) {
-        c.t_rise = hour + roots.zero2;
-        c.t_set = hour + roots.zero1;
-      } else {
-        c.t_rise = hour + roots.zero1;
-        c.t_set = hour + roots.zero2;
-      }
+    const IntervalCrossings found = CrossingsInInterval(hour, y_minus, y0, y_plus);
+    if (found.rise) {
+      c.t_rise = *found.rise;
+      c.rise = true;
     }
-    if (roots.nz > 0) c.zeros |= IntervalBit(k);
+    if (found.set) {
+      c.t_set = *found.set;
+      c.set = true;
+    }
+    if (found.rise || found.set) c.zeros |= IntervalBit(k);
     start = end;
     start_hour = hour + 1;
   }
@@ -351,7 +365,7 @@ bool AsTheWholeDay(const Crossings& c) {
 // the search can have a zero, as in most nights without darkness and in the
 // polar night: the search of the whole day then finds no crossing, and
 // need not be made. The sine of the altitude above the limit is
-// sin(lat) z + cos(lat) rho cos(H) - sin(-18 deg), with z and rho the sine
+// sin(lat) z + cos(lat) rho cos(H) - sin(-depth), with z and rho the sine
 // and cosine of the Sun's declination, z moving by less than 0.008 in a
 // day, whatever the hour angle H; it must stay further from 0 than a
 // parabola through the samples can stray from it.
@@ -369,10 +383,11 @@ bool FarFromTheLimitAllDay(const DarkSkySearch& search) {
 
 }  // namespace
 
-DarkSkySearch DarkSkySearchOf(std::int16_t day, std::int16_t month, std::int16_t year, const SiteHorizon& site) {
+DarkSkySearch DarkSkySearchOf(std::int16_t day, std::int16_t month, std::int16_t year, const SiteHorizon& site,
+                              double depth) {
   const double zone = -site.ut_correction / 24;
   DarkSkySearch search{MjdFromDate(day, month, year, 0) - zone, site.longitude, site.cos_lat, site.sin_lat,
-                       std::sin(Radians(-18))};
+                       std::sin(Radians(-depth))};
   const double t = CenturiesFromMjd(search.date);
   const double m = LowPrecisionAnomaly(t);
   search.anomaly0 = CosSinOf(m);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Sun's altitude through a civil date at the observer's site, and the
-// search for the hours at which it passes 18 deg below the horizon, rising
-// in the morning and setting in the evening: samples at whole local hours
+// search for the hours at which it passes a depth below the horizon (18 deg
+// for astronomical twilight), rising in the morning and setting in the
+// evening: samples at whole local hours
 // and parabolas through three of them at a time (Montenbruck & Pfleger,
 // Astronomy on the Personal Computer, ch. 3). The twilight limits and the
 // nights of ephemeris/twilight.h are built on it.
@@ -41,14 +42,15 @@ struct QuadraticRoots {
 QuadraticRoots QuadraticZeros(double y_minus, double y0, double y_plus);
 
 // The search through one civil date at one site: the date's local
-// midnight, the site, and what the hourly samples of the Sun's altitude
-// are turned on from, worked out once for the date.
+// midnight, the site, the sine of the Sun's altitude at the limit, and what
+// the hourly samples of the Sun's altitude are turned on from, worked out
+// once for the date.
 struct DarkSkySearch {
   double date;  // local midnight, in UT
   double longitude;
   double cos_lat;
   double sin_lat;
-  double sin_h0;
+  double sin_h0;  // the sine of the altitude -depth
   // At midnight: the cosines and sines of the Sun's anomaly and longitude
   // and of the sidereal time as an angle; the equation of centre.
   CosSin anomaly0{};
@@ -68,16 +70,32 @@ struct DarkSkySearch {
   // hours from midnight, as SunAltitudeSine gives it.
   double AboveLimit(double hour) const { return SunAltitudeSine(date, hour, longitude, cos_lat, sin_lat) - sin_h0; }
 };
-DarkSkySearch DarkSkySearchOf(std::int16_t day, std::int16_t month, std::int16_t year, const SiteHorizon& site);
+// The search of the date for the limit `depth` degrees below the horizon.
+DarkSkySearch DarkSkySearchOf(std::int16_t day, std::int16_t month, std::int16_t year, const SiteHorizon& site,
+                              double depth);
+
+// The crossings of the limit that the parabola through the Sun's height
+// above it at hour - 1, hour and hour + 1 has between them (local hours):
+// as the search takes them from each of its two-hour intervals.
+struct IntervalCrossings {
+  std::optional<double> rise;
+  std::optional<double> set;
+};
+IntervalCrossings CrossingsInInterval(double hour, double y_minus, double y0, double y_plus);
+
+// The local hour, from the date's midnight, near `hour` at which the Sun's
+// hour angle is `hour_angle` (hours): 0 at its highest point, 12 at its
+// lowest.
+double SunCulmination(const DarkSkySearch& search, double hour, double hour_angle);
 
 // The local hours, from the date's midnight, at which the Sun rises through
-// -18 deg and sets through it.
+// the limit and sets through it.
 struct DarkSkyCrossings {
   double rise;
   double set;
 };
 // Both crossings of the date, or nothing where it has not both (no
-// astronomical night, or no rise above -18 deg). With the crossings of an
+// night as dark as the limit, or no rise above it). With the crossings of an
 // earlier date at the same site (local hours of this date's day), the
 // hours around them are sampled first, and the rest of the day only where
 // that could change the result: the crossings are those of the search

@@ -104,13 +104,13 @@ std::string EphemerisTextLine(const EphemerisRow& row) {
 namespace {
 
 std::string TimeOfCalculationLine(const EphemerisRequest& request) {
-  // The twilight limits are where the Sun's centre stands 18 degrees below
+  // The twilight limits are where the Sun's centre stands that far below
   // the horizon; the times of the other modes have nothing to do with it.
   if (request.mode_u) return "Time of calculation : 0 h UT";
   if (request.mode_t)
     return "Time of calculation : " + Cut(std::trunc(request.request_time), 2, 0, 2) + ":" +
            Cut(astro::Frac(request.request_time) * 60, 2, 0, 2) + " UT";
-  return "Sun is 18 degrees below horizon";
+  return "Sun is " + DepthText(request.twilight_depth) + " degrees below horizon";
 }
 
 }  // namespace
@@ -256,31 +256,8 @@ bool RequireEphemeris() {
   return false;
 }
 
-void ApplyFirstRowMotionRule(std::span<EphemerisRow> rows) {
-  if (rows.empty()) return;
-  EphemerisRow& first = rows[0];
-  if (rows.size() >= 3) {
-    const EphemerisRow& second = rows[1];
-    const EphemerisRow& third = rows[2];
-    first.apparent_motion = second.apparent_motion + std::abs(second.apparent_motion - third.apparent_motion);
-    first.position_angle = second.position_angle + std::abs(second.position_angle - third.position_angle);
-  } else if (rows.size() == 2) {
-    first.apparent_motion = rows[1].apparent_motion;
-    first.position_angle = rows[1].position_angle;
-  } else {
-    first.apparent_motion = 0;
-    first.position_angle = 0;
-  }
-}
-
-void ApplyFirstRowMotionRule() {
-  // A run of no positions still gets its first row set, as a listing of it shows.
-  ApplyFirstRowMotionRule(std::span(EphemerisTable).first(static_cast<std::size_t>(std::max<int>(PositionCount, 1))));
-}
-
 void ShowPositions() {
   if (!OpenListing()) return;
-  ApplyFirstRowMotionRule();
   OpenPanel(1, 1, 80, 2, Colours.BoxBackground);
   TextColor(Colours.ValueText);
   WriteAt(1, 1, "Comet : " + std::string("   "));
@@ -318,18 +295,21 @@ void SavePositionsText() {
   const std::string path = OutputDirectory + dialog.name() + ".Txt";
   const ResultFileAction action = ChooseResultFile(path);
   if (action == ResultFileAction::kLeave) return;
-  // The file is written beside its name and put in its place when complete,
-  // so a full disk leaves the old one as it was.
-  TextReplacement file;
-  const TextStart start = action == ResultFileAction::kAppend ? TextStart::kAfterOldContent : TextStart::kEmpty;
-  if (action == ResultFileAction::kUnusable || !file.Start(path, start)) {
+  if (action == ResultFileAction::kUnusable) {
     ShowFileNameError(15, 6, 1000);
     return;
   }
+  // The estimate may ask for RETURN, which no one waits for under the lock.
   if (!ReserveDiskSpace(kEphemerisTextEstimate)) return;
-  ApplyFirstRowMotionRule();
-  WriteTextFile(file);
-  if (!file.Commit()) ReportWriteFailure();
+  // The file is written beside its name and put in its place when complete,
+  // so a full disk leaves the old one as it was.
+  WriteUnderLock(path, [&] {
+    TextReplacement file;
+    if (!file.Start(path, action == ResultFileAction::kAppend ? TextStart::kAfterOldContent : TextStart::kEmpty))
+      return false;
+    WriteTextFile(file);
+    return file.Commit();
+  });
 }
 
 void PrintPositions() {
@@ -348,7 +328,6 @@ void PrintPositions() {
   ShowCursor();
   OpenPanel(1, 1, 80, 25, Colours.ScreenBackground);
   TextColor(Colours.LabelText);
-  ApplyFirstRowMotionRule();
   const auto print_line = [](std::string_view line) { PrinterWrite(std::string(line) + "\r\n"); };
   print_line(TitleLine());
   print_line(kBlankLine);

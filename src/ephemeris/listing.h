@@ -1,21 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The positions of the last run on the screen, in a text file and on the
-// printer. None of them computes a position.
+// printer. None of them computes a position or changes the table.
 #pragma once
 
-#include <span>
 #include <string>
 #include <vector>
 
 #include "ephemeris/state.h"
-
-// The first row has no predecessor in the run, so its motion and position
-// angle are taken from the second and third; with only two rows from the
-// second, and with one alone there is no motion to show (both 0). Applying
-// it again changes nothing.
-void ApplyFirstRowMotionRule(std::span<EphemerisRow> rows);
-// The same for the rows of the last run in EphemerisTable.
-void ApplyFirstRowMotionRule();
 
 // The text file of an ephemeris: its heading, for the comet of the last run
 // (ephemeris_comet_title), the site in force and the time of calculation of

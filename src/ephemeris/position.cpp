@@ -194,6 +194,8 @@ ApparentMotion MotionBetween(double previous_ra, double previous_dec, double ra,
     if (d_ra < 0 && d_dec > 0) angle += 360;
   }
   if (angle < 0) angle += 360;
+  // An angle a hair short of north rounds to 360 when the turn is added.
+  if (angle >= 360) angle -= 360;
   return ApparentMotion{motion, angle};
 }
 
@@ -209,14 +211,17 @@ SexagesimalParts SplitPosition(double value) {
   return SexagesimalParts{whole, min, sec};
 }
 
+bool MovesUnderThePlanets(const OrbitSetup& orbit, double mjd) {
+  return orbit.epoch && InstalledPlanetTable() != nullptr && PlanetTable::Covers(orbit.epoch->mjd) &&
+         PlanetTable::Covers(mjd);
+}
+
 std::optional<double> DisplacementFromConic(const OrbitSetup& orbit, const OutputFrame& frame,
                                             const CometPosition& conic, double tt, double days_on) {
   const double mjd = MjdFromCenturies(tt);
-  const PlanetTable* planets = InstalledPlanetTable();
   // A damaged record's orbit is none to integrate either.
-  if (!orbit.epoch || !planets || !PlanetTable::Covers(orbit.epoch->mjd) || !PlanetTable::Covers(mjd) ||
-      !PlanetTable::Covers(mjd + days_on) || !(orbit.q > 0))
-    return std::nullopt;
+  if (!MovesUnderThePlanets(orbit, mjd) || !PlanetTable::Covers(mjd + days_on) || !(orbit.q > 0)) return std::nullopt;
+  const PlanetTable* planets = InstalledPlanetTable();
   // The planets stand in the frame of 2000.0.
   if (frame.t_eqx_out != 0) return INFINITY;
   const double epoch = orbit.epoch->mjd;

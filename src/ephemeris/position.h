@@ -91,6 +91,11 @@ double SunDistanceTerm(double sun_distance);
 double LawMagnitudeChange(const OrbitSetup& orbit, const CometPosition& at, double days, double sun_shift,
                           double displacement = 0);
 
+// Whether the comet of `orbit` moves under the planets at `mjd` (TT) when
+// its motion is integrated: its record names an epoch, and the installed
+// planets' table covers that epoch and `mjd`.
+bool MovesUnderThePlanets(const OrbitSetup& orbit, double mjd);
+
 // The most by which the comet of `orbit`, moved under the planets from the
 // epoch of its elements, can stand from its conic between the instant `tt`
 // (TT, Julian centuries) of the conic's position `conic` and `days_on` days

@@ -187,12 +187,14 @@ EphemerisRequest MakeEphemerisRequest(const RequestedSeries& series, const Obser
   request.mode_m = letter == 'M';
   request.mode_e = letter == 'E';
   request.mode_t = letter == 'T';
-  // Without an astronomical night on the first date, the Sun's lowest
-  // point of that night is the time of calculation.
+  request.twilight_depth = series.twilight_depth;
+  // Without a night as dark as the limit on the first date, the Sun's
+  // lowest point of that night is the time of calculation.
   bool dark = true;
   double lowest_sun = 0;
   if (letter == 'M' || letter == 'E') {
-    const DarkSkyNight night = NightOfDate(request.day, request.month, request.year, site, twilight);
+    const DarkSkyNight night =
+        NightOfDate(request.day, request.month, request.year, site, twilight, request.twilight_depth);
     twilight = night.limits;
     dark = night.dark;
     lowest_sun = night.lowest_sun.ut;

@@ -13,11 +13,16 @@ struct RequestedSeries {
   std::int16_t iterations;
   char time_mode_letter;  // 'U', 'M', 'E' or 'T'
   double hours, minutes;  // the time of 'T', UT
+  // The Sun's depth below the horizon at the limits of M and E, degrees;
+  // the request screen's is that of astronomical twilight.
+  double twilight_depth = kAstronomicalTwilight;
 };
 
 // The request for `series` at `site`. In modes M and E the first date's
-// twilight limits give the time of calculation; `twilight` keeps the limits
-// of the last date that had them, and is updated.
+// twilight limits give the time of calculation (the Sun's lowest point in
+// a night without them, or in a day dark throughout before any are known);
+// `twilight` keeps the limits of the last date that had them, and is
+// updated.
 EphemerisRequest MakeEphemerisRequest(const RequestedSeries& series, const ObservingSite& site,
                                       TwilightLimits& twilight);
 

@@ -56,6 +56,8 @@ struct EphemerisRequest {
   double step_centuries = 0;  // (request_time / 24 + step) / 36525
   double jd0 = 0;             // Julian date of the first position
   double t_eqx_out = 0;       // output equinox: 2000.0
+  // The Sun's depth below the horizon at the limits of M and E, degrees.
+  double twilight_depth = kAstronomicalTwilight;
 };
 
 // One computed position.
@@ -92,8 +94,7 @@ inline constexpr int kEphemerisTableRows = 366;
 extern OrbitSetup CurrentOrbit;
 extern EphemerisRequest CurrentRequest;
 // Rows 1..kEphemerisTableRows; reach them through TableRow. Written by the
-// run; the listing completes the first row's motion (ApplyFirstRowMotionRule)
-// and the appulse search clears the rows whose memory it uses.
+// run; the appulse search clears the rows whose memory it uses.
 extern std::array<EphemerisRow, kEphemerisTableRows> EphemerisTable;
 // Rows written by the last run, and the comet's title for its outputs;
 // written by the run.

@@ -20,8 +20,24 @@ EphemerisStepper StartEphemeris(const OrbitSetup& orbit, const EphemerisRequest&
   return stepper;
 }
 
+namespace {
+
+// Every position of the run, and the one before its first, is computed here.
+EphemerisPoint PointAt(const EphemerisStepper& stepper, double t, TextSink line_out) {
+  return {DateFromMjd(MjdFromCenturies(t)), CometPositionAt(stepper.orbit, stepper.frame, t, line_out)};
+}
+
+// The epoch one step before the first position, as NextEpoch would count
+// back to it.
+double EpochBefore(const EphemerisRequest& request) {
+  if (request.mode_u) return request.t_first - request.step_centuries;
+  return NextEpoch(request, -1, request.t_first);
+}
+
+}  // namespace
+
 EphemerisPoint ComputePoint(const EphemerisStepper& stepper, TextSink line_out) {
-  return {DateFromMjd(MjdFromCenturies(stepper.t)), CometPositionAt(stepper.orbit, stepper.frame, stepper.t, line_out)};
+  return PointAt(stepper, stepper.t, line_out);
 }
 
 double NextEpoch(const EphemerisRequest& request, int k, double t) {
@@ -40,6 +56,11 @@ const EphemerisRow& CompleteRow(EphemerisStepper& stepper, const EphemerisPoint&
 
   const SexagesimalParts ra_parts = SplitPosition(position.ra);
   const SexagesimalParts dec_parts = SplitPosition(position.dec);
+  if (stepper.k == 1) {
+    const CometPosition before = PointAt(stepper, EpochBefore(request), line_out).position;
+    stepper.previous_ra = before.ra;
+    stepper.previous_dec = before.dec;
+  }
   const ApparentMotion motion =
       MotionBetween(stepper.previous_ra, stepper.previous_dec, position.ra, position.dec, request.step);
   stepper.previous_ra = position.ra;
@@ -70,7 +91,8 @@ const EphemerisRow& CompleteRow(EphemerisStepper& stepper, const EphemerisPoint&
   // The time column of M and E is the limit of the row's own date, while
   // the positions keep the time of day of the first date's limit.
   if (request.mode_m || request.mode_e) {
-    const DarkSkyNight night = NightOfDate(date.day, date.month, date.year, stepper.site, stepper.twilight);
+    const DarkSkyNight night =
+        NightOfDate(date.day, date.month, date.year, stepper.site, stepper.twilight, request.twilight_depth);
     stepper.twilight = night.limits;
     const TwilightLimits& limits = stepper.twilight;
     if (night.dark) {
@@ -79,10 +101,16 @@ const EphemerisRow& CompleteRow(EphemerisStepper& stepper, const EphemerisPoint&
     } else {
       row.time_hours = night.lowest_sun.hours;
       row.time_minutes = night.lowest_sun.minutes;
-      if (!stepper.told_no_night) {
-        line_out("No astronomical night from " + ScreenDate(date) + ": the time is the Sun's lowest point");
-        stepper.told_no_night = true;
-      }
+    }
+    const std::string_view lowest = "the Sun's lowest point";
+    if (night.dark_all_day && !stepper.told_dark_all_day) {
+      line_out("Dark all day from " + ScreenDate(date) + " (" + TwilightKind(request.twilight_depth) +
+               " twilight): the time is " + std::string(night.dark ? "that of the last limits" : lowest));
+      stepper.told_dark_all_day = true;
+    } else if (!night.dark && !night.dark_all_day && !stepper.told_no_night) {
+      line_out("No " + TwilightKind(request.twilight_depth) + " night from " + ScreenDate(date) + ": the time is " +
+               std::string(lowest));
+      stepper.told_no_night = true;
     }
   }
   if (request.mode_t) {

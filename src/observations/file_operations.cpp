@@ -35,7 +35,8 @@ void MoveObservationRecord() {
   if (target < 0) return;
   // Every record from the end down to the target makes room, whichever side
   // of it the moved record stands.
-  MoveRecord(file, source, target, file.Size() + 1 - target);
+  MoveRecord(file, source, target,
+             [](std::int32_t count, std::int32_t, std::int32_t to) -> std::int32_t { return count + 1 - to; });
   OpenPanel(1, 1, 80, 25, Colours.ScreenBackground);
 }
 

@@ -225,15 +225,10 @@ bool KeepObservation(bool dated) {
   }
 }
 
-// The newest observation is record 0, and the file runs back in time.
+// The newest observation is record 0, and the file runs back in time; a
+// missing file is begun with it.
 void StoreObservation(const std::string& path) {
-  const ObservationRecordBytes bytes = EncodeObservationRecord(CurrentObservation);
-  RecordFile file(kObservationRecordSize);
-  if (!file.Open(path)) {
-    CreateRecordFile(path, bytes);
-    return;
-  }
-  InsertRecord(file, 0, bytes);
+  InsertRecord(path, 0, EncodeObservationRecord(CurrentObservation));
   OpenPanel(1, 1, 80, 25, Colours.ScreenBackground);
 }
 

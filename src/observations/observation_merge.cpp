@@ -3,23 +3,12 @@
 
 #include <unordered_set>
 
-#include "elements/name_search.h"
 #include "observations/observation_text.h"
 #include "platform/dos.h"
-#include "platform/pascal_text.h"
 #include "platform/record_file.h"
 #include "platform/replacement_file.h"
 
 namespace {
-
-// What makes an observation the one it is, as one text.
-std::string Identity(const ObservationRecord& o) {
-  constexpr char kSeparator = '\0';
-  return SearchForm(o.provisional_designation) + kSeparator + std::to_string(o.obs_year) + "-" +
-         std::to_string(o.obs_month) + "-" + std::to_string(o.obs_day) + "." +
-         std::to_string(DayHundredths(o.day_thousandths)) + kSeparator + SearchForm(o.observer_code) + kSeparator +
-         SearchForm(o.magnitude_method) + kSeparator + WithoutBlanks(o.brightness);
-}
 
 std::vector<ObservationRecord> ReadAll(RecordFile& file) {
   std::vector<ObservationRecord> records;
@@ -31,16 +20,15 @@ std::vector<ObservationRecord> ReadAll(RecordFile& file) {
 
 }  // namespace
 
-bool IsSameObservation(const ObservationRecord& a, const ObservationRecord& b) { return Identity(a) == Identity(b); }
-
 MergedObservations MergeObservations(const std::vector<ObservationRecord>& file,
-                                     const std::vector<ObservationRecord>& arriving) {
+                                     const std::vector<ObservationRecord>& arriving,
+                                     const ObservationIdentity& identity) {
   MergedObservations merged;
   std::unordered_set<std::string> known;
-  for (const ObservationRecord& o : file) known.insert(Identity(o));
+  for (const ObservationRecord& o : file) known.insert(identity(o));
   std::vector<ObservationRecord> fresh;
   for (const ObservationRecord& o : arriving) {
-    if (known.insert(Identity(o)).second)
+    if (known.insert(identity(o)).second)
       fresh.push_back(o);
     else
       ++merged.already;
@@ -58,7 +46,8 @@ MergedObservations MergeObservations(const std::vector<ObservationRecord>& file,
   return merged;
 }
 
-ObservationImport ImportObservations(std::string_view path, const std::vector<ObservationRecord>& arriving) {
+ObservationImport ImportObservations(std::string_view path, const std::vector<ObservationRecord>& arriving,
+                                     const ObservationIdentity& identity) {
   ObservationImport result;
   RecordFile old_file(kObservationRecordSize);
   result.existed = FileNameExists(path);
@@ -74,7 +63,7 @@ ObservationImport ImportObservations(std::string_view path, const std::vector<Ob
       return result;
     }
   }
-  MergedObservations merged = MergeObservations(file, arriving);
+  MergedObservations merged = MergeObservations(file, arriving, identity);
   result.added = merged.added;
   result.already = merged.already;
   result.records = merged.records.size();

@@ -6,18 +6,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "observations/observation_record.h"
 #include "platform/run_time_error.h"
 
-// Whether two records hold the same observation: the same designation, the
-// same UT date to the hundredth of a day, the same observer code, magnitude
-// method and brightness. Blanks do not count, nor letter case but in the
-// brightness.
-bool IsSameObservation(const ObservationRecord& a, const ObservationRecord& b);
+// What makes an observation the one it is, as a text: two records of one
+// text are one observation. The ICQ import takes the observation's ICQ line.
+using ObservationIdentity = std::function<std::string(const ObservationRecord&)>;
 
 struct MergedObservations {
   std::vector<ObservationRecord> records;
@@ -26,11 +26,12 @@ struct MergedObservations {
 };
 
 // The file's records in their order, newest first, with every arriving
-// observation that is new to them placed before the first record observed
-// before it; observations of the same time keep the file's first, and the
-// arriving ones among themselves keep their order.
+// observation whose identity none of them has placed before the first
+// record observed before it; observations of the same time keep the file's
+// first, and the arriving ones among themselves keep their order.
 MergedObservations MergeObservations(const std::vector<ObservationRecord>& file,
-                                     const std::vector<ObservationRecord>& arriving);
+                                     const std::vector<ObservationRecord>& arriving,
+                                     const ObservationIdentity& identity);
 
 struct ObservationImport {
   enum class Outcome {
@@ -53,4 +54,5 @@ struct ObservationImport {
 // which is created when it does not exist. The new version is written
 // beside the file and takes its place in one step, so that the file is
 // either as it was or complete; a partial record at its end stays there.
-ObservationImport ImportObservations(std::string_view path, const std::vector<ObservationRecord>& arriving);
+ObservationImport ImportObservations(std::string_view path, const std::vector<ObservationRecord>& arriving,
+                                     const ObservationIdentity& identity);

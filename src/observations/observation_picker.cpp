@@ -37,14 +37,12 @@ void WriteConversionStep(IcqPickStep step) {
   WriteAt(20, 24, step == IcqPickStep::kFirst ? "1. Observation to convert   " : "Last Observation to convert ");
 }
 
-}  // namespace
-
-bool PickObservation(std::optional<IcqPickStep> icq_pick_step) {
+// The list drawn from `file`, opened here, which stays open afterwards.
+bool PickObservationFrom(RecordFile& file, std::optional<IcqPickStep> icq_pick_step) {
   ScreenDirty = true;
   HideCursor();
   OpenPanel(1, 1, 80, 25, Colours.ScreenBackground);
   TextColor(Colours.LabelText);
-  RecordFile file(kObservationRecordSize);
   if (!file.Open(ObservationsFilePath(DataDirectory, ActiveFileName))) {
     WriteLn("File VDS.Dat not found");
     WaitForReturn(1, 15);
@@ -58,6 +56,11 @@ bool PickObservation(std::optional<IcqPickStep> icq_pick_step) {
   return true;
 }
 
-bool PickAndOpenObservations(RecordFile& file) {
-  return PickObservation() && file.Open(ObservationsFilePath(DataDirectory, ActiveFileName));
+}  // namespace
+
+bool PickObservation(std::optional<IcqPickStep> icq_pick_step) {
+  RecordFile file(kObservationRecordSize);
+  return PickObservationFrom(file, icq_pick_step);
 }
+
+bool PickAndOpenObservations(RecordFile& file) { return PickObservationFrom(file, std::nullopt); }

@@ -16,7 +16,8 @@ enum class IcqPickStep { kFirst, kLast };
 // ESC) or the file could not be opened (LastKey is left as it was).
 bool PickObservation(std::optional<IcqPickStep> icq_pick_step = std::nullopt);
 
-// PickObservation, then the active file opened in `file`; false when no
-// observation was chosen or the file cannot be opened, and the caller
-// returns to its menu.
+// PickObservation, with the active file left open in `file` as the list
+// read it: the observation chosen is the one the user saw there, whatever
+// another program has done to the file since. False when no observation was
+// chosen or the file cannot be opened, and the caller returns to its menu.
 bool PickAndOpenObservations(RecordFile& file);

@@ -6,6 +6,7 @@
 #include "astro/calendar.h"
 #include "observations/observation_form.h"
 #include "platform/pascal_text.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ bool ReadDateAndTime(std::string_view date, std::string_view time, ObservationRe
 TextObservation ObservationFromText(std::string_view line) {
   const std::vector<std::string> f = Fields(line);
   if (f.size() != kFieldCount)
-    return {std::nullopt, std::to_string(f.size()) + " fields, not " + std::to_string(kFieldCount)};
+    return {std::nullopt, Plural(f.size(), "field", "fields") + ", not " + std::to_string(kFieldCount)};
   ObservationRecord o;
   if (f[0].empty()) return {std::nullopt, "no comet"};
   o.comet_name = PadRight(f[0], 32);

@@ -140,3 +140,11 @@ std::string TerminalSafe(std::string_view bytes) {
   }
   return shown;
 }
+
+std::string ShownLine(std::string_view line) {
+  constexpr std::size_t kShownLength = 200;
+  if (line.size() <= kShownLength) return std::string(line);
+  std::size_t cut = kShownLength;
+  while (cut > 0 && (static_cast<std::uint8_t>(line[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(line.substr(0, cut)) + "...";
+}

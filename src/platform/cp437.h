@@ -27,3 +27,8 @@ std::string Utf8Trimmed(std::string_view text);
 // itself are written as \xNN and \\, so that nothing typed or read can send
 // the terminal a command; valid UTF-8 stays as it is.
 std::string TerminalSafe(std::string_view bytes);
+// A line from outside (a file being read) as a message quotes it: its first
+// 200 characters, then "..." when it is longer, so that one damaged line of
+// megabytes does not flood the terminal. Valid UTF-8 is not cut inside a
+// character.
+std::string ShownLine(std::string_view line);

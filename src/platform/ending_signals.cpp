@@ -31,7 +31,13 @@ void OnEndingSignal(void (*clean_up)()) {
   clean_up_count = clean_up_count + 1;
   if (signals_caught) return;
   signals_caught = true;
-  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal_number, EndOnSignal);
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT})
+    if (!IgnoredFromStart(signal_number)) std::signal(signal_number, EndOnSignal);
 }
 
 void KeepOwnEndingSignals() { signals_caught = true; }
+
+bool IgnoredFromStart(int signal_number) {
+  struct sigaction current {};
+  return ::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}

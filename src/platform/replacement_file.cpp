@@ -6,39 +6,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/file_access.h"
+#include "platform/file_lock.h"
 #include "platform/record_file.h"
 #include "platform/run_time_error.h"
 #include "platform/scratch_files.h"
 #include "platform/whole_transfer.h"
 
 namespace {
-
-// The file that a new version of `path` replaces; empty when none may be
-// put there.
-std::string ReplaceableTarget(std::string_view path, Replace what) {
-  std::string target = ResolveFileName(path);
-  struct stat info;
-  bool exists = ::lstat(target.c_str(), &info) == 0;
-  if (!exists && errno != ENOENT) return {};
-  if (exists && what == Replace::kFileBehindName && S_ISLNK(info.st_mode)) {
-    char* real = ::realpath(target.c_str(), nullptr);
-    if (real == nullptr) return {};
-    target = real;
-    std::free(real);
-    exists = ::lstat(target.c_str(), &info) == 0;
-  }
-  if (exists && S_ISDIR(info.st_mode)) return {};
-  if (exists && what == Replace::kFileBehindName &&
-      (!S_ISREG(info.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
-    return {};
-  const std::string folder = DirectoryPart(target);
-  if (::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return {};
-  return target;
-}
 
 // The folder of `path` as an absolute name, so that a change of directory
 // cannot misdirect a handler that removes the scratch file.
@@ -68,8 +46,8 @@ ReplacementFile::~ReplacementFile() { Discard(); }
 
 bool ReplacementFile::Start(std::string_view original_path, Replace what) {
   Discard();
-  original_path_ = ReplaceableTarget(original_path, what);
-  if (original_path_.empty()) return false;
+  original_path_ = ReplacementTarget(original_path, what);
+  if (original_path_.empty() || !HoldsFileLock(original_path_, what)) return false;
   const std::optional<ScratchFile> scratch = CreateScratchFile(AbsoluteFolderOf(original_path_));
   if (!scratch) return false;
   registration_ = scratch->registration;
@@ -84,7 +62,7 @@ void ReplacementFile::Discard() {
   if (lock_fd_ < 0) return;
   file_.Close();
   ::unlink(file_.path_.c_str());
-  ForgetScratchFile(registration_);
+  KeepOnEndingSignal(registration_);
   registration_ = -1;
   ::close(lock_fd_);
   lock_fd_ = -1;
@@ -148,10 +126,10 @@ void ReplacementFile::Commit() {
     Discard();
     throw RunTimeError(5, original_path_);
   }
-  ForgetScratchFile(registration_);
+  KeepOnEndingSignal(registration_);
   registration_ = -1;
   ::close(lock_fd_);
   lock_fd_ = -1;
 }
 
-bool CanReplaceFile(std::string_view path, Replace what) { return !ReplaceableTarget(path, what).empty(); }
+bool CanReplaceFile(std::string_view path, Replace what) { return !ReplacementTarget(path, what).empty(); }

@@ -8,24 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_access.h"
 #include "platform/record_file.h"
-
-// What stands at the name that a new version is to replace.
-enum class Replace {
-  // A user's file: behind a symbolic link the file it names is replaced and
-  // the link stays; a write-protected file is refused, as writing in place
-  // would be.
-  kFileBehindName,
-  // The program's own file (Temp.Dat): whatever stands at the name gives
-  // way, a link itself rather than its target.
-  kWhateverIsThere,
-};
 
 // The new version is written in a scratch file beside the original
 // (platform/scratch_files.h). Commit puts it in the original's place in one
 // step; until then, and whenever the work stops short, the original stays as
 // it was and the scratch file is erased again: by the destructor, by a
-// signal that ends the program, or by the next start after a kill.
+// signal that ends the program, or by the next start after a kill. The
+// writer holds the original's lock (platform/file_lock.h) all the while.
 class ReplacementFile {
  public:
   // Throws RunTimeError 5 when Start fails.
@@ -39,7 +30,8 @@ class ReplacementFile {
   // Makes the scratch file beside the file to be replaced. False, with
   // nothing made, when the name cannot be replaced (see CanReplaceFile;
   // with kWhateverIsThere only a directory at the name or an unwritable
-  // folder refuses) or a scratch name cannot be created.
+  // folder refuses), when this program does not hold its lock, or when a
+  // scratch name cannot be created.
   bool Start(std::string_view original_path, Replace what = Replace::kFileBehindName);
   RecordFile& file() { return file_; }
   // The file that Commit replaces: behind a link, the file it names.

@@ -19,20 +19,17 @@
 
 namespace {
 
-// "orbivex-" six letters or digits ".tmp": a pattern that no name the
-// program gives a user's file can take, so the start-up cleanup can tell its
-// own leftovers from anything else.
-constexpr std::string_view kScratchPrefix = "orbivex-";
-constexpr std::string_view kScratchSuffix = ".tmp";
-constexpr std::size_t kScratchLetters = 6;
+// ".orbivex-scratch-" and twelve letters or digits: a hidden name of a form
+// that no user picks and no name the program gives a file can take, so the
+// start-up cleanup can tell its own leftovers from anything else, a user's
+// "orbivex-notes.tmp" included.
+constexpr std::string_view kScratchPrefix = ".orbivex-scratch-";
+constexpr std::size_t kScratchLetters = 12;
 constexpr std::string_view kScratchAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 bool IsScratchFileName(std::string_view name) {
-  if (name.size() != kScratchPrefix.size() + kScratchLetters + kScratchSuffix.size() ||
-      !name.starts_with(kScratchPrefix) || !name.ends_with(kScratchSuffix))
-    return false;
-  const std::string_view letters = name.substr(kScratchPrefix.size(), kScratchLetters);
-  return letters.find_first_not_of(kScratchAlphabet) == std::string_view::npos;
+  if (name.size() != kScratchPrefix.size() + kScratchLetters || !name.starts_with(kScratchPrefix)) return false;
+  return name.substr(kScratchPrefix.size()).find_first_not_of(kScratchAlphabet) == std::string_view::npos;
 }
 
 std::string FreshScratchName() {
@@ -40,38 +37,24 @@ std::string FreshScratchName() {
   std::uniform_int_distribution<std::size_t> pick(0, kScratchAlphabet.size() - 1);
   std::string name(kScratchPrefix);
   for (std::size_t i = 0; i < kScratchLetters; ++i) name += kScratchAlphabet[pick(generator)];
-  name += kScratchSuffix;
   return name;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// The scratch files open now, for a signal handler to remove: a slot is
-// filled before it is marked used, and marked unused before it is reused.
-struct ScratchSlot {
+// The files made for the moment (scratch files, lock files), for a signal
+// handler to remove: a slot is filled before it is marked used, and marked
+// unused before it is reused.
+struct MomentaryFile {
   volatile std::sig_atomic_t used;
   char path[PATH_MAX];
 };
-ScratchSlot open_scratch_files[8];
+MomentaryFile files_of_the_moment[8];
 
 // Safe inside a signal handler.
-void RemoveOpenScratchFiles() {
-  for (const ScratchSlot& entry : open_scratch_files)
+void RemoveFilesOfTheMoment() {
+  for (const MomentaryFile& entry : files_of_the_moment)
     if (entry.used) ::unlink(entry.path);
-}
-
-int RegisterScratchFile(const std::string& path) {
-  OnEndingSignal(RemoveOpenScratchFiles);
-  if (path.size() >= PATH_MAX) return -1;
-  for (int slot = 0; slot < static_cast<int>(std::size(open_scratch_files)); ++slot) {
-    ScratchSlot& entry = open_scratch_files[slot];
-    if (entry.used) continue;
-    std::memcpy(entry.path, path.c_str(), path.size() + 1);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    entry.used = 1;
-    return slot;
-  }
-  return -1;  // the start-up cleanup still finds it after a kill
 }
 
 // Locks the fresh file, which stays locked while it is in use, and makes
@@ -104,14 +87,28 @@ std::optional<ScratchFile> CreateScratchFile(const std::string& folder) {
       ::close(fd);
       return std::nullopt;
     }
-    return ScratchFile{path, fd, copy, RegisterScratchFile(path)};
+    return ScratchFile{path, fd, copy, RemoveOnEndingSignal(path)};
   }
   return std::nullopt;
 }
 
-void ForgetScratchFile(int registration) {
+int RemoveOnEndingSignal(const std::string& path) {
+  OnEndingSignal(RemoveFilesOfTheMoment);
+  if (path.size() >= PATH_MAX) return -1;
+  for (int slot = 0; slot < static_cast<int>(std::size(files_of_the_moment)); ++slot) {
+    MomentaryFile& entry = files_of_the_moment[slot];
+    if (entry.used) continue;
+    std::memcpy(entry.path, path.c_str(), path.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    entry.used = 1;
+    return slot;
+  }
+  return -1;
+}
+
+void KeepOnEndingSignal(int registration) {
   if (registration < 0) return;
-  open_scratch_files[registration].used = 0;
+  files_of_the_moment[registration].used = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 

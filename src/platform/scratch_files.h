@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scratch files that new versions of files are written in: made under
 // fresh names of their own pattern, removed by a signal that ends the
-// program, and, after a kill, by the next start.
+// program, and, after a kill, by the next start. The signal removes the lock
+// files of the moment too.
 #pragma once
 
 #include <optional>
@@ -21,9 +22,14 @@ struct ScratchFile {
 // takes it, and removed by an ending signal until it is forgotten. Nothing,
 // with nothing made, when no name can be created.
 std::optional<ScratchFile> CreateScratchFile(const std::string& folder);
+// `path`, a file that the program makes for the moment (a scratch file, a
+// lock file), is removed by a signal that ends the program, until
+// KeepOnEndingSignal; the registration, or -1 when too many are made at once
+// (the start-up cleanup and the next writer still take care of it then).
+int RemoveOnEndingSignal(const std::string& path);
 // An ending signal no longer removes the file: it is gone, or it has taken
 // the place of the file it was made for.
-void ForgetScratchFile(int registration);
+void KeepOnEndingSignal(int registration);
 
 // Scratch files of a program that was killed (kill -9, a power cut) are
 // removed at the next start: only names of the scratch pattern, none that

@@ -59,17 +59,6 @@ SvgElementWriter::SvgElementWriter(std::string& text, std::string_view name, std
   text_ += name;
 }
 
-SvgElementWriter::SvgElementWriter(std::string& text, const SvgElementHead& head, std::string_view line_end)
-    : text_(text), name_(head.name), line_end_(line_end) {
-  text_ += head.xml;
-}
-
-SvgElementHead SvgHead(std::string_view name, const SvgAttributes& attributes) {
-  SvgElementHead head{name, {}};
-  SvgElementWriter(head.xml, name).Attributes(attributes);
-  return head;
-}
-
 void SvgElementWriter::StartValue(std::string_view name) {
   text_ += ' ';
   text_ += name;
@@ -149,8 +138,6 @@ void SvgWriter::Add(const SvgMarkup& line) {
 }
 
 SvgElementWriter SvgWriter::Element(std::string_view name) { return SvgElementWriter(text_, name, kLineEnd); }
-
-SvgElementWriter SvgWriter::Element(const SvgElementHead& head) { return SvgElementWriter(text_, head, kLineEnd); }
 
 void SvgWriter::Open(std::string_view name, const SvgAttributes& attributes) {
   SvgElementWriter(text_, name).Attributes(attributes);

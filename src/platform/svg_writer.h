@@ -32,15 +32,6 @@ void AppendSvgNumber(std::string& text, double v);
 std::string XmlEscaped(std::string_view utf8);
 void AppendXmlEscaped(std::string& text, std::string_view utf8);
 
-// The start of an element with the attributes that many elements share,
-// made once and written for each of them: "<circle fill="#000"". Each such
-// element takes its own attributes after these.
-struct SvgElementHead {
-  std::string_view name;
-  std::string xml;
-};
-SvgElementHead SvgHead(std::string_view name, const SvgAttributes& attributes);
-
 // An element written straight into a text, one attribute after the other,
 // without a container for them: as a picture of many thousand marks is
 // written. It is complete once ended, empty or with its content.
@@ -48,8 +39,6 @@ class SvgElementWriter {
  public:
   // "<name" at the end of `text`; `line_end` follows the element.
   SvgElementWriter(std::string& text, std::string_view name, std::string_view line_end = {});
-  // `head` at the end of `text`.
-  SvgElementWriter(std::string& text, const SvgElementHead& head, std::string_view line_end = {});
 
   // name="value", the value escaped.
   SvgElementWriter& Attribute(std::string_view name, std::string_view value);
@@ -112,7 +101,6 @@ class SvgWriter {
   void Add(const SvgMarkup& line);
   // One element on a line of its own, written straight into the picture.
   SvgElementWriter Element(std::string_view name);
-  SvgElementWriter Element(const SvgElementHead& head);
   // The start tag of an element whose children follow on lines of their
   // own, such as a group <g>; Close writes its end tag.
   void Open(std::string_view name, const SvgAttributes& attributes);

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/test_doubles.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+#include <utility>
 
 #include "platform/whole_transfer.h"
 
@@ -54,6 +58,7 @@ KeyStep::KeyStep(std::string_view text) {
 }
 KeyStep::KeyStep(Key key) : bytes(KeyBytes(key)) {}
 KeyStep::KeyStep(Idle idle) : bytes(static_cast<std::size_t>(idle.polls), -1) {}
+KeyStep::KeyStep(Meanwhile event) : bytes{-2}, action(std::move(event.action)) {}
 
 KeyScript::KeyScript(std::initializer_list<KeyStep> steps) {
   Add(steps);
@@ -63,7 +68,19 @@ KeyScript::KeyScript(std::initializer_list<KeyStep> steps) {
 KeyScript::~KeyScript() { InstallKeySource(nullptr); }
 
 void KeyScript::Add(std::initializer_list<KeyStep> steps) {
-  for (const KeyStep& step : steps) bytes_.insert(bytes_.end(), step.bytes.begin(), step.bytes.end());
+  for (const KeyStep& step : steps) {
+    bytes_.insert(bytes_.end(), step.bytes.begin(), step.bytes.end());
+    if (step.action) actions_.push_back(step.action);
+  }
+}
+
+void KeyScript::RunActions() {
+  while (!bytes_.empty() && bytes_.front() == -2) {
+    bytes_.pop_front();
+    const std::function<void()> action = std::move(actions_.front());
+    actions_.pop_front();
+    action();
+  }
 }
 
 bool KeyScript::Finished() const {
@@ -74,7 +91,7 @@ bool KeyScript::Finished() const {
 
 std::uint8_t KeyScript::Read() {
   // A waiting read lets any idle polls go by.
-  while (!bytes_.empty() && bytes_.front() < 0) bytes_.pop_front();
+  for (RunActions(); !bytes_.empty() && bytes_.front() < 0; RunActions()) bytes_.pop_front();
   if (bytes_.empty()) throw KeyScriptExhausted();
   const int byte = bytes_.front();
   bytes_.pop_front();
@@ -82,6 +99,7 @@ std::uint8_t KeyScript::Read() {
 }
 
 bool KeyScript::Pressed() {
+  RunActions();
   if (bytes_.empty()) return false;
   if (bytes_.front() < 0) {
     bytes_.pop_front();
@@ -130,6 +148,24 @@ ScratchDirectory::~ScratchDirectory() {
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+FileLock TakenLock(std::string_view path, Replace what) {
+  FileLock lock;
+  if (lock.Take(path, 0, what) != LockOutcome::kTaken) throw std::runtime_error("the lock cannot be taken");
+  return lock;
+}
+
+LockHeldElsewhere::LockHeldElsewhere(std::string_view path, Replace what)
+    : fd_(::open(LockFilePath(path, what).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+  if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) throw std::runtime_error("the lock cannot be held");
+}
+
+LockHeldElsewhere::~LockHeldElsewhere() { Release(); }
+
+void LockHeldElsewhere::Release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/file_lock.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/sound.h"
@@ -24,12 +26,20 @@ struct Idle {
   int polls;
 };
 
+// What happens elsewhere while the program waits for the next key: another
+// program changes a file, say. It runs when the program asks for that key.
+struct Meanwhile {
+  std::function<void()> action;
+};
+
 struct KeyStep {
   KeyStep(const char* text);  // NOLINT: scripts read like the keys typed
   KeyStep(std::string_view text);
-  KeyStep(Key key);        // NOLINT
-  KeyStep(Idle idle);      // NOLINT
-  std::vector<int> bytes;  // -1 stands for one idle poll
+  KeyStep(Key key);          // NOLINT
+  KeyStep(Idle idle);        // NOLINT
+  KeyStep(Meanwhile event);  // NOLINT
+  std::vector<int> bytes;    // -1 stands for one idle poll, -2 for the action
+  std::function<void()> action;
 };
 
 // Thrown when the program waits for a key after the script has run out, so a
@@ -51,7 +61,10 @@ class KeyScript : public KeySource {
   bool Pressed() override;
 
  private:
+  // Runs the actions that stand before the next key or idle poll.
+  void RunActions();
   std::deque<int> bytes_;
+  std::deque<std::function<void()>> actions_;
 };
 
 // Counts the bells and adds up the pauses instead of sleeping.
@@ -121,3 +134,21 @@ class ScratchDirectory {
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// The lock of the file at `path`, taken at once as a writer of this program
+// takes it, for a test that uses the replacements themselves.
+FileLock TakenLock(std::string_view path, Replace what = Replace::kFileBehindName);
+
+// The lock of the file at `path` as another ORBIVEX program holds it, until
+// Release or the end of the stand-in.
+class LockHeldElsewhere {
+ public:
+  explicit LockHeldElsewhere(std::string_view path, Replace what = Replace::kFileBehindName);
+  ~LockHeldElsewhere();
+  LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+  LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+  void Release();
+
+ private:
+  int fd_ = -1;
+};

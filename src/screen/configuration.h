@@ -14,7 +14,7 @@ struct ConfigRecord {
   CountedString<8> deepsky_file_name;
   double ut_correction;  // hours, UT = clock time + correction
   CountedString<1> display_mode;
-  double latitude;          // degrees north
+  double latitude;          // degrees, north positive, south negative
   double longitude;         // degrees, positive to the west
   double appulse_distance;  // degrees
 };
@@ -27,7 +27,7 @@ struct ClosedRange {
   double low, high;
 };
 inline constexpr ClosedRange kUtCorrectionRange{-12, 12};
-inline constexpr ClosedRange kLatitudeRange{0, 90};
+inline constexpr ClosedRange kLatitudeRange{-90, 90};
 inline constexpr ClosedRange kLongitudeRange{-180, 180};
 inline constexpr ClosedRange kAppulseDistanceRange{0, 20};
 

@@ -114,12 +114,18 @@ std::optional<std::string> SaveHits(const RecordSearch& search) {
   const std::optional<ResultFile> target = AskResultFile({30, 10, ".Dat", 15, 12, kErrorPause, false});
   if (!target) return std::nullopt;
 
-  const std::optional<std::vector<std::uint8_t>> hits = ReadHits(search.record_size);
+  std::optional<std::vector<std::uint8_t>> hits = ReadHits(search.record_size);
   if (!hits) return std::nullopt;
+  // The hits that the free-space estimate lets through are written; the
+  // notice of a full disk comes before the file is locked for them.
   bool space_left = true;
-  const bool written = WriteResultRecords(*target, search.record_size, *hits,
-                                          [&] { return space_left = ReserveDiskSpace(search.estimate); });
-  if (!written || !space_left) return std::nullopt;
+  std::size_t taken = 0;
+  while (space_left && taken < hits->size()) {
+    taken += search.record_size;
+    space_left = ReserveDiskSpace(search.estimate);
+  }
+  hits->resize(taken);
+  if (!WriteResultRecords(*target, search.record_size, *hits) || !space_left) return std::nullopt;
   if (!AskActivateFile()) return std::nullopt;
   return target->name;
 }

@@ -78,24 +78,20 @@ bool AskActivateFile() {
   return ReadAnswer("YN") == 'Y';
 }
 
-bool WriteResultRecords(const ResultFile& target, std::size_t record_size, std::span<const std::uint8_t> records,
-                        const std::function<bool()>& go_on) {
+bool WriteResultRecords(const ResultFile& target, std::size_t record_size, std::span<const std::uint8_t> records) {
   return WriteBeside(target.path, record_size, [&](ReplacementFile& version) {
     RecordFile old(record_size);
     if (target.append && old.Open(target.path)) version.CopyOldRecords(old);
-    for (std::size_t at = 0; at + record_size <= records.size(); at += record_size) {
+    for (std::size_t at = 0; at + record_size <= records.size(); at += record_size)
       version.file().Write(records.data() + at);
-      if (go_on && !go_on()) break;
-    }
   });
 }
 
 bool WriteResultText(const ResultFile& target, const std::vector<std::string>& lines) {
-  TextReplacement text;
-  if (text.Start(target.path, target.append ? TextStart::kAfterOldContent : TextStart::kEmpty)) {
+  return WriteUnderLock(target.path, [&] {
+    TextReplacement text;
+    if (!text.Start(target.path, target.append ? TextStart::kAfterOldContent : TextStart::kEmpty)) return false;
     for (const std::string& line : lines) text.WriteLine(line);
-    if (text.Commit()) return true;
-  }
-  ReportWriteFailure();
-  return false;
+    return text.Commit();
+  });
 }

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -59,12 +58,11 @@ bool AskActivateFile();
 // The file `target` names with `records` (each of `record_size` bytes, one
 // after the other) behind its old records when it is appended to (a damaged
 // partial record filled to a whole one). The new version is made beside the
-// file and takes its place in one step, so an abandoned or failed run leaves
-// the old one. `go_on`, asked after each record, can end the copy; what was
-// written by then is kept. False, after saying so, when the file cannot be
-// written (a full disk).
-bool WriteResultRecords(const ResultFile& target, std::size_t record_size, std::span<const std::uint8_t> records,
-                        const std::function<bool()>& go_on = {});
+// file, under its lock, and takes its place in one step, so an abandoned or
+// failed run leaves the old one. False, after saying so, when the file
+// cannot be written (a full disk) or the user gave up while another program
+// held it.
+bool WriteResultRecords(const ResultFile& target, std::size_t record_size, std::span<const std::uint8_t> records);
 // The same for a text file: `lines`, each ended by CR LF, behind its old
 // text when it is appended to.
 bool WriteResultText(const ResultFile& target, const std::vector<std::string>& lines);

@@ -67,7 +67,7 @@ int Answer(std::string_view argument, int count) {
     return 0;
   }
   if (count == 1 && argument == "--version") {
-    std::printf("orbivex %s\n", std::string(kProgramVersion).c_str());
+    std::fputs(VersionText("orbivex").c_str(), stdout);
     return 0;
   }
   std::fprintf(stderr, "orbivex: unexpected argument %s; %s\n", TerminalSafe(argument).c_str(), kUsage);
@@ -77,7 +77,16 @@ int Answer(std::string_view argument, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) return Answer(argv[1], argc - 1);
+  if (argc > 1) {
+    const int status = Answer(argv[1], argc - 1);
+    // An answer that did not reach its place (a full disk, a closed pipe)
+    // is no success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fputs("orbivex: cannot write standard output; what it was to show is lost\n", stderr);
+      return status == 0 ? 1 : status;
+    }
+    return status;
+  }
   try {
     {
       TerminalSession terminal;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/file_lock.h"
 #include "platform/scratch_files.h"
 #include "platform/text_screen.h"
 #include "screen/colours.h"
@@ -60,7 +61,11 @@ void MenuBarLoop() {
 }
 
 void EndProgram() {
-  EraseFile(DataDirectory + "Temp.Dat");
+  // Another program that is at work on Temp.Dat keeps it, and erases it
+  // itself when it ends.
+  FileLock temp;
+  if (temp.Take(DataDirectory + "Temp.Dat", 0, Replace::kWhateverIsThere) == LockOutcome::kTaken)
+    EraseFile(DataDirectory + "Temp.Dat");
   OpenPanel(1, 1, 80, 25, Colours.BlackBackground);
   ResetScreenColours();
   ShowCursor();

@@ -2,7 +2,7 @@
 #include "tools/icq.h"
 
 #include <algorithm>
-#include <array>
+#include <cmath>
 #include <optional>
 
 #include "platform/pascal_text.h"
@@ -10,11 +10,13 @@
 
 using icq::At;
 using icq::IsCapital;
-using icq::IsNumberCharacter;
+using icq::IsMark;
+using icq::IsSmall;
 using icq::KeptColumns;
-using icq::KeptColumnsRemark;
+using icq::KeptColumnsLine;
 using icq::kKept;
-using icq::kKeptStart;
+using icq::kKeptDecimals;
+using icq::kTailMarkColumn;
 
 namespace {
 
@@ -27,31 +29,30 @@ std::string Fit(std::string_view text, std::size_t width) {
   return padded.substr(padded.size() - width);
 }
 
-// A number in the columns of its field: a text of 3, 4 or 5 characters gets
-// the blanks behind it that `behind` gives for its length and the rest in
-// front, which puts the point of a number with one decimal under the
-// template's; any other length stands right-aligned.
-std::string PlaceNumber(std::string_view number, std::size_t width, const std::array<std::size_t, 3>& behind) {
-  const std::size_t length = number.size();
-  if (length < 3 || length > 5) return Fit(number, width);
-  return Fit(std::string(number) + std::string(behind[length - 3], ' '), width);
+// A number in a field of `width` columns as the ICQ's fixed columns read
+// it: its point in the field's column `point` (counted from 0), a whole
+// number with its last digit just before that column. A number that would
+// then reach out of the field's columns `first` to `last`, which the marks
+// beside it leave free, stands as near to that as they allow.
+std::string PlaceNumber(std::string_view number, std::size_t width, std::size_t point, std::size_t first,
+                        std::size_t last) {
+  std::string field(width, ' ');
+  const std::size_t room = last - first + 1;
+  if (number.size() > room) number.remove_prefix(number.size() - room);
+  const std::size_t before_point = std::min(number.find('.'), number.size());
+  const std::size_t start = std::clamp(point - std::min(point, before_point), first, last + 1 - number.size());
+  field.replace(start, number.size(), number);
+  return field;
 }
 
-// The ICQ columns read a mark in a fixed column whatever the number beside
-// it: a leading mark (">" larger than, or another note of the observer's)
-// goes into the field's first column, the number without it is placed as
-// its length asks.
+// A coma diameter or a tail length, and the mark before it.
 struct Marked {
   std::optional<char> mark;
   std::string number;
 };
 Marked SplitMark(std::string_view text) {
-  if (!text.empty() && !IsNumberCharacter(text.front())) return {text.front(), std::string(text.substr(1))};
+  if (!text.empty() && IsMark(text.front())) return {text.front(), std::string(text.substr(1))};
   return {std::nullopt, std::string(text)};
-}
-std::string WithMark(std::string field, const std::optional<char>& mark) {
-  if (mark) field.front() = *mark;
-  return field;
 }
 
 // --- The comet: columns 1-11 ---------------------------------------------------
@@ -176,41 +177,55 @@ std::string YearColumns(std::int16_t year) {
   return Fit(text, 4);
 }
 
-std::string DayDecimals(double day_thousandths) {
+// Columns 23-25: the two decimals of the day, or the two or three that an
+// imported line gave while they agree with the record's time of day (the
+// ICQ's own rule never gives ".00").
+std::string DayDecimals(double day_thousandths, std::string_view kept) {
+  const std::string_view given = TrimmedRight(kept);
+  if ((given.size() == 2 || given.size() == 3) && IsDigits(given)) {
+    const long thousandths = std::lround(std::clamp(day_thousandths, 0.0, 999.0));
+    if ((given.size() == 3 ? thousandths : thousandths / 10) == *ParseInt(given)) return std::string(kept);
+  }
   const int hundredths = DayHundredths(day_thousandths);
-  return FormatInt(hundredths / 10, 1) + FormatInt(hundredths % 10, 1);
+  return FormatInt(hundredths / 10, 1) + FormatInt(hundredths % 10, 1) + ' ';
 }
 
 // Columns 28-33: "[" in 28, the magnitude with its point in 31, ":" in 33.
 std::string BrightnessColumns(std::string_view brightness) {
   const BrightnessParts parts = SplitBrightness(brightness);
-  std::string field = PlaceNumber(parts.number, 6, {1, 1, 0});
-  if (parts.uncertain) {
-    // A number that reaches into the colon's column moves one column left.
-    if (field.back() != ' ') field = field.substr(1) + ' ';
-    field.back() = ':';
-  }
+  std::string field = PlaceNumber(parts.number, 6, 3, parts.fainter ? 1 : 0, parts.uncertain ? 4 : 5);
   if (parts.fainter) field.front() = '[';
+  if (parts.uncertain) field.back() = ':';
   return field;
 }
 
-// Columns 49-54: a mark in 49, the diameter with its point in 52, and a
-// diameter in whole minutes with its last digit before that point, as the
-// ICQ writes it; nothing for a diameter of 0.
+// Columns 44-47: a letter before the magnification (the ICQ's "a" of a
+// camera) in 44, the number ending in 47.
+std::string MagnificationColumns(std::string_view magnification) {
+  const std::string text = WithoutBlanks(magnification);
+  if (!text.empty() && (IsCapital(text.front()) || IsSmall(text.front())))
+    return text.front() + Fit(std::string_view(text).substr(1), 3);
+  return Fit(text, 4);
+}
+
+// Columns 49-54: a mark in 49, the diameter with its point in 52; nothing
+// for a diameter of 0.
 std::string ComaColumns(std::string_view coma_diameter) {
   const Marked m = SplitMark(WithoutBlanks(coma_diameter));
   if (m.number.empty() || ParseReal(m.number) == 0.0) return std::string(6, ' ');
-  // The input and the correction take three characters at least, so only
-  // an observation read from an ICQ line holds a whole number this short.
-  const std::string field =
-      m.number.size() < 3 && IsDigits(m.number) ? PadRight(Fit(m.number, 3), 6) : PlaceNumber(m.number, 6, {1, 1, 1});
-  return WithMark(field, m.mark);
+  std::string field = PlaceNumber(m.number, 6, 3, m.mark ? 1 : 0, 5);
+  if (m.mark) field.front() = *m.mark;
+  return field;
 }
 
-// Columns 59-63: a mark in 59, the length with its point in 61.
-std::string TailColumns(std::string_view tail_length) {
+// Columns 58-63: the length with its point in 61, or in 62 when column 64
+// says it is given in minutes of arc; its mark in 59, or in 58 when the
+// number reaches 59.
+std::string TailColumns(std::string_view tail_length, bool arcminutes) {
   const Marked m = SplitMark(WithoutBlanks(tail_length));
-  return WithMark(PlaceNumber(m.number, 5, {1, 0, 0}), m.mark);
+  std::string field = PlaceNumber(m.number, 6, arcminutes ? 4 : 3, 1, 5);
+  if (m.mark) field[field[1] == ' ' ? 1 : 0] = *m.mark;
+  return field;
 }
 
 std::string ReferenceColumns(std::string_view magnitude_reference) {
@@ -222,54 +237,46 @@ std::string ReferenceColumns(std::string_view magnitude_reference) {
 
 // --- The kept columns ---------------------------------------------------------------
 
-// The kept columns of a remark line of that form put back into `line`; a
-// remark of any other form changes nothing.
-void PutBackKeptColumns(std::string& line, std::string_view remark) {
-  const std::string blank_form = KeptColumnsRemark(std::string(kIcqLineLength, ' '));
-  if (remark.size() < blank_form.size() || !Trimmed(remark.substr(blank_form.size())).empty()) return;
-  // The form with the remark's characters in its brackets must be the remark.
-  std::string kept_line(kIcqLineLength, ' ');
-  std::size_t at = kKeptStart.size();
-  for (const KeptColumns& kept : kKept) {
-    at += 2 + std::string_view(kept.name).size();
-    const std::size_t width = kept.at.last - kept.at.first + 1;
-    kept_line.replace(kept.at.first - 1, width, remark.substr(at, width));
-    at += width + 1;
-  }
-  if (KeptColumnsRemark(kept_line) != remark.substr(0, blank_form.size())) return;
-  for (const KeptColumns& kept : kKept) {
-    const std::size_t width = kept.at.last - kept.at.first + 1;
-    line.replace(kept.at.first - 1, width, At(kept_line, kept.at));
-  }
+// The kept columns put back into `line`: the notes, the unit and the code
+// as they stand, and a tail's mark into 58 while the tail still has that
+// mark in 59. The day's decimals are in their place already.
+void PutBackKeptColumns(std::string& line, std::string_view kept_line) {
+  for (const KeptColumns& kept : kKept)
+    if (kept.as_they_stand) line.replace(kept.at.first - 1, kept.at.last - kept.at.first + 1, At(kept_line, kept.at));
+  const char mark = kept_line[kTailMarkColumn - 1];
+  if (mark != ' ' && line[kTailMarkColumn] == mark && line[kTailMarkColumn - 1] == ' ')
+    std::swap(line[kTailMarkColumn - 1], line[kTailMarkColumn]);
 }
 
 }  // namespace
 
 std::string IcqLine(const ObservationRecord& record) {
+  const std::string kept = KeptColumnsLine(record.remarks.back());
+  const bool arcminutes = At(kept, {64, 64}) == "m";
   std::string line;
-  line += CometColumnsOf(record.comet_name, record.provisional_designation);             // 1-11
-  line += YearColumns(record.obs_year);                                                  // 12-15
-  line += ' ';                                                                           // 16
-  line += TwoDigits(record.obs_month);                                                   // 17-18
-  line += ' ';                                                                           // 19
-  line += TwoDigits(record.obs_day) + "." + DayDecimals(record.day_thousandths) + "  ";  // 20-26
-  line += Fit(record.magnitude_method, 1);                                               // 27
-  line += BrightnessColumns(record.brightness);                                          // 28-33
-  line += ReferenceColumns(record.magnitude_reference);                                  // 34-35
-  line += Fit(WithoutBlanks(record.aperture), 5);                                        // 36-40
-  line += Fit(record.instrument_type, 1);                                                // 41
-  line += Fit(WithoutBlanks(record.focal_ratio), 2);                                     // 42-43
-  line += Fit(WithoutBlanks(record.magnification), 4);                                   // 44-47
-  line += ' ';                                                                           // 48
-  line += ComaColumns(record.coma_diameter);                                             // 49-54
-  line += ' ';                                                                           // 55
-  line += PadRight(WithoutBlanks(record.degree_of_condensation), 2);                     // 56-57
-  line += ' ';                                                                           // 58
-  line += TailColumns(record.tail_length);                                               // 59-63
-  line += ' ';                                                                           // 64
-  line += Fit(WithoutBlanks(record.tail_position_angle), 3);                             // 65-67
-  line += std::string(8, ' ');                                                           // 68-75
-  line += Fit(record.observer_code, 5);                                                  // 76-80
-  PutBackKeptColumns(line, record.remarks.back());
+  line += CometColumnsOf(record.comet_name, record.provisional_designation);   // 1-11
+  line += YearColumns(record.obs_year);                                        // 12-15
+  line += ' ';                                                                 // 16
+  line += TwoDigits(record.obs_month);                                         // 17-18
+  line += ' ';                                                                 // 19
+  line += TwoDigits(record.obs_day) + ".";                                     // 20-22
+  line += DayDecimals(record.day_thousandths, At(kept, kKeptDecimals)) + ' ';  // 23-26
+  line += Fit(record.magnitude_method, 1);                                     // 27
+  line += BrightnessColumns(record.brightness);                                // 28-33
+  line += ReferenceColumns(record.magnitude_reference);                        // 34-35
+  line += PlaceNumber(WithoutBlanks(record.aperture), 5, 3, 0, 4);             // 36-40
+  line += Fit(record.instrument_type, 1);                                      // 41
+  line += Fit(WithoutBlanks(record.focal_ratio), 2);                           // 42-43
+  line += MagnificationColumns(record.magnification);                          // 44-47
+  line += ' ';                                                                 // 48
+  line += ComaColumns(record.coma_diameter);                                   // 49-54
+  line += ' ';                                                                 // 55
+  line += PadRight(WithoutBlanks(record.degree_of_condensation), 2);           // 56-57
+  line += TailColumns(record.tail_length, arcminutes);                         // 58-63
+  line += ' ';                                                                 // 64
+  line += Fit(WithoutBlanks(record.tail_position_angle), 3);                   // 65-67
+  line += std::string(8, ' ');                                                 // 68-75
+  line += Fit(record.observer_code, 5);                                        // 76-80
+  PutBackKeptColumns(line, kept);
   return line;
 }

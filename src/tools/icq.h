@@ -17,8 +17,10 @@ inline constexpr std::string_view kIcqTemplateLine =
 inline constexpr std::size_t kIcqLineLength = 80;
 
 // The observation in the columns of the template line, always 80 characters
-// whatever a damaged record holds. The time of day is given in hundredths of
-// a day; the remarks and the FST number are not written, except that an
-// observation read from an ICQ line gets back the columns that no field of
-// the record holds (see ObservationFromIcqLine).
+// whatever a damaged record holds: every number with its point under the
+// template's (a whole number ending just before it), a mark beside its
+// number. The time of day is given in hundredths of a day; the remarks and
+// the FST number are not written, except that an observation read from an
+// ICQ line gets back the columns that no field of the record holds or
+// places (see ObservationFromIcqLine).
 std::string IcqLine(const ObservationRecord& record);

@@ -4,18 +4,24 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "astro/calendar.h"
+#include "platform/cp437.h"
 #include "platform/pascal_text.h"
+#include "platform/plain_text.h"
 #include "tools/icq.h"
 #include "tools/icq_columns.h"
 
 using icq::At;
 using icq::Columns;
 using icq::IsCapital;
+using icq::IsMark;
 using icq::IsNumberCharacter;
 using icq::IsSmall;
 using icq::KeptColumnsRemark;
+using icq::kKeptDecimals;
+using icq::kTailMarkColumn;
 
 namespace {
 
@@ -44,13 +50,21 @@ constexpr Columns kFocalRatio{42, 43};
 constexpr Columns kMagnification{44, 47};
 constexpr Columns kComa{49, 54};
 constexpr Columns kCondensation{56, 57};
-constexpr Columns kTail{59, 63};
+constexpr Columns kTail{kTailMarkColumn, 63};
 constexpr Columns kPositionAngle{65, 67};
 constexpr Columns kObserver{76, 80};
 
 // Lines of the CCD extension run on from column 81; the ICQ gives them 130
 // columns and more.
 constexpr std::size_t kExtendedLineLength = 130;
+
+// What an observation can be: a damaged archive gives years and magnitudes
+// beyond these.
+constexpr int kFirstYear = 1000, kLastYear = 2999;
+constexpr double kBrightest = -15, kFaintest = 30;
+
+IcqLineSkipped Skipped(std::string reason) { return {std::move(reason), false}; }
+IcqLineSkipped Implausible(std::string reason) { return {std::move(reason), true}; }
 
 // The designation in the record's form from columns 1-11, or nothing.
 std::optional<std::string> DesignationOf(std::string_view line) {
@@ -146,11 +160,12 @@ class LineReader {
   std::string Text(const TextField& field, std::size_t capacity) {
     return Held(field, Trimmed(At(line_, field.at)), capacity);
   }
-  // A coma or a tail: a mark in the first column, then the number.
+  // A coma or a tail: a mark, then the number, without the blanks around
+  // and between them.
   std::string MarkedText(const TextField& field, std::size_t capacity) {
-    const std::string_view columns = At(line_, field.at);
-    if (columns.front() == ' ' || IsNumberCharacter(columns.front())) return Text(field, capacity);
-    return Held(field, columns.front() + std::string(Trimmed(columns.substr(1))), capacity);
+    const std::string_view text = Trimmed(At(line_, field.at));
+    if (text.empty() || !IsMark(text.front())) return Held(field, text, capacity);
+    return Held(field, text.front() + std::string(Trimmed(text.substr(1))), capacity);
   }
   const std::string& reason() const { return reason_; }
 
@@ -172,29 +187,50 @@ bool HasControlBytes(std::string_view text) {
   });
 }
 
+// The kept columns of `line` that its observation `o` does not give back:
+// the notes and the unit, the decimals of the day where the record's own
+// rule gives others, and a tail's mark in 58 where it would go into 59.
+std::string KeptColumnsOf(std::string_view line, const ObservationRecord& o) {
+  std::string kept(line);
+  const std::string_view decimals = At(line, kKeptDecimals);
+  if (decimals[2] == ' ' && *ParseInt(decimals.substr(0, 2)) == DayHundredths(o.day_thousandths))
+    kept.replace(kKeptDecimals.first - 1, decimals.size(), decimals.size(), ' ');
+  if (line[kTailMarkColumn] != ' ') kept[kTailMarkColumn - 1] = ' ';
+  return KeptColumnsRemark(kept);
+}
+
 }  // namespace
 
-std::variant<ObservationRecord, std::string> ObservationFromIcqLine(std::string_view text) {
-  if (Trimmed(text).empty()) return std::string("blank line");
-  if (HasControlBytes(text)) return "a control byte in the line \"" + std::string(TrimmedRight(text)) + "\"";
-  if (text.starts_with(kIcqTemplateLine.substr(0, 10))) return std::string("the template line of the columns");
+std::variant<ObservationRecord, IcqLineSkipped> ObservationFromIcqLine(std::string_view text) {
+  if (Trimmed(text).empty()) return Skipped("blank line");
+  if (HasControlBytes(text)) return Skipped("a control byte in the line \"" + ShownLine(TrimmedRight(text)) + "\"");
+  if (text.starts_with(kIcqTemplateLine.substr(0, 10))) return Skipped("the template line of the columns");
   const std::string_view beyond = text.size() > kIcqLineLength ? text.substr(kIcqLineLength) : std::string_view();
   if (!Trimmed(beyond).empty() && text.size() < kExtendedLineLength)
-    return "a line of " + std::to_string(TrimmedRight(text).size()) + " columns: an ICQ line has 80, or " +
-           std::to_string(kExtendedLineLength) + " and more with the CCD extension";
+    return Skipped("a line of " + Plural(TrimmedRight(text).size(), "column", "columns") + ": an ICQ line has 80, or " +
+                   std::to_string(kExtendedLineLength) + " and more with the CCD extension");
   const std::string line = PadRight(text.substr(0, std::min(text.size(), kIcqLineLength)), kIcqLineLength);
 
   const std::optional<std::string> designation = DesignationOf(line);
   if (!designation)
-    return ColumnsText(kComet) + " hold no comet designation: \"" + std::string(TrimmedRight(At(line, kComet))) + "\"";
+    return Skipped(ColumnsText(kComet) + " hold no comet designation: \"" +
+                   std::string(TrimmedRight(At(line, kComet))) + "\"");
   constexpr std::size_t kDesignationCapacity = decltype(ObservationRecord::provisional_designation)::kCapacity;
   if (designation->size() > kDesignationCapacity)
-    return "the designation " + *designation + " is longer than the " + std::to_string(kDesignationCapacity) +
-           " characters the record holds";
+    return Skipped("the designation " + *designation + " is longer than the " + std::to_string(kDesignationCapacity) +
+                   " characters the record holds");
   const std::optional<DateColumns> date = DateOf(line);
-  if (!date) return ColumnsText(kDate) + " hold no date: \"" + std::string(At(line, kDate)) + "\"";
+  if (!date) return Skipped(ColumnsText(kDate) + " hold no date: \"" + std::string(At(line, kDate)) + "\"");
+  if (date->year < kFirstYear || date->year > kLastYear)
+    return Implausible("the year " + std::string(At(line, kYear)) + " (" + ColumnsText(kYear) + ") is outside " +
+                       std::to_string(kFirstYear) + " to " + std::to_string(kLastYear));
   const std::optional<std::string> brightness = BrightnessOf(line);
-  if (!brightness) return ColumnsText(kMagnitude) + " hold no magnitude: \"" + std::string(At(line, kMagnitude)) + "\"";
+  if (!brightness)
+    return Skipped(ColumnsText(kMagnitude) + " hold no magnitude: \"" + std::string(At(line, kMagnitude)) + "\"");
+  if (const std::optional<double> magnitude = ParseReal(SplitBrightness(*brightness).number);
+      magnitude && (*magnitude < kBrightest || *magnitude > kFaintest))
+    return Implausible("the magnitude " + std::string(Trimmed(At(line, kMagnitude))) + " (" + ColumnsText(kMagnitude) +
+                       ") is outside " + FormatReal(kBrightest, 0, 0) + " to " + FormatReal(kFaintest, 0, 0));
 
   ObservationRecord o;
   o.comet_name = PadRight(*designation, 32);
@@ -216,8 +252,7 @@ std::variant<ObservationRecord, std::string> ObservationFromIcqLine(std::string_
   o.tail_length = reader.MarkedText({kTail, "the tail length"}, 5);
   o.tail_position_angle = reader.Text({kPositionAngle, "the position angle"}, 3);
   o.observer_code = At(line, kObserver);
-  if (!reader.reason().empty()) return reader.reason();
-  const std::string kept = KeptColumnsRemark(line);
-  if (kept != KeptColumnsRemark(std::string(kIcqLineLength, ' '))) o.remarks.back() = kept;
+  if (!reader.reason().empty()) return Skipped(reader.reason());
+  o.remarks.back() = KeptColumnsOf(line, o);
   return o;
 }

@@ -57,7 +57,7 @@ inline DemoLightCurve ReadDemoLightCurve() {
   demo.points = LightCurvePoints(
       observations, ObservationsOfComet("tsuchinshan", demo.comet), demo.orbit,
       [&](std::string_view text) { demo.messages += text; },
-      [](std::size_t record, const std::string& why) { ADD_FAILURE() << record << ": " << why; });
+      [](const LeftOutObservation& o) { ADD_FAILURE() << "left out: " << o.observer << " at " << o.mjd.value_or(0); });
   EXPECT_EQ(demo.points.size(), 18u);
   return demo;
 }

@@ -37,7 +37,7 @@ void FinishStep(const CalendarDate& date, const Vector3& geocentric, const Equat
   const PolarCoordinates radec = CartesianToPolar(EclipticToEquatorial(to_equator, geocentric));
   const MoonState moon = MoonCircumstances(date.day, date.month, date.year, date.hour, site, IgnoreLine);
   const double altitude = HorizonAltitude(date.day, date.month, date.year, 21.0, radec.lon / 15, radec.lat, site);
-  limits = DarkSkyLimits(date.day, date.month, date.year, site, limits);
+  limits = DarkSkyLimits(date.day, date.month, date.year, site, limits, kAstronomicalTwilight);
   benchmark::DoNotOptimize(moon);
   benchmark::DoNotOptimize(altitude);
   benchmark::DoNotOptimize(limits);

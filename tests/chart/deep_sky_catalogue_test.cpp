@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The deep-sky catalogue: the Messier, NGC and IC objects of the field with
-// their names, magnitude, size and orientation; another version or a
-// damaged file refused by name; and the installed package's Messier objects.
+// The deep-sky catalogue: the Messier, NGC and IC objects with their names,
+// magnitude, size and orientation; records that cannot be right left out
+// and counted; another version or a damaged file refused by name; and the
+// installed package's Messier objects.
 #include "chart/deep_sky_catalogue.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "test_catalogues.h"
 
 namespace {
-
-SkyCap CapAt(double ra, double dec, double radius) { return {SkyDirection(ra, dec), radius}; }
 
 class TinyDeepSky : public ::testing::Test {
  protected:
@@ -20,7 +20,7 @@ class TinyDeepSky : public ::testing::Test {
   std::string path = dir.path() + "catalog.dat";
 };
 
-TEST_F(TinyDeepSky, GivesTheNamedObjectsOfTheField) {
+TEST_F(TinyDeepSky, GivesTheMessierNgcAndIcObjects) {
   WriteGzipFile(path, DeepSkyBytes({
                           {130.1, 19.667, 3.46, 3.1, 1.1667, 0, 90, 2632, 0, 44},
                           {130.4, 19.1, 99, 99, 0, 0, 0, 0, 2388},  // IC, no magnitude, no size
@@ -28,8 +28,10 @@ TEST_F(TinyDeepSky, GivesTheNamedObjectsOfTheField) {
                           {130.5, 19.5, 15, 14, 0.01, 0.01, 0, 0, 0, 0, 24000},              // PGC alone: not drawn
                           {250.42, 36.46, 6.4, 5.8, 0.33, 0, 0, 6205, 0, 13},                // far away
                       }));
-  const std::vector<DeepSkyEntry> found = ReadDeepSkyFile(path, CapAt(130.1, 19.667, 3));
-  ASSERT_EQ(found.size(), 3u);
+  const DeepSkyCatalogue catalogue = ReadDeepSkyFile(path);
+  EXPECT_EQ(catalogue.skipped, 0u);
+  const std::vector<DeepSkyEntry>& found = catalogue.entries;
+  ASSERT_EQ(found.size(), 4u);
   EXPECT_EQ(found[0].names, (std::vector<std::string>{"M 44", "NGC 2632"}));
   EXPECT_NEAR(found[0].ra, 130.1, 1e-9);
   EXPECT_NEAR(found[0].dec, 19.667, 1e-9);
@@ -41,6 +43,27 @@ TEST_F(TinyDeepSky, GivesTheNamedObjectsOfTheField) {
   EXPECT_EQ(found[2].names, (std::vector<std::string>{"NGC 2672", "PGC 24766", "Ced 53"}));
   EXPECT_EQ(found[2].magnitude, 14.2);
   EXPECT_EQ(found[2].orientation, 35);
+  EXPECT_EQ(found[3].names, (std::vector<std::string>{"M 13", "NGC 6205"}));
+}
+
+TEST_F(TinyDeepSky, LeavesOutAndCountsTheRecordsThatCannotBeRight) {
+  const double nan = std::nan(""), inf = INFINITY;
+  WriteGzipFile(path, DeepSkyBytes({
+                          {130.1, 19.667, 3.46, -inf, 1.1667, 0, 90, 2632, 0, 44},  // a magnitude of -inf
+                          {130.2, 19.6, 1e38, 99, 0.1, 0.1, 0, 2600},               // a B magnitude of 1e38
+                          {nan, 19.6, 12, 12, 0.1, 0.1, 0, 2601},                   // no place
+                          {130.2, 120, 12, 12, 0.1, 0.1, 0, 2602},                  // beyond the pole
+                          {130.2, 19.6, 12, 12, 1000, 0.1, 0, 2603},                // larger than the sky
+                          {130.2, 19.6, 12, 12, 0.1, nan, 0, 2604},                 // no minor axis
+                          {130.3, 19.5, 99, 12.5, 0.2, 0.1, static_cast<std::uint32_t>(-87), 2605},
+                      }));
+  const DeepSkyCatalogue catalogue = ReadDeepSkyFile(path);
+  EXPECT_EQ(catalogue.skipped, 6u);
+  ASSERT_EQ(catalogue.entries.size(), 1u);
+  EXPECT_EQ(catalogue.entries[0].names, std::vector<std::string>{"NGC 2605"});
+  EXPECT_EQ(catalogue.entries[0].magnitude, 12.5);
+  // A small negative angle, as a few objects of the package have.
+  EXPECT_EQ(catalogue.entries[0].orientation, 273);
 }
 
 TEST_F(TinyDeepSky, RefusesWhatItCannotReadByName) {
@@ -65,7 +88,7 @@ TEST_F(TinyDeepSky, RefusesWhatItCannotReadByName) {
     else
       WriteFileBytes(path, c.bytes);
     try {
-      ReadDeepSkyFile(path, CapAt(130, 20, 5));
+      ReadDeepSkyFile(path);
       ADD_FAILURE() << c.what << " was read";
     } catch (const CatalogueError& error) {
       EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << c.what << ": " << error.what();
@@ -78,9 +101,9 @@ TEST_F(TinyDeepSky, RefusesWhatItCannotReadByName) {
   std::vector<std::uint8_t> compressed = ReadFileBytes(path);
   compressed.resize(compressed.size() / 2);
   WriteFileBytes(path, compressed);
-  EXPECT_THROW(ReadDeepSkyFile(path, CapAt(130, 20, 5)), CatalogueError);
+  EXPECT_THROW(ReadDeepSkyFile(path), CatalogueError);
   try {
-    ReadDeepSkyFile(dir.path() + "none.dat", CapAt(130, 20, 5));
+    ReadDeepSkyFile(dir.path() + "none.dat");
     ADD_FAILURE() << "a missing file was read";
   } catch (const CatalogueError& error) {
     EXPECT_TRUE(error.missing);
@@ -90,7 +113,9 @@ TEST_F(TinyDeepSky, RefusesWhatItCannotReadByName) {
 TEST(InstalledDeepSkyCatalogue, HoldsTheMessierObjects) {
   const std::string path = DeepSkyFilePath(kStellariumFolder);
   if (!FileNameExists(path)) GTEST_SKIP() << "stellarium-data is not installed";
-  const std::vector<DeepSkyEntry> all = ReadDeepSkyFile(path, CapAt(0, 90, 180));
+  const DeepSkyCatalogue catalogue = ReadDeepSkyFile(path);
+  EXPECT_EQ(catalogue.skipped, 0u);
+  const std::vector<DeepSkyEntry>& all = catalogue.entries;
   EXPECT_EQ(
       std::count_if(all.begin(), all.end(), [](const DeepSkyEntry& e) { return e.names.front().starts_with("M "); }),
       110);

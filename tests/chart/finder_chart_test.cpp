@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The chart's geometry: a field centred on the track wherever it runs (across
+// The chart's picture: a field centred on the track wherever it runs (across
 // 0 h, round a pole), distances on the picture in proportion to the angles
 // across the whole field, the grid's labels east to the left and north up,
-// and dates and names that never overprint one another.
+// labels that cover no star, no other label and not the track, star discs
+// sized by the chart's own brightest and faintest stars, a scale bar that
+// grows with the field, each date with its magnitude, and the tail's arrow.
 #include "chart/finder_chart.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <sstream>
 
 #include "chart/chart_labels.h"
 #include "support/xml_reader.h"
@@ -48,7 +53,7 @@ TEST(ChartField, IsCentredOnTheTrackWhereverItRuns) {
     }
     EXPECT_NEAR(least_xi + most_xi, 0, 1e-6) << c.where;
     EXPECT_NEAR(least_eta + most_eta, 0, 1e-6) << c.where;
-    FinderChart chart{"", "", *field, 10.5, c.track, {}, {}};
+    FinderChart chart{"", "", "", *field, c.track, {}};
     EXPECT_EQ(PositionsInFrame(chart), c.track.size()) << c.where;
   }
   // A width asked for is kept; a track wider than any chart is refused.
@@ -67,12 +72,12 @@ std::unique_ptr<XmlElement> PictureOf(const FinderChart& chart) {
 TEST(FinderChartPicture, KeepsDistancesInProportionToAnglesOverTheField) {
   // A ten-degree chart high in the north, where the meridians converge, with
   // stars out to its corners.
-  FinderChart chart{"", "", *FieldOfTrack(TrackFrom(40, 60, 0.5, 0.5, 9), 10), 10.5, TrackFrom(40, 60, 0.5, 0.5, 9),
-                    {}, {}};
+  FinderChart chart{"", "", "", *FieldOfTrack(TrackFrom(40, 60, 0.5, 0.5, 9), 10), TrackFrom(40, 60, 0.5, 0.5, 9), {}};
   const RaDec centre = RaDecOf(chart.field.plane.centre);
   std::uint32_t hip = 1;
   for (double dra = -8; dra <= 8; dra += 2)
-    for (double ddec = -6; ddec <= 6; ddec += 2) chart.stars.push_back({hip++, centre.ra + dra, centre.dec + ddec, 6});
+    for (double ddec = -6; ddec <= 6; ddec += 2)
+      chart.sky.stars.push_back({hip++, centre.ra + dra, centre.dec + ddec, 6});
   const std::unique_ptr<XmlElement> root = PictureOf(chart);
   ASSERT_TRUE(root);
   const ChartFrame frame = FrameOfChart(chart.field);
@@ -81,7 +86,7 @@ TEST(FinderChartPicture, KeepsDistancesInProportionToAnglesOverTheField) {
   for (const XmlElement* c : root->All("circle")) {
     if (c->Attribute("class") != "star") continue;
     const std::uint32_t n = static_cast<std::uint32_t>(std::stoul(c->All("title")[0]->text.substr(4)));
-    const CatalogueStar& star = chart.stars[n - 1];
+    const CatalogueStar& star = chart.sky.stars[n - 1];
     const double dx = std::stod(c->Attribute("cx")) - (frame.left + frame.size / 2);
     const double dy = std::stod(c->Attribute("cy")) - (frame.top + frame.size / 2);
     const double angle = AngleBetween(chart.field.plane.centre, SkyDirection(star.ra, star.dec));
@@ -95,8 +100,7 @@ TEST(FinderChartPicture, KeepsDistancesInProportionToAnglesOverTheField) {
 
 TEST(FinderChartPicture, LabelsTheGridEastToTheLeftNorthUp) {
   FinderChart chart{
-      "", "", *FieldOfTrack(TrackFrom(359, -5, 0.3, 0.1, 10), std::nullopt), 10.5, TrackFrom(359, -5, 0.3, 0.1, 10),
-      {}, {}};
+      "", "", "", *FieldOfTrack(TrackFrom(359, -5, 0.3, 0.1, 10), std::nullopt), TrackFrom(359, -5, 0.3, 0.1, 10), {}};
   const std::unique_ptr<XmlElement> root = PictureOf(chart);
   ASSERT_TRUE(root);
   std::vector<std::pair<double, std::string>> ra, dec;  // picture x or y, and the label
@@ -116,45 +120,166 @@ TEST(FinderChartPicture, LabelsTheGridEastToTheLeftNorthUp) {
                                                   "\u22127\u00b0"}));
 }
 
-TEST(FinderChartPicture, DatesAndNamesNeverOverprint) {
-  // A year of a slow comet: 365 marks, far too many dates to write them all.
-  FinderChart chart{"",
-                    "",
-                    *FieldOfTrack(TrackFrom(130, 20, 0.02, 0.005, 365), std::nullopt),
-                    10.5,
-                    TrackFrom(130, 20, 0.02, 0.005, 365),
-                    {},
-                    {}};
-  for (int k = 0; k < 60; ++k)
-    chart.objects.push_back({130 + k * 0.1, 19 + (k % 7) * 0.2, 12, 0.1, 0.05, 30, {"NGC " + std::to_string(k)}});
-  const std::unique_ptr<XmlElement> root = PictureOf(chart);
-  ASSERT_TRUE(root);
-  std::size_t comets = 0;
-  for (const XmlElement* c : root->All("circle")) comets += c->Attribute("class") == "comet";
-  EXPECT_EQ(comets, 365u);
-  std::vector<LabelBox> boxes;
-  std::size_t dates = 0;
-  for (const XmlElement* g : root->All("g"))
-    if (g->Attribute("class") == "labels")
+// The labels of a picture as boxes of its letters, and its star discs.
+struct LabelsAndDiscs {
+  std::vector<std::pair<std::string, LabelBox>> labels;
+  std::vector<std::pair<ChartFrame::Point, double>> discs;
+};
+
+LabelsAndDiscs LabelsOf(const XmlElement& root, const ChartFrame& frame) {
+  LabelsAndDiscs found;
+  for (const XmlElement* g : root.All("g"))
+    if (g->Attribute("class") == "labels" || g->Attribute("class") == "constellations")
       for (const XmlElement* t : g->All("text")) {
         const double x = std::stod(t->Attribute("x")), y = std::stod(t->Attribute("y"));
-        if (y > FrameOfChart(chart.field).top + FrameOfChart(chart.field).size) continue;  // the grid's
-        dates += !t->text.starts_with("NGC");
-        // Eight pixels a character at most, whatever the anchor.
-        const double width = 8.0 * static_cast<double>(t->text.size());
-        const double left = t->Attribute("text-anchor") == "start" ? x
-                            : t->Attribute("text-anchor") == "end" ? x - width
-                                                                   : x - width / 2;
-        boxes.push_back({left, y - 9, left + width, y});
+        if (y > frame.top + frame.size) continue;  // the grid's, outside the frame
+        const double width = TextWidth(t->text);
+        const std::string anchor = t->Attribute("text-anchor");
+        const double left = anchor == "start" ? x : anchor == "end" ? x - width : x - width / 2;
+        found.labels.push_back({t->text, {left, y - 9, left + width, y + 2}});
       }
+  for (const XmlElement* c : root.All("circle"))
+    if (c->Attribute("class") == "star")
+      found.discs.push_back(
+          {{std::stod(c->Attribute("cx")), std::stod(c->Attribute("cy"))}, std::stod(c->Attribute("r"))});
+  return found;
+}
+
+TEST(FinderChartPicture, LabelsCoverNoStarNoOtherLabelAndNotTheTrack) {
+  // A year of a slow comet, 365 marks, through a field crowded with named
+  // stars and objects: far too many labels to write them all.
+  FinderChart chart{"",
+                    "",
+                    "",
+                    *FieldOfTrack(TrackFrom(130, 20, 0.02, 0.005, 365), std::nullopt),
+                    TrackFrom(130, 20, 0.02, 0.005, 365),
+                    {}};
+  const RaDec centre = RaDecOf(chart.field.plane.centre);
+  // Stars strewn at random, the fainter the more of them, every third named.
+  std::uint32_t random = 12345;
+  const auto uniform = [&random] {
+    random = random * 1103515245 + 12345;
+    return static_cast<double>(random >> 8) / (1 << 24);
+  };
+  for (std::uint32_t k = 1; k <= 800; ++k) {
+    const double ra = centre.ra + (uniform() - 0.5) * 11, dec = centre.dec + (uniform() - 0.5) * 11;
+    chart.sky.stars.push_back({k, ra, dec, 3 + 7.5 * std::sqrt(uniform())});
+    if (k % 3 == 0)
+      chart.sky.names.of_hip[k] = {k % 2 == 0 ? "Star " + std::to_string(k) : "", {std::to_string(k) + " Cnc"}};
+  }
+  for (int k = 0; k < 60; ++k)
+    chart.sky.objects.push_back({130 + k * 0.1, 19 + (k % 7) * 0.2, 12, 0.1, 0.05, 30, {"NGC " + std::to_string(k)}});
+  FinderChartPicture(chart).WriteTo("/tmp/i33/crowded.svg");
+  const std::unique_ptr<XmlElement> root = PictureOf(chart);
+  ASSERT_TRUE(root);
+  const ChartFrame frame = FrameOfChart(chart.field);
+  const LabelsAndDiscs found = LabelsOf(*root, frame);
+  std::size_t dates = 0, stars = 0, objects = 0;
+  for (const auto& [text, box] : found.labels) {
+    dates += text.find(" \u00b7 ") != std::string::npos;
+    objects += text.starts_with("NGC");
+    stars += text.starts_with("Star") || std::isdigit(static_cast<unsigned char>(text[0]));
+  }
   EXPECT_GT(dates, 5u);
   EXPECT_LT(dates, 100u);
-  std::size_t overlaps = 0;
-  for (std::size_t i = 0; i < boxes.size(); ++i)
-    for (std::size_t j = i + 1; j < boxes.size(); ++j)
-      overlaps += boxes[i].left < boxes[j].right - 12 && boxes[j].left < boxes[i].right - 12 &&
-                  boxes[i].top < boxes[j].bottom - 1 && boxes[j].top < boxes[i].bottom - 1;
-  EXPECT_EQ(overlaps, 0u);
+  EXPECT_GT(stars, 20u);
+  EXPECT_GT(objects, 3u);
+  const auto overlap = [](const LabelBox& a, const LabelBox& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  for (std::size_t i = 0; i < found.labels.size(); ++i) {
+    const auto& [text, box] = found.labels[i];
+    for (std::size_t j = i + 1; j < found.labels.size(); ++j)
+      EXPECT_FALSE(overlap(box, found.labels[j].second)) << text << " and " << found.labels[j].first;
+    for (const auto& [at, r] : found.discs) {
+      const double dx = at.x - std::clamp(at.x, box.left, box.right), dy = at.y - std::clamp(at.y, box.top, box.bottom);
+      EXPECT_GE(dx * dx + dy * dy, r * r) << text << " on the star at " << at.x << " " << at.y;
+    }
+    for (std::size_t k = 1; k < chart.track.size(); ++k) {
+      const ChartFrame::Point a = *frame.At(chart.field, SkyDirection(chart.track[k - 1].ra, chart.track[k - 1].dec));
+      const ChartFrame::Point b = *frame.At(chart.field, SkyDirection(chart.track[k].ra, chart.track[k].dec));
+      for (int step = 0; step <= 10; ++step) {
+        const double x = a.x + (b.x - a.x) * step / 10, y = a.y + (b.y - a.y) * step / 10;
+        EXPECT_FALSE(x > box.left && x < box.right && y > box.top && y < box.bottom) << text << " on the track";
+      }
+    }
+  }
+}
+
+std::vector<std::string> TextsOf(const XmlElement& root, std::string_view group) {
+  std::vector<std::string> texts;
+  for (const XmlElement* g : root.All("g"))
+    if (g->Attribute("class") == group)
+      for (const XmlElement* t : g->All("text")) texts.push_back(t->text);
+  return texts;
+}
+
+TEST(FinderChartPicture, SizesTheStarsByTheirOwnBrightnessWhateverTheLimit) {
+  for (const double limit : {6.0, 10.5}) {
+    FinderChart chart{"", "", "", *FieldOfTrack(TrackFrom(130, 20, 0.1, 0, 5), 6), TrackFrom(130, 20, 0.1, 0, 5), {}};
+    chart.sky.limit = limit;
+    chart.sky.stars = {{1, 129, 19, 3.9}, {2, 130.5, 21, 5.2}, {3, 131, 18.5, limit}};
+    const std::unique_ptr<XmlElement> root = PictureOf(chart);
+    ASSERT_TRUE(root);
+    std::map<std::string, double> radius;
+    for (const XmlElement* c : root->All("circle"))
+      if (c->Attribute("class") == "star") radius[c->All("title")[0]->text.substr(0, 5)] = std::stod(c->Attribute("r"));
+    EXPECT_EQ(radius["HIP 1"], 8) << limit;
+    EXPECT_EQ(radius["HIP 3"], 0.9) << limit;
+    // The legend from the brightest star's whole magnitude to the limit's.
+    std::vector<std::string> legend = TextsOf(*root, "legend");
+    EXPECT_EQ(legend.front(), "4") << limit;
+    EXPECT_EQ(legend.back(), limit == 6 ? "6" : "10") << limit;
+  }
+}
+
+TEST(FinderChartPicture, GrowsTheScaleBarWithTheField) {
+  for (const auto& [width, bar] : std::vector<std::pair<double, std::string>>{
+           {60, "10\u00b0"}, {34, "10\u00b0"}, {10, "2\u00b0"}, {6, "2\u00b0"}, {2, "30\u2032"}, {1, "10\u2032"}}) {
+    FinderChart chart{"", "", "", *FieldOfTrack(TrackFrom(130, 20, 0.01, 0, 3), width), TrackFrom(130, 20, 0.01, 0, 3),
+                      {}};
+    const std::unique_ptr<XmlElement> root = PictureOf(chart);
+    ASSERT_TRUE(root);
+    std::vector<std::string> texts;
+    for (const XmlElement* t : root->All("text")) texts.push_back(t->text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), bar), texts.end()) << width;
+  }
+}
+
+TEST(FinderChartPicture, GivesOnePositionOneLabelAndTheTailItsArrow) {
+  // The Sun thirty degrees east of the comet: the tail points west, to the
+  // right of the picture.
+  std::vector<TrackPoint> track = TrackFrom(130, 20, 0, 0, 1);
+  track[0].sun = SkyDirection(160, 20);
+  FinderChart chart{"",
+                    "",
+                    "Elements of epoch 2026-10-17, over a year from 2023.11.20: positions uncertain",
+                    *FieldOfTrack(track, std::nullopt),
+                    track,
+                    {}};
+  const std::unique_ptr<XmlElement> root = PictureOf(chart);
+  ASSERT_TRUE(root);
+  const std::vector<std::string> labels = TextsOf(*root, "labels");
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), "Feb 25 \u00b7 9.0m"), 1);
+  std::vector<std::string> texts;
+  for (const XmlElement* t : root->All("text")) texts.push_back(t->text);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), chart.note), texts.end());
+  const XmlElement* mark = nullptr;
+  for (const XmlElement* c : root->All("circle"))
+    if (c->Attribute("class") == "comet") mark = c;
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->All("title")[0]->text.ends_with(", mag 9.0, tail towards position angle 265\u00b0"))
+      << mark->All("title")[0]->text;
+  const XmlElement* head = nullptr;
+  for (const XmlElement* g : root->All("g"))
+    if (g->Attribute("class") == "tail") head = g->All("polygon")[0];
+  ASSERT_NE(head, nullptr);
+  std::istringstream tip(head->Attribute("points"));
+  double x = 0, y = 0;
+  char comma = 0;
+  tip >> x >> comma >> y;
+  EXPECT_NEAR(x - std::stod(mark->Attribute("cx")), 3.5 + 2 + 26, 1);
+  EXPECT_NEAR(y, std::stod(mark->Attribute("cy")), 3);
 }
 
 }  // namespace

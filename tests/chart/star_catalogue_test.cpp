@@ -66,7 +66,7 @@ TEST_F(TinyCatalogue, GivesBackEachStarWhereItWasPut) {
   for (const auto& [level, stars] : {std::pair{0, bright}, std::pair{3, faint}}) {
     const std::string path = Write(level, stars);
     for (const TestStar& star : stars) {
-      const std::vector<CatalogueStar> read = ReadStarFile(path, level, CapAt(star.ra, star.dec, 0.5), 11, 0);
+      const std::vector<CatalogueStar> read = ReadStarFile(path, level, CapAt(star.ra, star.dec, 0.5), 11, 0).stars;
       ASSERT_EQ(read.size(), 1u) << path << " near " << star.ra << " " << star.dec;
       EXPECT_EQ(read[0].hip, star.hip);
       EXPECT_NEAR(RaOffset(read[0].ra, star.ra) * std::cos(star.dec * M_PI / 180), 0, 0.05 * kArcsecond);
@@ -80,11 +80,11 @@ TEST_F(TinyCatalogue, KeepsTheStarsOfTheCapDownToTheLimit) {
   const std::string path =
       Write(0, {{10, 150, 20, 4.0}, {11, 151.5, 20, 5.0}, {12, 150, 23, 3.0}, {13, 150, 20.5, 5.9}});
   std::vector<std::uint32_t> hips;
-  for (const CatalogueStar& s : ReadStarFile(path, 0, CapAt(150, 20, 2), 5.0, 0)) hips.push_back(s.hip);
+  for (const CatalogueStar& s : ReadStarFile(path, 0, CapAt(150, 20, 2), 5.0, 0).stars) hips.push_back(s.hip);
   std::sort(hips.begin(), hips.end());
   EXPECT_EQ(hips, (std::vector<std::uint32_t>{10, 11}));
   // A level whose stars are all fainter than the limit gives none.
-  EXPECT_TRUE(ReadStarFile(Write(3, {{0, 150, 20, 9.5}}), 3, CapAt(150, 20, 2), 8.5, 0).empty());
+  EXPECT_TRUE(ReadStarFile(Write(3, {{0, 150, 20, 9.5}}), 3, CapAt(150, 20, 2), 8.5, 0).stars.empty());
 }
 
 TEST_F(TinyCatalogue, MovesStarsByTheirProperMotions) {
@@ -95,12 +95,55 @@ TEST_F(TinyCatalogue, MovesStarsByTheirProperMotions) {
   const RaDec at = RaDecOf(centre);
   const std::string path = Write(0, {{7, at.ra, at.dec, 4.0, 5000, 10000}});
   for (const double years : {-100.0, 0.0, 250.0}) {
-    const std::vector<CatalogueStar> read = ReadStarFile(path, 0, CapAt(at.ra, at.dec, 1), 11, years);
+    const std::vector<CatalogueStar> read = ReadStarFile(path, 0, CapAt(at.ra, at.dec, 1), 11, years).stars;
     ASSERT_EQ(read.size(), 1u);
     EXPECT_NEAR(read[0].dec - at.dec, years * kArcsecond, 0.01 * kArcsecond) << years;
     EXPECT_NEAR(RaOffset(read[0].ra, at.ra) * std::cos(at.dec * M_PI / 180), years * 0.5 * kArcsecond,
                 0.01 * kArcsecond)
         << years;
+  }
+}
+
+TEST_F(TinyCatalogue, LeavesOutAndCountsTheRecordsThatCannotBeRight) {
+  // Four stars of one zone; all but the last are then damaged in place.
+  const std::vector<TestStar> stars = {
+      {1, 150, 20, 4.0}, {2, 150.1, 20, 4.5}, {3, 150.2, 20, 5.0}, {4, 150.3, 20, 5.5}};
+  struct Case {
+    const char* what;
+    int level;
+    std::size_t record;
+    struct Field {
+      int first, count;
+      std::int64_t value;
+    };
+    std::vector<Field> fields;  // none: the record zeroed
+  };
+  // The largest positions the fields hold put the star at 1.4 times the
+  // reach of the farthest corner of any zone.
+  const std::vector<Case> cases = {
+      {"a Hipparcos record of zero bytes", 0, 0, {}},
+      {"a Hipparcos star far outside its zone", 0, 1, {{32, 32, 0x7FFFFFFF}, {64, 32, 0x7FFFFFFF}}},
+      {"a Tycho-2 record of zero bytes", 3, 0, {}},
+      {"a Tycho-2 star far outside its zone", 3, 1, {{0, 20, 0x7FFFF}, {20, 20, 0x7FFFF}}},
+      {"a Tycho-2 magnitude step beyond the header's steps", 3, 2, {{75, 5, 31}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<TestStar> of_level = stars;
+    if (c.level == 3)
+      for (TestStar& star : of_level) star = {0, star.ra, star.dec, star.magnitude + 5};
+    std::vector<std::uint8_t> bytes = StarFileBytes(c.level, of_level, TestStarHeader(c.level));
+    const std::size_t record_bytes = c.level == 0 ? 28 : 10;
+    std::uint8_t* record = &bytes[32 + 4 * ZonesOfLevel(c.level).zones.size() + c.record * record_bytes];
+    if (c.fields.empty()) std::fill(record, record + record_bytes, 0);
+    for (const auto& [first, count, value] : c.fields) {
+      PutBits(record, first, count, -1);
+      for (int bit = first; bit < first + count; ++bit) record[bit / 8] ^= static_cast<std::uint8_t>(1 << bit % 8);
+      PutBits(record, first, count, value);
+    }
+    const StarsRead read = ReadStarFile(WriteBytes(c.level, bytes), c.level, CapAt(150, 20, 10), 11, 0);
+    EXPECT_EQ(read.skipped, 1u) << c.what;
+    ASSERT_EQ(read.stars.size(), 3u) << c.what;
+    for (const CatalogueStar& star : read.stars) EXPECT_NEAR(star.dec, 20, 1e-4) << c.what;
   }
 }
 
@@ -147,7 +190,9 @@ TEST_F(TinyCatalogue, RefusesWhatItCannotReadByName) {
 TEST(InstalledStarCatalogue, GivesTheCheckValues) {
   if (!FileNameExists(StarFilePath(kStellariumFolder, 3))) GTEST_SKIP() << "stellarium-data is not installed";
   const double ra = 150, dec = 20;  // 10 h 00 m, +20 deg
-  const std::vector<CatalogueStar> stars = ReadStars(kStellariumFolder, CapAt(ra, dec, 2), 10.5, 0);
+  const StarsRead read = ReadStars(kStellariumFolder, CapAt(ra, dec, 2), 10.5, 0);
+  const std::vector<CatalogueStar>& stars = read.stars;
+  EXPECT_EQ(read.skipped, 0u);
   const CatalogueStar* hip48977 = FindHip(stars, 48977);
   ASSERT_NE(hip48977, nullptr);
   EXPECT_NEAR(hip48977->ra, 149.8672, 0.0001);
@@ -159,7 +204,7 @@ TEST(InstalledStarCatalogue, GivesTheCheckValues) {
   // Barnard's star moves 10.3" a year to the north and 0.8" to the west
   // (Hipparcos: 10.36" and -0.80").
   const auto barnard = [](double years) {
-    const std::vector<CatalogueStar> near = ReadStars(kStellariumFolder, CapAt(269.452, 4.693, 1), 10, years);
+    const std::vector<CatalogueStar> near = ReadStars(kStellariumFolder, CapAt(269.452, 4.693, 1), 10, years).stars;
     const CatalogueStar* star = FindHip(near, 87937);
     EXPECT_NE(star, nullptr) << years;
     return star == nullptr ? CatalogueStar{} : *star;

@@ -13,10 +13,14 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/star_catalogue.h"
+#include "chart/star_names.h"
 #include "chart/tangent_plane.h"
 #include "platform/dos.h"
 #include "platform/test_doubles.h"
@@ -174,14 +178,30 @@ inline void WriteGzipFile(const std::string& path, const std::vector<std::uint8_
   ASSERT_EQ(gzclose(file), Z_OK);
 }
 
+// The name and figure files of a test catalogue, as their lines.
+struct TestSkyCulture {
+  std::string proper_names = "# no names\n";  // star_names.fab
+  std::string designations = "";              // name.fab
+  std::string figures = "";                   // constellationship.fab
+};
+
+inline void WriteText(const std::string& path, const std::string& text) {
+  WriteFileBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
 // A stellarium-data folder below `root` with `stars` in every level's file
-// (each star in the file of its magnitude's level) and `objects` in the
-// deep-sky catalogue.
+// (each star in the file of its magnitude's level), `objects` in the
+// deep-sky catalogue and the names and figures of `culture`.
 inline std::string WriteTestCatalogues(const std::string& root, const std::vector<TestStar>& stars,
-                                       const std::vector<TestDeepSkyObject>& objects) {
+                                       const std::vector<TestDeepSkyObject>& objects,
+                                       const TestSkyCulture& culture = {}) {
   const std::string folder = root + "stellarium";
-  for (const char* sub : {"", "/stars", "/stars/default", "/nebulae", "/nebulae/default"})
+  for (const char* sub :
+       {"", "/stars", "/stars/default", "/nebulae", "/nebulae/default", "/skycultures", "/skycultures/western"})
     EXPECT_EQ(::mkdir((folder + sub).c_str(), 0755), 0);
+  WriteText(ProperNamesPath(folder), culture.proper_names);
+  WriteText(DesignationsPath(folder), culture.designations);
+  WriteText(FiguresPath(folder), culture.figures);
   constexpr std::array<double, kStarLevels> kFaintest = {6, 7.5, 9, 11};
   for (int level = 0; level < kStarLevels; ++level) {
     std::vector<TestStar> of_level;
@@ -195,3 +215,33 @@ inline std::string WriteTestCatalogues(const std::string& root, const std::vecto
   WriteGzipFile(folder + "/nebulae/default/catalog.dat", DeepSkyBytes(objects));
   return folder;
 }
+
+// XDG_CACHE_HOME and HOME in a scratch folder (`folder`, ending in "/")
+// while it lives, so that no test reads or writes the user's own cache; the
+// old values come back after.
+class ScratchCacheHome {
+ public:
+  explicit ScratchCacheHome(const std::string& folder) : folder_(folder) {
+    for (const char* name : {"XDG_CACHE_HOME", "HOME"}) {
+      const char* value = std::getenv(name);
+      saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    }
+    ::setenv("XDG_CACHE_HOME", cache().c_str(), 1);
+    ::setenv("HOME", (folder_ + "home").c_str(), 1);
+  }
+  ~ScratchCacheHome() {
+    for (const auto& [name, value] : saved_)
+      if (value)
+        ::setenv(name, value->c_str(), 1);
+      else
+        ::unsetenv(name);
+  }
+  ScratchCacheHome(const ScratchCacheHome&) = delete;
+  ScratchCacheHome& operator=(const ScratchCacheHome&) = delete;
+  // $XDG_CACHE_HOME.
+  std::string cache() const { return folder_ + "cache"; }
+
+ private:
+  std::string folder_;
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};

@@ -1,21 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // orbivex-chart: a comet passing the Beehive cluster (M 44) drawn over the
 // cluster's stars, each at the place one gnomonic projection gives it, north
-// up and east to the left, with every position of the comet and its date;
-// missing or foreign catalogues and wrong command lines refused, and no
-// file written but the picture.
+// up and east to the left, with every position of the comet, its dates and
+// magnitudes, the tail's arrows and the elements' note; the stars' names and
+// figures unless told otherwise; damaged records of the catalogues left out
+// in one note; missing or foreign catalogues and wrong command lines
+// refused; no file written but the picture and the deep-sky extract in the
+// cache; and the README's picture as the installed catalogues draw it.
 #include "commands/chart_command.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
 
+#include "chart/deep_sky_extract.h"
 #include "chart/test_catalogues.h"
 #include "commands/import_command.h"
+#include "ephemeris/twilight.h"
 #include "planning_test.h"
 #include "platform/dos.h"
+#include "support/southern_reference.h"
 #include "support/xml_reader.h"
 
 namespace {
@@ -50,6 +57,14 @@ struct Picture {
     for (const XmlElement* t : root->All("text")) texts.push_back(t->text);
     return texts;
   }
+  // The labels of the chart, without their halos.
+  std::vector<std::string> Labels() const {
+    std::vector<std::string> texts;
+    for (const XmlElement* g : root->All("g"))
+      if (g->Attribute("class") == "labels" || g->Attribute("class") == "constellations")
+        for (const XmlElement* t : g->All("text")) texts.push_back(t->text);
+    return texts;
+  }
 };
 
 std::string TitleOf(const XmlElement* e) {
@@ -68,7 +83,7 @@ class ChartCommand : public ::testing::Test {
   }
   Outcome Run(const std::vector<std::string>& arguments) {
     std::ostringstream out, err;
-    const int status = DrawChartCommand(arguments, out, err, catalogues);
+    const int status = DrawChartCommand(arguments, out, err, catalogues, ChartCacheFolder());
     return {status, out.str(), err.str()};
   }
   Picture Read(const std::string& name) {
@@ -79,6 +94,7 @@ class ChartCommand : public ::testing::Test {
     return picture;
   }
   ScratchDirectory dir;
+  ScratchCacheHome home{dir.path()};
   std::string catalogues = WriteTestCatalogues(dir.path(), kBeehive, kObjects);
   // 29P/Schwassmann-Wachmann stood still a degree north of M 44 in December 2023.
   const std::vector<std::string> beehive = {"--from", "2023-11-20", "--step",      "5",  "--count",
@@ -90,7 +106,19 @@ TEST_F(ChartCommand, DrawsTheClustersStarsWhereOneProjectionPutsThem) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "Schwassmann-Wachmann (29P) in beehive.svg: 12 positions 2023-11-20 to 2024-01-14, every 5 days at "
-            "18:44 UT, 12 in the field of 6.0 degrees; 11 stars to magnitude 10.5, 1 deep-sky object\n");
+            "18:44 UT (evening limit of astronomical twilight), 12 in the field of 6.0 degrees; 11 stars to "
+            "magnitude 10.5, 1 deep-sky object to 13.5\n");
+  // The elements of the demo data are of 2026, moved back under the planets;
+  // on their orbit alone their note goes on the chart too.
+  EXPECT_EQ(run.err, "");
+  const std::string note = "Elements of epoch 2026-05-31, over a year from 2023.11.20: positions uncertain";
+  std::vector<std::string> two_body = beehive;
+  std::replace(two_body.begin(), two_body.end(), std::string("beehive.svg"), std::string("two-body.svg"));
+  two_body.insert(two_body.begin(), "--two-body");
+  const Outcome conic = Run(two_body);
+  EXPECT_EQ(conic.err, "orbivex-chart: " + note + "\n");
+  const std::vector<std::string> conic_texts = Read("two-body.svg").Texts();
+  EXPECT_NE(std::find(conic_texts.begin(), conic_texts.end(), note), conic_texts.end());
   const Picture picture = Read("beehive.svg");
   ASSERT_TRUE(picture.root);
 
@@ -103,7 +131,9 @@ TEST_F(ChartCommand, DrawsTheClustersStarsWhereOneProjectionPutsThem) {
   EXPECT_EQ(TitleOf(by_hip[42556]), "HIP 42556, mag 6.25, RA 8h 40m 27.0s, Dec +19\u00b0 32\u2032 41\u2033 (2000.0)");
   EXPECT_EQ(picture.Circles("star").size(), 11u);
 
-  // The scale bar is a degree long at the centre.
+  const std::vector<std::string> texts = picture.Texts();
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), note), texts.end());
+  // The scale bar is two degrees long at the centre.
   const XmlElement* scale = picture.root->All("g")[0];
   for (const XmlElement* g : picture.root->All("g"))
     if (g->Attribute("class") == "scale") scale = g;
@@ -111,7 +141,8 @@ TEST_F(ChartCommand, DrawsTheClustersStarsWhereOneProjectionPutsThem) {
   double x0, x1, y;
   char comma;
   bar >> x0 >> comma >> y >> x1 >> comma >> y >> x1 >> comma >> y;
-  const double pixels_per_degree = x1 - x0;
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "2\u00b0"), texts.end());
+  const double pixels_per_degree = (x1 - x0) / 2;
   ASSERT_GT(pixels_per_degree, 100);
 
   // Every pair of stars far enough apart for the tenth of a pixel of the
@@ -134,16 +165,22 @@ TEST_F(ChartCommand, DrawsTheClustersStarsWhereOneProjectionPutsThem) {
       }
     }
 
-  // Every position with its date, time, place and magnitude; the dates
-  // beside the marks where they fit, the first and the last at least.
+  // Every position with its date, time, place, magnitude and the tail's
+  // direction; the dates with the magnitudes beside the marks where they
+  // fit, the first and the last at least, and the tail's arrows at them.
   const std::vector<const XmlElement*> comet = picture.Circles("comet");
   ASSERT_EQ(comet.size(), 12u);
-  EXPECT_EQ(TitleOf(comet[0]),
-            "2023-11-20 18:44 UT: RA 8h 43m 56.4s, Dec +20\u00b0 30\u2032 21\u2033 (2000.0), mag 15.7");
+  EXPECT_TRUE(TitleOf(comet[0]).starts_with(
+      "2023-11-20 18:44 UT: RA 8h 43m 56.4s, Dec +20\u00b0 30\u2032 21\u2033 (2000.0), mag 15.7, tail towards "
+      "position angle "))
+      << TitleOf(comet[0]);
   EXPECT_TRUE(TitleOf(comet[11]).starts_with("2024-01-14 18:44 UT: RA 8h 28m 5")) << TitleOf(comet[11]);
-  const std::vector<std::string> texts = picture.Texts();
-  for (const char* date : {"2023 Nov 20", "2024 Jan 14"})
+  for (const char* date : {"2023 Nov 20 \u00b7 15.7m", "2024 Jan 14 \u00b7 15.5m"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), date), texts.end()) << date;
+  std::size_t arrows = 0;
+  for (const XmlElement* g : picture.root->All("g"))
+    if (g->Attribute("class") == "tail") arrows = g->All("polygon").size();
+  EXPECT_EQ(arrows, 2u);
   // Later positions stand further west, to the right.
   EXPECT_LT(Number(comet[0], "cx"), Number(comet[11], "cx"));
 
@@ -151,8 +188,32 @@ TEST_F(ChartCommand, DrawsTheClustersStarsWhereOneProjectionPutsThem) {
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_TRUE(TitleOf(objects[0]).starts_with("M 44 = NGC 2632, mag 3.1, 70\u2032, RA 8h 40m 24.0s"))
       << TitleOf(objects[0]);
-  EXPECT_EQ(picture.root->All("ellipse").size(), 1u);
+  std::size_t outlines = 0;
+  for (const XmlElement* e : picture.root->All("ellipse")) outlines += e->Attribute("class") == "outline";
+  EXPECT_EQ(outlines, 1u);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "M 44"), texts.end());
+}
+
+// At a southern site the positions' default time is the evening limit of
+// the twilight chosen, as the reference's Sun gives it to two minutes.
+TEST_F(ChartCommand, ASouthernSitesEveningLimitOfAnyTwilight) {
+  const SouthernReference south = ReadSouthernReference(COMMAND_FIXTURES "/reference_south.csv");
+  int checked = 0;
+  for (const DayLimits& day : south.limits) {
+    if (day.site.longitude != -18.4 || day.date.month != 6 || day.date.day != 21 || day.depth == 0) continue;
+    SCOPED_TRACE(day.depth);
+    const Outcome run = Run({"--lat", "-33.9", "--lon", "-18.4", "--ut-correction", "-2", "--from", "2024-06-21",
+                             "--count", "1", "--twilight", DepthText(day.depth), "--svg", "south.svg", "29P"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string said = " UT (evening limit of " + TwilightKind(day.depth) + " twilight)";
+    const std::size_t at = run.out.find(said);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const double evening =
+        MjdFromDate(21, 6, 2024, std::stoi(run.out.substr(at - 5, 2)) + std::stoi(run.out.substr(at - 2, 2)) / 60.0);
+    EXPECT_NEAR(evening, *day.set, 2.0 / 1440) << run.out;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3);
 }
 
 TEST_F(ChartCommand, AnswersWhatItCannotDrawWithoutWritingAFile) {
@@ -200,15 +261,88 @@ TEST_F(ChartCommand, NamesThePackageOrTheFileOfAForeignCatalogue) {
   EXPECT_FALSE(FileNameExists(dir.path() + "beehive.svg"));
 }
 
-TEST_F(ChartCommand, ReplacesAnOldPictureInOneStep) {
+TEST_F(ChartCommand, ReplacesAnOldPictureInOneStepAndKeepsTheExtractInTheCache) {
   WriteFileBytes(dir.path() + "beehive.svg", {'o', 'l', 'd'});
   ASSERT_EQ(Run(beehive).status, 0);
   EXPECT_GT(ReadFileBytes(dir.path() + "beehive.svg").size(), 1000u);
-  EXPECT_EQ(FindFiles(dir.path(), "*.tmp"), std::vector<std::string>{});
+  EXPECT_EQ(FindFiles(dir.path(), "*"), (std::vector<std::string>{"Komet.dat", "beehive.svg"}));
+  EXPECT_EQ(FindFiles(dir.path(), ".orbivex-*"), std::vector<std::string>{});
+  EXPECT_EQ(FindFiles(home.cache() + "/orbivex/", "*"), std::vector<std::string>{"deep-sky-objects.extract"});
   // --help shows the examples, and draws nothing.
   const Outcome help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Examples:\n  orbivex-chart --svg a3.svg tsuchinshan"), std::string::npos);
+}
+
+TEST_F(ChartCommand, NamesTheStarsAndDrawsTheFiguresUnlessToldNot) {
+  catalogues = WriteTestCatalogues(
+      dir.path() + "named-", kBeehive, kObjects,
+      {" 42556|_(\"Praesepe Prima\") 1\n", " 42556|\u03b5_Cnc\n 42516|39_Cnc\n", "Cnc 1  42516 42673\n"});
+  for (const bool plain : {false, true}) {
+    std::vector<std::string> arguments = beehive;
+    if (plain) arguments.insert(arguments.begin(), {"--no-names", "--no-figures"});
+    const Outcome run = Run(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Picture picture = Read("beehive.svg");
+    ASSERT_TRUE(picture.root);
+    const std::vector<std::string> texts = picture.Labels();
+    // A star fainter than the proper names' limit goes by its letter.
+    for (const char* label : {"\u03b5", "39", "Cnc"})
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), label), plain ? 0 : 1) << label << " " << plain;
+    std::size_t figures = 0;
+    for (const XmlElement* g : picture.root->All("g")) figures += g->Attribute("class") == "figures";
+    EXPECT_EQ(figures, plain ? 0u : 1u);
+    bool titled = false;
+    for (const XmlElement* star : picture.Circles("star"))
+      titled = titled || TitleOf(star).starts_with("Praesepe Prima, \u03b5 Cnc, HIP 42556, mag 6.25");
+    EXPECT_EQ(titled, !plain);
+  }
+}
+
+TEST_F(ChartCommand, SaysOnceWhatItLeftOutOfDamagedCatalogues) {
+  // Five stars of one zone zeroed where they stand, as by a failing disk,
+  // and an object whose magnitude is minus infinity.
+  std::vector<TestStar> stars = kBeehive;
+  for (int k = 0; k < 5; ++k) stars.push_back({static_cast<std::uint32_t>(900 + k), 130.3 + 0.01 * k, 20.3, 8.0});
+  std::vector<TestDeepSkyObject> objects = kObjects;
+  objects.push_back({130.3, 20.1, -INFINITY, -INFINITY, 0.1, 0.1, 0, 2650});
+  catalogues = WriteTestCatalogues(dir.path() + "damaged-", stars, objects);
+  std::vector<std::uint8_t> level2 = ReadFileBytes(StarFilePath(catalogues, 2));
+  std::fill(level2.begin() + 32 + 4 * 320, level2.end(), 0);
+  WriteFileBytes(StarFilePath(catalogues, 2), level2);
+  const Outcome run = Run(beehive);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("orbivex-chart: left out as damaged: 5 star records and 1 deep-sky record of the catalogues"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("; 11 stars to magnitude 10.5, 1 deep-sky object to 13.5"), std::string::npos) << run.out;
+  const std::vector<std::uint8_t> svg = ReadFileBytes(dir.path() + "beehive.svg");
+  EXPECT_EQ(std::string(svg.begin(), svg.end()).find("NGC 2650"), std::string::npos);
+}
+
+// The README's picture is the one the command draws from the installed
+// catalogues, byte for byte.
+TEST_F(ChartCommand, DrawsTheReadmesPictureFromTheInstalledCatalogues) {
+  catalogues = std::string(kStellariumFolder);
+  if (!FileNameExists(StarFilePath(catalogues, 3))) GTEST_SKIP() << "stellarium-data is not installed";
+  std::vector<std::string> arguments = beehive;
+  arguments[7] = "29p.svg";
+  const Outcome run = Run(arguments);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(ReadFileBytes(dir.path() + "29p.svg") == ReadFileBytes(DEMO_DATA "/../docs/chart-demo.svg"))
+      << "the picture has changed: if that is meant, write it into docs/chart-demo.svg for the README";
+  EXPECT_EQ(run.out,
+            "Schwassmann-Wachmann (29P) in 29p.svg: 12 positions 2023-11-20 to 2024-01-14, every 5 days at 18:44 UT "
+            "(evening limit of astronomical twilight), 12 in the field of 6.0 degrees; 444 stars to magnitude 10.5, 4 "
+            "deep-sky objects to 13.5\n");
+}
+
+TEST_F(ChartCommand, ThePicturesNameIsEchoedEscaped) {
+  std::vector<std::string> arguments = beehive;
+  arguments[7] = "\x1b]0;title\a.svg";
+  const Outcome run = Run(arguments);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("Schwassmann-Wachmann (29P) in \\x1b]0;title\\x07.svg: ")) << run.out;
 }
 
 }  // namespace

@@ -32,7 +32,11 @@ TEST(Companions, EveryOneAnswersVersionAndHelpAndWritesNothing) {
     ScratchDirectory dir;
     const Outcome version = Started(companion, {"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string(companion.name) + " " + std::string(kProgramVersion) + "\n");
+    EXPECT_TRUE(version.out.starts_with(std::string(companion.name) + " " + std::string(kProgramVersion) +
+                                        "\nCopyright (C) 2026 The ORBIVEX developers\n"))
+        << version.out;
+    EXPECT_NE(version.out.find("\nLicense GPLv3+: GNU GPL version 3 or later"), std::string::npos);
+    EXPECT_NE(version.out.find("\nThis is free software; see the source for copying conditions."), std::string::npos);
     EXPECT_EQ(version.err, "");
     const Outcome help = Started(companion, {"--help"});
     EXPECT_EQ(help.status, 0);
@@ -40,6 +44,33 @@ TEST(Companions, EveryOneAnswersVersionAndHelpAndWritesNothing) {
     EXPECT_NE(help.out.find("--version"), std::string::npos);
     EXPECT_TRUE(FindFiles(dir.path(), "*").empty());
   }
+}
+
+// Standard output on a full disk (> /dev/full): no write reaches it.
+class FullDisk : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(Companions, OutputThatCannotBeWrittenIsSaidAndEndsOne) {
+  for (const Companion& companion : kCompanions) {
+    SCOPED_TRACE(companion.name);
+    ScratchDirectory dir;
+    FullDisk full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(RunCompanion(companion, {"--help"}, out, err), 1);
+    EXPECT_EQ(err.str(), std::string(companion.name) + ": cannot write standard output; what it was to show is lost\n");
+  }
+  // A run that has found what it was asked for as well: the ICQ lines.
+  ScratchDirectory dir;
+  WriteFileBytes(dir.path() + "Vds.dat", std::vector<std::uint8_t>(320, 0));
+  FullDisk full;
+  std::ostream out(&full);
+  std::ostringstream err;
+  EXPECT_EQ(RunCompanion(Named("orbivex-icq"), {}, out, err), 1);
+  EXPECT_EQ(err.str(), "orbivex-icq: cannot write standard output; what it was to show is lost\n");
 }
 
 // The failure a fake command meets.
@@ -74,17 +105,18 @@ TEST(Companions, ThoseThatWriteHereRemoveTheScratchFilesOfKilledProgramsFirst) {
     std::string_view command;
     bool removes;
   };
-  const Case cases[] = {{"orbivex-import", true},     {"orbivex-observer", true},   {"orbivex-make-observations", true},
-                        {"orbivex-icq", true},        {"orbivex-ephemeris", false}, {"orbivex-tonight", false},
-                        {"orbivex-lightcurve", false}};
+  const Case cases[] = {
+      {"orbivex-import", true},      {"orbivex-observer", true},   {"orbivex-make-observations", true},
+      {"orbivex-icq", true},         {"orbivex-ephemeris", false}, {"orbivex-tonight", false},
+      {"orbivex-lightcurve", false}, {"orbivex-season", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     ScratchDirectory dir;
-    WriteFileBytes(dir.path() + "orbivex-Ab12Cd.tmp", std::vector<std::uint8_t>(4096, 0x55));
-    WriteFileBytes(dir.path() + "orbivex-notes.tmp", {1});  // no name of a scratch file
+    WriteFileBytes(dir.path() + ".orbivex-scratch-Ab12Cd34Ef56", std::vector<std::uint8_t>(4096, 0x55));
+    WriteFileBytes(dir.path() + "orbivex-my0001.tmp", {1});  // a user's own file, named like an old scratch file
     Started(Named(c.command), {"--help"});
-    EXPECT_EQ(FileNameExists(dir.path() + "orbivex-Ab12Cd.tmp"), !c.removes);
-    EXPECT_TRUE(FileNameExists(dir.path() + "orbivex-notes.tmp"));
+    EXPECT_EQ(FileNameExists(dir.path() + ".orbivex-scratch-Ab12Cd34Ef56"), !c.removes);
+    EXPECT_TRUE(FileNameExists(dir.path() + "orbivex-my0001.tmp"));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/calendar_text.h"
 #include "commands/tonight_command.h"
 #include "elements/state.h"
 #include "ephemeris/listing.h"
@@ -15,7 +16,9 @@
 #include "ephemeris/state.h"
 #include "planning_test.h"
 #include "platform/cp437.h"
+#include "platform/pascal_text.h"
 #include "screen/configuration.h"
+#include "support/southern_reference.h"
 
 namespace {
 
@@ -59,7 +62,7 @@ TEST_F(EphemerisCommand, CsvAgreesWithTheTwoBodyReference) {
 
   const std::string header =
       "date,time_ut_hours,ra_hours,dec_degrees,earth_distance_au,sun_distance_au,magnitude,elongation_degrees,"
-      "moon_percent,moon_up,altitude_degrees,motion_arcsec_per_hour,position_angle_degrees";
+      "moon_percent,moon_up,altitude_degrees,motion_arcsec_per_hour,position_angle_degrees,twilight_degrees";
   int matched = 0;
   for (const Outcome& run : {zero_hours, evenings}) {
     ASSERT_EQ(run.status, 0) << run.err;
@@ -69,6 +72,8 @@ TEST_F(EphemerisCommand, CsvAgreesWithTheTwoBodyReference) {
     EXPECT_EQ(lines[0], header);
     for (std::size_t i = 1; i < lines.size(); ++i) {
       SCOPED_TRACE(lines[i]);
+      // No twilight at 0 h UT or at a time typed: the last column is empty.
+      EXPECT_TRUE(lines[i].ends_with(',')) << lines[i];
       const std::vector<std::string> f = SplitCsv(lines[i]);
       ASSERT_EQ(f.size(), 13u);
       const auto number = [&](std::size_t at) { return std::stod(f[at]); };
@@ -117,7 +122,6 @@ TEST_F(EphemerisCommand, TheTableIsTheProgramsTextFile) {
     KeyScript no_keys;
     RunEphemeris();
   }
-  ApplyFirstRowMotionRule();
   std::string file;
   for (const std::string& line : EphemerisTextHeading(CurrentRequest)) file += Cp437ToUtf8(line) + "\n";
   for (int row = 1; row <= PositionCount; ++row) file += Cp437ToUtf8(EphemerisTextLine(TableRow(row))) + "\n";
@@ -127,35 +131,75 @@ TEST_F(EphemerisCommand, TheTableIsTheProgramsTextFile) {
   EXPECT_NE(command.out.find("Latitude :   52.52   Longitude : -13.40"), std::string::npos) << command.out;
 }
 
-TEST_F(EphemerisCommand, FindsTheFirstCometThatHoldsTheText) {
+TEST_F(EphemerisCommand, TheTextMustNameOneComet) {
   // ü and Ü are 0x81 and 0x9A in code page 437.
-  WriteElementsFile(dir.path() + "Komet.dat", {Decoy("Hale-Bopp", "C/1995 O1"), Decoy("M\x81ller", "C/1995O1"),
-                                               Decoy("Hale-Bopp", "C/2099 B1"), Decoy("Encke", "2P")});
+  WriteElementsFile(dir.path() + "Komet.dat",
+                    {Decoy("Hale-Bopp", "C/1995 O1"), Decoy("M\x81ller", "C/1995O1"), Decoy("Hale-Bopp", "C/2099 B1"),
+                     Decoy("Encke", "2P"), Decoy("Pons-Brooks", "12P"), Decoy("Tempel", "112P"),
+                     Decoy("NEOWISE", "C/2020 F3"), Decoy("NEOWISE", "P/2014 L2")});
   struct Case {
     const char* comet;
     const char* found;  // the designation in the title, or what the error says
     int status;
+    const char* note;  // on standard error; "" for none
   };
   const Case cases[] = {
-      {"hale-BOPP", "C/1995 O1", 0},
-      {"1995o1", "C/1995 O1", 0},
-      {"MÜLLER", "C/1995O1", 0},
-      {"c/2099 b", "C/2099 B1", 0},
-      {"#3", "2P", 0},
-      {"#4", "there is no record 4 in Komet.dat, which holds 4", 1},
-      {"Halley", "no comet in Komet.dat has \"Halley\"", 1},
-      {"#x", "is no record number", 2},
-      {" ", "the text to look for is empty", 2},
+      // One comet, whether matched exactly or in part.
+      {"c/2099 b", "C/2099 B1", 0, ""},
+      {"encke", "2P", 0, ""},
+      {"MÜLLER", "C/1995O1", 0, ""},
+      // An exact designation, with or without its prefix, or a whole name,
+      // before the records that merely hold the text.
+      {"12p", "12P", 0, ""},
+      {"2020 F3", "C/2020 F3", 0, ""},
+      {"c/2020f3", "C/2020 F3", 0, ""},
+      // Records of one designation: the first, and the others named.
+      {"1995o1", "C/1995 O1", 0,
+       "orbivex-ephemeris: \"1995o1\" names 2 records of C/1995 O1: #0 (Hale-Bopp) is taken, not #1 (M\u00fcller)\n"},
+      {"#3", "2P", 0, ""},
+      {"#8", "there is no record 8 in Komet.dat, which holds 8", 1, ""},
+      {"Halley", "no comet in Komet.dat has \"Halley\"", 1, ""},
+      {"#x", "is no record number", 2, ""},
+      {" ", "the text to look for is empty", 2, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.comet);
     const Outcome run = RunCommand(RunEphemerisCommand, {"--count", "1", c.comet});
     EXPECT_EQ(run.status, c.status) << run.err;
-    if (c.status == 0)
+    if (c.status == 0) {
       EXPECT_NE(Lines(run.out).at(0).find(c.found), std::string::npos) << run.out;
-    else
+      EXPECT_EQ(run.err, c.note);
+    } else {
       EXPECT_NE(run.err.find(c.found), std::string::npos) << run.err;
+    }
   }
+
+  // Records of more than one designation: none is taken, the matches are
+  // listed, the exact ones alone where there are any.
+  const Outcome hale = RunCommand(RunEphemerisCommand, {"--count", "1", "hale-bopp"});
+  EXPECT_EQ(hale.status, 2);
+  EXPECT_EQ(hale.out, "");
+  EXPECT_EQ(hale.err,
+            "orbivex-ephemeris: \"hale-bopp\" names 2 comets in Komet.dat; give the designation or the record "
+            "number:\n"
+            "  #0 C/1995 O1 (Hale-Bopp)\n"
+            "  #2 C/2099 B1 (Hale-Bopp)\n");
+  const Outcome neowise = RunCommand(RunEphemerisCommand, {"--count", "1", "Neowise"});
+  EXPECT_EQ(neowise.status, 2);
+  EXPECT_NE(neowise.err.find("  #6 C/2020 F3 (NEOWISE)\n  #7 P/2014 L2 (NEOWISE)\n"), std::string::npos) << neowise.err;
+}
+
+// At most 20 records are listed, and how many more there are.
+TEST_F(EphemerisCommand, AListOfManyMatchesIsCut) {
+  std::vector<CometRecord> comets;
+  for (int n = 1; n <= 23; ++n) comets.push_back(Decoy("NEOWISE", ("C/2021 A" + std::to_string(n)).c_str()));
+  WriteElementsFile(dir.path() + "Komet.dat", comets);
+  const Outcome run = RunCommand(RunEphemerisCommand, {"--count", "1", "neowise"});
+  EXPECT_EQ(run.status, 2);
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 1u + 20u + 1u) << run.err;
+  EXPECT_EQ(lines[20], "  #19 C/2021 A20 (NEOWISE)");
+  EXPECT_EQ(lines[21], "  and 3 more");
 }
 
 TEST_F(EphemerisCommand, WithoutDarknessOnTheFirstDateTheTimeIsSaid) {
@@ -168,6 +212,61 @@ TEST_F(EphemerisCommand, WithoutDarknessOnTheFirstDateTheTimeIsSaid) {
             std::string::npos)
       << run.err;
   EXPECT_TRUE(Lines(run.out).at(1).starts_with("2024-06-22,0.7")) << run.out;
+}
+
+// At southern sites the comet's altitude agrees with its geometric altitude
+// in the reference (of the position of date, which the program's, of the
+// position of 2000.0, misses by the precession since); at Cape Town the
+// times of E are the limits of the twilight chosen.
+TEST_F(EphemerisCommand, SouthernSitesAndTwilightsOfAnyDepth) {
+  WriteElementsFile(dir.path() + "Komet.dat", {Comet()});
+  const SouthernReference south = ReadSouthernReference(COMMAND_FIXTURES "/reference_south.csv");
+  ASSERT_FALSE(south.sky.empty());
+  const auto site = [](const ObservingSite& at) {
+    return std::vector<std::string>{"--lat",           FormatReal(at.latitude, 0, 2),
+                                    "--lon",           FormatReal(at.longitude, 0, 2),
+                                    "--ut-correction", FormatReal(at.ut_correction, 0, 2)};
+  };
+  for (const SkyInstant& at : south.sky) {
+    const CalendarDate d = DateFromMjd(at.mjd);
+    const long minutes = std::lround(d.hour * 60);
+    std::vector<std::string> arguments = site(at.site);
+    arguments.insert(arguments.end(),
+                     {"--from", IsoDate(d), "--time", ZeroPadded(minutes / 60, 2) + ":" + ZeroPadded(minutes % 60, 2),
+                      "--count", "1", "--csv", "A3"});
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    const Outcome run = RunCommand(RunEphemerisCommand, arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NEAR(std::stod(SplitCsv(Lines(run.out).at(1)).at(10)), at.comet_altitude, 0.5);
+  }
+
+  const ObservingSite cape_town{-33.9, -18.4, -2};
+  std::vector<std::string> arguments = site(cape_town);
+  arguments.insert(arguments.end(),
+                   {"--from", "2024-06-21", "--count", "2", "--time", "E", "--twilight", "nautical", "A3"});
+  const Outcome table = RunCommand(RunEphemerisCommand, arguments);
+  arguments.push_back("--csv");
+  const Outcome csv = RunCommand(RunEphemerisCommand, arguments);
+  ASSERT_EQ(table.status, 0) << table.err;
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(Lines(table.out).at(3), "Sun is 12 degrees below horizon");
+  const std::vector<std::string> first = SplitCsv(Lines(csv.out).at(1));
+  EXPECT_EQ(first.back(), "12");
+  int checked = 0;
+  for (const DayLimits& day : south.limits) {
+    if (day.site.longitude != cape_town.longitude || day.depth != kNauticalTwilight || day.date.month != 6) continue;
+    // The first position at the first date's limit; each row's own limit
+    // in the Time column, to the minute.
+    if (day.date.day == 21) {
+      EXPECT_NEAR(MjdFromDate(21, 6, 2024, std::stod(first[1])), *day.set, 2.0 / 1440);
+    }
+    const std::string row = Lines(table.out).at(day.date.day == 21 ? 7 : 8);
+    const double limit =
+        MjdFromDate(day.date.day, 6, 2024, std::stoi(row.substr(12, 2)) + std::stoi(row.substr(15, 2)) / 60.0);
+    EXPECT_NEAR(limit, *day.set, 2.0 / 1440) << row;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
 }
 
 TEST_F(EphemerisCommand, HelpNamesEveryOptionAndTheColumns) {

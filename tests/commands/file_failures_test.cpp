@@ -15,6 +15,7 @@
 #include "commands/import_command.h"
 #include "commands/make_observations_command.h"
 #include "commands/observer_command.h"
+#include "commands/season_command.h"
 #include "elements/mpc_lines.h"
 #include "platform/dos.h"
 #include "platform/test_doubles.h"
@@ -31,6 +32,9 @@ struct Case {
   std::string command_name;
 };
 
+// A season of Halley's comet near the epoch of its elements, drawn.
+const std::vector<std::string> kSeason = {"--from", "2026-11-01", "--to", "2026-11-05", "--svg", "Season.svg", "1P"};
+
 std::vector<Case> Cases() {
   return {
       {RunObserverCommand, {"--code", "ABC01"}, "Beo.USR", true, "orbivex-observer"},
@@ -40,6 +44,8 @@ std::vector<Case> Cases() {
       {RunMakeObservationsCommand, {"observations.txt", "Vds"}, "Vds.dat", false, "orbivex-make-observations"},
       {RunIcqCommand, {"--import", "archive.txt"}, "Vds.dat", true, "orbivex-icq"},
       {RunIcqCommand, {"--import", "archive.txt", "--observations", "New"}, "New.dat", false, "orbivex-icq"},
+      {RunSeasonCommand, kSeason, "Season.svg", true, "orbivex-season"},
+      {RunSeasonCommand, kSeason, "Season.svg", false, "orbivex-season"},
   };
 }
 
@@ -51,33 +57,65 @@ void Prepare(const std::string& folder, const Case& c) {
          "DEM01 | Example\n";
   std::ofstream(folder + "archive.txt")
       << "   1995O1  1997 03 09.20  S -0.3 AA  5.0B     7  15.0  7   1.0  340        DEM01\n";
+  // The season reads the comet's elements and its estimates, of which there are none.
+  if (c.command_name == "orbivex-season") {
+    ASSERT_EQ(RunCommand(RunImportCommand, {"list.txt"}).status, 0);
+    WriteFileBytes(folder + "Vds.dat", {});
+  }
   const std::size_t size = c.file == "Beo.USR" ? 113 : c.command_name == "orbivex-icq" ? 320 : 302;
   if (c.existed) WriteFileBytes(folder + c.file, std::vector<std::uint8_t>(size, 0x41));
 }
 
-void ExpectFailureSaid(const Case& c, const std::string& folder, const Outcome& run, const std::string& why,
+// What the command says after its name, the file left as it was, and no
+// scratch file beside it.
+void ExpectFailureSaid(const Case& c, const std::string& folder, const Outcome& run, const std::string& message,
                        const std::vector<std::uint8_t>& old) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, c.command_name + ": cannot write " + c.file + ": " + why + "; " + c.file +
-                         (c.existed ? " is left as it was\n" : " is not created\n"));
+  EXPECT_EQ(run.err, c.command_name + ": " + message + "\n");
   if (c.existed) {
     EXPECT_EQ(ReadFileBytes(folder + c.file), old);
   } else {
     EXPECT_FALSE(FileNameExists(folder + c.file));
   }
   for (const auto& entry : fs::directory_iterator(folder))
-    EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".orbivex-")) << entry.path();
+}
+
+std::string CannotWrite(const Case& c, const std::string& why) {
+  return "cannot write " + c.file + ": " + why + "; " + c.file + (c.existed ? " is left as it was" : " is not created");
+}
+
+// The files of the case in a fresh folder, and the bytes of the one it
+// writes, as they were.
+std::vector<std::uint8_t> Prepared(const ScratchDirectory& dir, const Case& c) {
+  Prepare(dir.path(), c);
+  return c.existed ? ReadFileBytes(dir.path() + c.file) : std::vector<std::uint8_t>{};
 }
 
 TEST(FileFailures, AWriteThatFailsSaysTheDiskAndKeepsTheFile) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.command_name + " " + c.file);
     ScratchDirectory dir;
-    Prepare(dir.path(), c);
-    const std::vector<std::uint8_t> old = c.existed ? ReadFileBytes(dir.path() + c.file) : std::vector<std::uint8_t>{};
+    const std::vector<std::uint8_t> old = Prepared(dir, c);
     FailingWrites failing(0);
-    ExpectFailureSaid(c, dir.path(), RunCommand(c.command, c.arguments), "the disk is full or failed", old);
+    ExpectFailureSaid(c, dir.path(), RunCommand(c.command, c.arguments), CannotWrite(c, "the disk is full or failed"),
+                      old);
+  }
+}
+
+// Another ORBIVEX program at work on the file for longer than a command
+// waits: the command says so and leaves the file as it found it.
+TEST(FileFailures, AFileInUseByAnotherProgramIsSaidAndLeftAsItWas) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.command_name + " " + c.file);
+    ScratchDirectory dir;
+    const std::vector<std::uint8_t> old = Prepared(dir, c);
+    SoundRecorder clock;
+    const LockHeldElsewhere other(dir.path() + c.file);
+    const Outcome run = RunCommand(c.command, c.arguments);
+    EXPECT_EQ(clock.paused_ms, 5000);
+    ExpectFailureSaid(c, dir.path(), run, c.file + " is in use by another ORBIVEX program; nothing changed", old);
   }
 }
 
@@ -86,12 +124,11 @@ TEST(FileFailures, AWriteProtectedFolderIsSaid) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.command_name + " " + c.file);
     ScratchDirectory dir;
-    Prepare(dir.path(), c);
-    const std::vector<std::uint8_t> old = c.existed ? ReadFileBytes(dir.path() + c.file) : std::vector<std::uint8_t>{};
+    const std::vector<std::uint8_t> old = Prepared(dir, c);
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
     const Outcome run = RunCommand(c.command, c.arguments);
     fs::permissions(dir.path(), fs::perms::owner_all);
-    ExpectFailureSaid(c, dir.path(), run, "the folder is write-protected", old);
+    ExpectFailureSaid(c, dir.path(), run, CannotWrite(c, "the folder is write-protected"), old);
   }
 }
 

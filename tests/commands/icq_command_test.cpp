@@ -22,9 +22,9 @@
 
 namespace {
 
-// The lines of the archive without their line ends.
-std::vector<std::string> ArchiveLines() {
-  std::ifstream in(ICQ_ARCHIVE, std::ios::binary);
+// The lines of an archive without their line ends.
+std::vector<std::string> ArchiveLines(const char* archive = ICQ_ARCHIVE) {
+  std::ifstream in(archive, std::ios::binary);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {
     if (line.ends_with('\r')) line.pop_back();
@@ -59,12 +59,12 @@ class IcqCommand : public PlanningTest {
 TEST_F(IcqCommand, AnArchiveComesInOnceAndGoesOutLineForLine) {
   const Outcome first = Run({"--import", ICQ_ARCHIVE});
   ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(first.out, "18 observations added to Vds.dat, 1 already there, 10 lines skipped\n");
+  EXPECT_EQ(first.out, "18 observations added to Vds.dat, 1 already there, 12 lines skipped\n");
   EXPECT_EQ(first.err,
             "orbivex-icq: line 1: columns 1-11 hold no comet designation: \"Visual obse\"\n"
             "orbivex-icq: line 2: blank line\n"
             "orbivex-icq: line 3: the template line of the columns\n"
-            "orbivex-icq: line 22: imported, but given out again its ICQ line differs in columns 25, 56-57\n"
+            "orbivex-icq: line 22: imported, but given out again its ICQ line differs in columns 56-57\n"
             "orbivex-icq: line 23: columns 12-25 hold no date: \"1997 02 30.19 \"\n"
             "orbivex-icq: line 24: columns 28-33 hold no magnitude: \" brigh\"\n"
             "orbivex-icq: line 25: the aperture \"101.6\" (columns 36-40) is longer than the 4 characters the "
@@ -73,8 +73,11 @@ TEST_F(IcqCommand, AnArchiveComesInOnceAndGoesOutLineForLine) {
             "                                        LOV01\"\n"
             "orbivex-icq: line 27: a line of 113 columns: an ICQ line has 80, or 130 and more with the CCD "
             "extension\n"
-            "orbivex-icq: line 28: blank line\n"
-            "orbivex-icq: line 29: columns 1-11 hold no comet designation: \"-- end of t\"\n");
+            "orbivex-icq: line 28: the year 0000 (columns 12-15) is outside 1000 to 2999\n"
+            "orbivex-icq: line 29: the magnitude 999999 (columns 28-33) is outside -15 to 30\n"
+            "orbivex-icq: line 30: blank line\n"
+            "orbivex-icq: line 31: columns 1-11 hold no comet designation: \"-- end of t\"\n"
+            "orbivex-icq: 2 lines skipped for a year outside 1000 to 2999 or a magnitude outside -15 to 30\n");
 
   // Newest first, the comets named from the elements file where it has them.
   const std::vector<ObservationRecord> stored = Stored();
@@ -92,14 +95,14 @@ TEST_F(IcqCommand, AnArchiveComesInOnceAndGoesOutLineForLine) {
   EXPECT_EQ(named("C/2020 F3"), "C/2020 F3");
 
   // Every observation line comes back in its 80 columns, oldest first; the
-  // one with three decimals of the day with two.
+  // one with its degree of condensation in column 57 with it in 56.
   const Outcome out = Run({"--template"});
   ASSERT_EQ(out.status, 0) << out.err;
   std::vector<std::string> expected;
   const std::vector<std::string> archive = ArchiveLines();
   for (std::size_t n = 4; n <= 22; ++n)
     if (n != 10) expected.push_back(PadRight(archive[n - 1].substr(0, 80), 80));
-  expected.back().replace(22, 3, "74 ").replace(55, 2, "7 ");
+  expected.back().replace(55, 2, "7 ");
   std::vector<std::string> given = Lines(out.out);
   ASSERT_EQ(given.size(), 1 + expected.size()) << out.out;
   for (std::string& line : given) {
@@ -116,8 +119,33 @@ TEST_F(IcqCommand, AnArchiveComesInOnceAndGoesOutLineForLine) {
   const std::vector<std::uint8_t> bytes = ReadFileBytes(dir.path() + "Vds.dat");
   const Outcome second = Run({"--import", ICQ_ARCHIVE});
   EXPECT_EQ(second.status, 0);
-  EXPECT_EQ(second.out, "0 observations added to Vds.dat, 19 already there, 10 lines skipped\n");
+  EXPECT_EQ(second.out, "0 observations added to Vds.dat, 19 already there, 12 lines skipped\n");
   EXPECT_EQ(ReadFileBytes(dir.path() + "Vds.dat"), bytes);
+}
+
+// Lines on the ICQ's layout as the archives give it (whole and decimal
+// numbers, marks in 49, 58 and 59, a letter in 44, a tail in minutes of
+// arc, days of .00 and three decimals) come back byte for byte; lines that
+// differ in any column are two observations, and only the true repeat is
+// there already.
+TEST_F(IcqCommand, ArchiveLinesOnTheIcqLayoutComeBackByteForByte) {
+  const Outcome first = Run({"--import", ICQ_LAYOUT});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, "39 observations added to Vds.dat, 1 already there, 1 line skipped\n");
+  EXPECT_EQ(first.err, "orbivex-icq: line 1: the template line of the columns\n");
+
+  const Outcome out = Run({"--template"});
+  ASSERT_EQ(out.status, 0) << out.err;
+  std::vector<std::string> archive = ArchiveLines(ICQ_LAYOUT);
+  std::sort(archive.begin() + 1, archive.end());
+  archive.erase(std::unique(archive.begin() + 1, archive.end()), archive.end());
+  std::vector<std::string> given = Lines(out.out);
+  for (std::string& line : given) line.pop_back();  // the CR of the line end
+  std::sort(given.begin() + 1, given.end());
+  EXPECT_EQ(given, archive);
+
+  const Outcome second = Run({"--import", ICQ_LAYOUT});
+  EXPECT_EQ(second.out, "0 observations added to Vds.dat, 40 already there, 1 line skipped\n");
 }
 
 TEST_F(IcqCommand, ChosenObservationsGoOut) {
@@ -168,7 +196,7 @@ TEST_F(IcqCommand, RefusalsAndFailuresWriteNothing) {
       {{"One.icq"}, 2, "unexpected argument One.icq"},
       {{"--import"}, 2, "--import needs a value"},
       {{"--import", "Missing.icq"}, 1, "cannot read Missing.icq"},
-      {{"--import", "Text.txt"}, 1, "no observation line in Text.txt (1 lines skipped); Vds.dat is not created"},
+      {{"--import", "Text.txt"}, 1, "no observation line in Text.txt (1 line skipped); Vds.dat is not created"},
       {{"--import", "One.icq", "--file", "Other"}, 1, "no elements file Other.dat here"},
       {{}, 1, "no observations file Vds.dat here"},
   };
@@ -206,13 +234,13 @@ TEST_F(IcqCommand, ADashReadsTheLinesFromStandardInput) {
     PipedInput piped(archive[3] + "\r\n" + archive[2] + "\n" + archive[10]);
     const Outcome run = Run({"--import", "-"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "2 observations added to Vds.dat, 0 already there, 1 lines skipped\n");
+    EXPECT_EQ(run.out, "2 observations added to Vds.dat, 0 already there, 1 line skipped\n");
     EXPECT_EQ(run.err, "orbivex-icq: line 2: the template line of the columns\n");
   }
   PipedInput piped(archive[0]);
   const Outcome run = Run({"--import", "-", "--observations", "Piped"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("no observation line in standard input (1 lines skipped); Piped.dat is not created"),
+  EXPECT_NE(run.err.find("no observation line in standard input (1 line skipped); Piped.dat is not created"),
             std::string::npos)
       << run.err;
 }
@@ -224,6 +252,17 @@ TEST_F(IcqCommand, HelpNamesEveryOption) {
   for (const char* text : {"--import", "--observations", "--file", "--comet", "--from", "--to", "--template", "--help",
                            "32767", "Exit status"})
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
+}
+
+TEST_F(IcqCommand, ALineOfMegabytesIsQuotedByItsFirstTwoHundredCharacters) {
+  std::ofstream(dir.path() + "damaged.icq") << std::string(10'000'000, 'x') << "\x1b"
+                                            << "\n";
+  const Outcome run = Run({"--import", "damaged.icq"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(
+      run.err.starts_with("orbivex-icq: line 1: a control byte in the line \"" + std::string(200, 'x') + "...\"\n"))
+      << run.err.substr(0, 300);
+  EXPECT_LT(run.err.size(), 500u);
 }
 
 }  // namespace

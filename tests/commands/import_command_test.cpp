@@ -72,7 +72,7 @@ TEST(ImportCommand, WritesEveryGoodLineAndReportsEveryOther) {
 
   const Outcome run = Import({"CometEls.txt"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "9 comets imported into Komet.dat: 0 updated, 9 added, 0 unchanged; 12 lines skipped\n");
+  EXPECT_EQ(run.out, "9 comets imported into Komet.dat: 0 updated, 9 added, 0 unchanged; 16 lines skipped\n");
   std::string expected_err;
   for (std::size_t i = 0; i < RefusedLines().size(); ++i)
     expected_err += "line " + std::to_string(AcceptedLines().size() + i + 1) + ": " + RefusedLines()[i].reason + "\n";
@@ -253,7 +253,7 @@ TEST(ImportCommand, AFullFileTakesNoMoreRecords) {
 
   const Outcome run = Import({"list.txt"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "1 comet imported into Komet.dat: 0 updated, 1 added, 0 unchanged; 1 lines skipped\n");
+  EXPECT_EQ(run.out, "1 comet imported into Komet.dat: 0 updated, 1 added, 0 unchanged; 1 line skipped\n");
   EXPECT_EQ(run.err, "line 2: no room: an elements file holds 32767 records at most\n");
   EXPECT_EQ(std::filesystem::file_size(dir.path() + "Komet.dat"), kMaxCometRecords * kCometRecordSize);
 }
@@ -275,11 +275,11 @@ TEST(ImportCommand, ADashReadsTheListFromStandardInput) {
   };
   const Case cases[] = {
       {kHalley + "\r\n" + kBorisov + "\n" + kHaleBopp, 0,
-       "2 comets imported into Piped.dat: 0 updated, 2 added, 0 unchanged; 1 lines skipped\n",
+       "2 comets imported into Piped.dat: 0 updated, 2 added, 0 unchanged; 1 line skipped\n",
        "line 2: " + RefusedLines()[6].reason + "\n"},
       {kBorisov + "\n", 1, "",
        "line 1: " + RefusedLines()[6].reason +
-           "\norbivex-import: no comet imported from standard input (1 lines skipped); Piped.dat is not created\n"},
+           "\norbivex-import: no comet imported from standard input (1 line skipped); Piped.dat is not created\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);

@@ -26,6 +26,7 @@
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
 #include "platform/record_file.h"
+#include "support/light_curve_svg.h"
 #include "support/xml_reader.h"
 #include "tools/icq.h"
 
@@ -66,11 +67,9 @@ TEST_F(LightCurveCommand, ObservationsThatFollowALawGiveItBack) {
   EXPECT_GT(fit.n_error, 0.01);
   EXPECT_LT(fit.n_error, 0.5);
   EXPECT_EQ(fit.rest, " (13 observations, 3 upper limits left out)");
-  EXPECT_NE(table.err.find("2024-13-20 at 0 thousandths of the day is no date and time; left out"), std::string::npos)
-      << table.err;
-  EXPECT_NE(table.err.find("2024-09-25 00:00 UT: the brightness \"bright\" is no magnitude; left out"),
-            std::string::npos)
-      << table.err;
+  EXPECT_EQ(table.err,
+            "orbivex-lightcurve: 1 record without a possible date and time left out\n"
+            "orbivex-lightcurve: 1 record without a magnitude left out\n");
 
   // Every observation of the comet, oldest first, at the reference's
   // distances; its law is that of the elements, M0 6.50 and N 3.20.
@@ -176,28 +175,22 @@ TEST_F(LightCurveCommand, ThePictureShowsEveryObservationAndEscapesItsTexts) {
   for (const XmlElement* text : svg->All("text")) shown_title += text->text == title;
   EXPECT_EQ(shown_title, 1);
 
-  // Every observation inside the frame, a limit below (fainter than) the
-  // point where its triangle's top edge stands.
+  // Every observation inside the frame, each with its tip, a limit's with
+  // its "[".
   const XmlElement* frame = svg->All("clipPath").at(0)->children.at(0).get();
   const double left = std::stod(frame->Attribute("x")), top = std::stod(frame->Attribute("y"));
   const double right = left + std::stod(frame->Attribute("width")),
                bottom = top + std::stod(frame->Attribute("height"));
   std::map<std::string, int> marks;
-  for (const XmlElement* circle : svg->All("circle")) {
-    if (circle->Attribute("class").empty()) continue;  // the legend's
-    ++marks[circle->Attribute("class")];
-    EXPECT_GT(std::stod(circle->Attribute("cx")), left);
-    EXPECT_LT(std::stod(circle->Attribute("cx")), right);
-    EXPECT_GT(std::stod(circle->Attribute("cy")), top);
-    EXPECT_LT(std::stod(circle->Attribute("cy")), bottom);
-    ASSERT_EQ(circle->children.size(), 1u);
-    EXPECT_NE(circle->children[0]->text.find(" UT: "), std::string::npos);
+  for (const DrawnMark& m : MarksOf(*svg, "observations")) {
+    const std::string kind = m.paint->Attribute("class");
+    ++marks[kind];
+    EXPECT_GT(m.x, left);
+    EXPECT_LT(m.x, right);
+    EXPECT_GT(m.y, top);
+    EXPECT_LT(m.y, bottom);
+    EXPECT_NE(m.tip.find(kind == "limit" ? " UT: [" : " UT: "), std::string::npos);
   }
-  for (const XmlElement* path : svg->All("path"))
-    if (path->Attribute("class") == "limit") {
-      ++marks["limit"];
-      EXPECT_NE(path->children.at(0)->text.find(" UT: ["), std::string::npos);
-    }
   EXPECT_EQ(marks, (std::map<std::string, int>{{"seen", 12}, {"uncertain", 1}, {"limit", 2}}));
 
   // The two laws as curves across the whole frame, and dates under it.
@@ -314,7 +307,7 @@ TEST_F(LightCurveCommand, APictureThatCannotBeWrittenIsSaidInWordsAndKilledRunsL
   WriteObservationsFile(dir.path() + "Vds.dat", observations);
   // The scratch file of a run killed while it wrote there.
   std::filesystem::create_directory(dir.path() + "pictures");
-  WriteFileBytes(dir.path() + "pictures/orbivex-Ab12Cd.tmp", std::vector<std::uint8_t>(4096, 0x3C));
+  WriteFileBytes(dir.path() + "pictures/.orbivex-scratch-Ab12Cd34Ef56", std::vector<std::uint8_t>(4096, 0x3C));
   ASSERT_EQ(RunCommand(RunLightCurveCommand, {"--svg", "pictures/Out.svg", "A3"}).status, 0);
   EXPECT_EQ(FindFiles(dir.path() + "pictures/", "*"), std::vector<std::string>{"Out.svg"});
 
@@ -349,6 +342,13 @@ TEST_F(LightCurveCommand, APictureThatCannotBeWrittenIsSaidInWordsAndKilledRunsL
     EXPECT_EQ(FindFiles(dir.path() + "pictures/", "*"), std::vector<std::string>{"Out.svg"});
     EXPECT_EQ(ReadFileBytes(dir.path() + "pictures/Out.svg"), picture);
   }
+  // Another program writing it just then.
+  SoundRecorder clock;
+  const LockHeldElsewhere other(dir.path() + "pictures/Out.svg");
+  const Outcome run = RunCommand(RunLightCurveCommand, {"--svg", "pictures/Out.svg", "A3"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "orbivex-lightcurve: pictures/Out.svg is in use by another ORBIVEX program; nothing changed\n");
+  EXPECT_EQ(ReadFileBytes(dir.path() + "pictures/Out.svg"), picture);
 }
 
 TEST_F(LightCurveCommand, HelpNamesEveryOptionAndTheColumns) {

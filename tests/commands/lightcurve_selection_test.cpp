@@ -25,6 +25,7 @@
 #include "platform/pascal_text.h"
 #include "platform/record_file.h"
 #include "support/least_squares.h"
+#include "support/light_curve_svg.h"
 #include "support/xml_reader.h"
 
 namespace {
@@ -97,24 +98,26 @@ class LightCurveSelectionCommand : public LightCurveCommand {
  protected:
   LightCurveSelectionCommand() {
     WriteElementsFile(dir.path() + "Komet.dat", {comet});
-    // Berlin, as the configuration holds it: local noon at 11:06 UT, so that
-    // 19:00 UT and 03:00 UT of the next date are one night.
-    WriteObservationsFile(dir.path() + "Vds.dat", {
-                                                      Estimate("2024-09-22 19:00", "6.0", "AAA01", "S"),
-                                                      Estimate("2024-09-25 19:00", "5.2", "AAA01", "S"),
-                                                      Estimate("2024-09-26 03:00", "5.0", "AAA01", "S", "10.0"),
-                                                      Estimate("2024-09-28 19:00", "4.6:", "AAA01", "S"),
-                                                      Estimate("2024-09-29 04:00", "4.5", "AAA01", "S", "10.0"),
-                                                      Estimate("2024-10-01 19:00", "4.4", "AAA01", "M"),
-                                                      Estimate("2024-10-02 19:00", "4.3", "BBB02", "S"),
-                                                      Estimate("2024-10-05 18:30", "4.9", "AAA01", "S", "7.0"),
-                                                      Estimate("2024-10-10 18:30", "5.6", "aaa01", "S", "7.0"),
-                                                      Estimate("2024-10-15 18:30", "6.3", "AAA01", "S", "7.0"),
-                                                      Estimate("2024-10-16 03:00", "[7.0", "AAA01", "S"),
-                                                      Estimate("2024-10-20 23:30", "6.9", "AAA01", "S", "7.0"),
-                                                      Estimate("2024-10-21 00:30", "7.0", "AAA01", "S", "7.0"),
-                                                  });
+    WriteObservationsFile(dir.path() + "Vds.dat", estimates);
   }
+
+  // Berlin, as the configuration holds it: local noon at 11:06 UT, so that
+  // 19:00 UT and 03:00 UT of the next date are one night.
+  std::vector<ObservationRecord> estimates = {
+      Estimate("2024-09-22 19:00", "6.0", "AAA01", "S"),
+      Estimate("2024-09-25 19:00", "5.2", "AAA01", "S"),
+      Estimate("2024-09-26 03:00", "5.0", "AAA01", "S", "10.0"),
+      Estimate("2024-09-28 19:00", "4.6:", "AAA01", "S"),
+      Estimate("2024-09-29 04:00", "4.5", "AAA01", "S", "10.0"),
+      Estimate("2024-10-01 19:00", "4.4", "AAA01", "M"),
+      Estimate("2024-10-02 19:00", "4.3", "BBB02", "S"),
+      Estimate("2024-10-05 18:30", "4.9", "AAA01", "S", "7.0"),
+      Estimate("2024-10-10 18:30", "5.6", "aaa01", "S", "7.0"),
+      Estimate("2024-10-15 18:30", "6.3", "AAA01", "S", "7.0"),
+      Estimate("2024-10-16 03:00", "[7.0", "AAA01", "S"),
+      Estimate("2024-10-20 23:30", "6.9", "AAA01", "S", "7.0"),
+      Estimate("2024-10-21 00:30", "7.0", "AAA01", "S", "7.0"),
+  };
 };
 
 TEST_F(LightCurveSelectionCommand, TheTableTheCsvAndTheFitLineHoldTheSelectionAndSayWhatItIs) {
@@ -194,6 +197,42 @@ TEST_F(LightCurveSelectionCommand, AWrongSelectionIsRefusedAndAnEmptyOneEndsWith
       << lines.back();
 }
 
+TEST_F(LightCurveSelectionCommand, TheRecordsOfTheSelectionLeftOutAreCountedInOneNote) {
+  ObservationRecord no_date = Estimate("2024-10-03 19:00", "5.0", "AAA01", "S");
+  no_date.obs_month = 13;
+  for (const ObservationRecord& o :
+       {Estimate("2024-09-24 19:00", "bright", "AAA01", "S"), Estimate("2024-10-04 19:00", "?:", "AAA01", "M"),
+        Estimate("2024-10-11 19:00", "-", "BBB02", "S"), no_date})
+    estimates.push_back(o);
+  WriteObservationsFile(dir.path() + "Vds.dat", estimates);
+  struct NoteCase {
+    std::vector<std::string> selection;
+    std::string err;
+  };
+  const std::string without_date = "orbivex-lightcurve: 1 record without a possible date and time left out\n";
+  const auto without_magnitude = [](int count) {
+    return "orbivex-lightcurve: " + std::to_string(count) + (count == 1 ? " record" : " records") +
+           " without a magnitude left out\n";
+  };
+  const NoteCase cases[] = {
+      {{}, without_date + without_magnitude(3)},
+      {{"--observer", "aaa01"}, without_date + without_magnitude(2)},
+      {{"--method", "M"}, without_magnitude(1)},
+      {{"--no-uncertain", "--one-per-night"}, without_date + without_magnitude(2)},
+      // A record without a date is in no window.
+      {{"--from", "2024-10-01"}, without_magnitude(2)},
+      {{"--observer", "BBB02", "--to", "2024-10-10"}, ""},
+  };
+  for (const NoteCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.selection));
+    std::vector<std::string> arguments = c.selection;
+    arguments.push_back("A3");
+    const Outcome run = RunCommand(RunLightCurveCommand, arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
 // The affine map of a panel from a quantity to a coordinate, found from the
 // marks themselves: coordinate = offset + scale * value.
 struct Axis {
@@ -266,12 +305,6 @@ TEST_F(LightCurveCommand, SplitFitsBothSidesOfPerihelionAndThePictureDrawsBothLa
   XmlReader reader(std::string(bytes.begin(), bytes.end()));
   const std::unique_ptr<XmlElement> svg = reader.Document();
   ASSERT_NE(svg, nullptr) << reader.error;
-  const auto group = [&](const std::string& of_class) -> const XmlElement& {
-    for (const XmlElement* g : svg->All("g"))
-      if (g->Attribute("class") == of_class) return *g;
-    ADD_FAILURE() << "no group " << of_class;
-    return *svg;
-  };
   const auto box = [&](const std::string& id) {
     for (const XmlElement* clip : svg->All("clipPath"))
       if (clip->Attribute("id") == id) {
@@ -311,43 +344,21 @@ TEST_F(LightCurveCommand, SplitFitsBothSidesOfPerihelionAndThePictureDrawsBothLa
 
   // The second panel: every observation at its log r and m - 5 log delta, on
   // one scale each, bright at the top.
-  const XmlElement& reduced = group("reduced-observations");
-  ASSERT_EQ(reduced.children.size(), 35u);
+  const std::vector<DrawnMark> reduced = MarksOf(*svg, "reduced-observations");
+  ASSERT_EQ(reduced.size(), 35u);
   std::vector<double> log_r, reduced_magnitude, xs, ys;
-  std::map<std::string, std::pair<std::string, std::string>> style_of;  // observer: shape and colour
-  std::map<std::pair<std::string, std::string>, std::set<std::string>> observers_of;
-  for (const auto& mark : reduced.children) {
-    ASSERT_EQ(mark->children.size(), 1u);
-    const std::string tip = mark->children[0]->text;  // "2024-08-20 19:00 UT: 5.41 (AAA01, method M)"
-    const CsvRow& row = by_instant.at(tip.substr(0, 16));
-    // The centre of a circle, a square, a diamond "Mx,y-4.5 ..." or a
-    // limit's triangle "Mx-5,y-3 ...".
-    double x = 0, y = 0;
-    if (mark->name == "circle") {
-      x = std::stod(mark->Attribute("cx"));
-      y = std::stod(mark->Attribute("cy"));
-    } else if (mark->name == "rect") {
-      x = std::stod(mark->Attribute("x")) + 3.2;
-      y = std::stod(mark->Attribute("y")) + 3.2;
-    } else {
-      ASSERT_EQ(std::sscanf(mark->Attribute("d").c_str(), "M%lf,%lf", &x, &y), 2);
-      const bool limit = mark->Attribute("fill") == "none";
-      EXPECT_EQ(limit, row.upper_limit);
-      x += limit ? 5 : 0;
-      y += limit ? 3 : 4.5;
-    }
+  std::map<std::string, std::string> side_colours;  // of the marks of each law
+  for (const DrawnMark& mark : reduced) {
+    const CsvRow& row = by_instant.at(mark.tip.substr(0, 16));  // "2024-08-20 19:00 UT: 5.41 (AAA01, method M)"
+    EXPECT_EQ(mark.paint->Attribute("class") == "limit", row.upper_limit);
+    const std::string colour = mark.paint->Attribute("stroke");
+    EXPECT_EQ(side_colours.try_emplace("fit-" + row.law, colour).first->second, colour) << mark.tip;
     log_r.push_back(std::log10(row.sun_distance));
-    xs.push_back(x);
+    xs.push_back(mark.x);
     reduced_magnitude.push_back(row.reduced);
-    ys.push_back(y);
-    EXPECT_GT(x, reduced_box[0]);
-    EXPECT_LT(x, reduced_box[2]);
-    const std::size_t open = tip.find('('), close = tip.find(',', open);
-    const std::string observer = open == std::string::npos ? "" : tip.substr(open + 1, close - open - 1);
-    if (!row.upper_limit && !observer.empty()) {
-      style_of[observer] = {mark->name, mark->Attribute("stroke")};
-      observers_of[{mark->name, mark->Attribute("stroke")}].insert(observer);
-    }
+    ys.push_back(mark.y);
+    EXPECT_GT(mark.x, reduced_box[0]);
+    EXPECT_LT(mark.x, reduced_box[2]);
   }
   const Axis x_axis = AxisThrough(log_r, xs), y_axis = AxisThrough(reduced_magnitude, ys);
   EXPECT_GT(x_axis.scale, 0);
@@ -370,11 +381,26 @@ TEST_F(LightCurveCommand, SplitFitsBothSidesOfPerihelionAndThePictureDrawsBothLa
           (std::stod(reduced_lines[kind]->Attribute(std::string("y") + end)) - y_axis.offset) / y_axis.scale;
       EXPECT_NEAR(m, fit.m0 + fit.n * 2.5 * 0.434 * std::log(r), 0.03);
     }
+    // The marks of either side in the colour of its law's line.
+    EXPECT_EQ(side_colours[kind], reduced_lines[kind]->Attribute("stroke"));
   }
+  EXPECT_NE(side_colours["fit-before"], side_colours["fit-after"]);
   EXPECT_EQ(reduced_lines.count("law"), 1u);
 
-  // Marks by observer: the six most frequent each their own, the other two
-  // alike; the legend names them, and gives both laws with their errors.
+  // Marks by observer in the upper panel: the six most frequent each their
+  // own, the other two alike; the legend names them, gives both laws with
+  // their errors, and says which colour is which side.
+  const std::vector<DrawnMark> marks = MarksOf(*svg, "observations");
+  EXPECT_EQ(marks.size(), 35u);
+  std::map<std::string, std::pair<std::string, std::string>> style_of;  // observer: shape and colour
+  std::map<std::pair<std::string, std::string>, std::set<std::string>> observers_of;
+  for (const DrawnMark& mark : marks) {
+    const std::size_t open = mark.tip.find('('), close = mark.tip.find(',', open);
+    if (mark.paint->Attribute("class") == "limit" || open == std::string::npos) continue;
+    const std::string observer = mark.tip.substr(open + 1, close - open - 1);
+    style_of[observer] = {mark.mark->name, mark.paint->Attribute("stroke")};
+    observers_of[style_of[observer]].insert(observer);
+  }
   EXPECT_EQ(style_of.size(), 8u);
   EXPECT_EQ(observers_of.size(), 7u);
   EXPECT_EQ(observers_of[style_of["GGG07"]], (std::set<std::string>{"GGG07", "HHH08"}));
@@ -388,7 +414,8 @@ TEST_F(LightCurveCommand, SplitFitsBothSidesOfPerihelionAndThePictureDrawsBothLa
                       "Fitted after perihelion: " + after_law.substr(0, after_law.find(" (")) + " (" +
                           std::to_string(after.size() - 1) + " observations)"),
             legend.end());
-  EXPECT_EQ(group("observations").children.size(), 35u);
+  for (const char* entry : {"Lower panel:", "before perihelion", "after perihelion, in the colours of the two laws"})
+    EXPECT_NE(std::find(legend.begin(), legend.end(), entry), legend.end()) << entry;
 }
 
 }  // namespace

@@ -85,12 +85,13 @@ TEST_F(TonightCommand, ListsExactlyTheCometsBrightAndHighEnough) {
     EXPECT_EQ(lines[0],
               "name,designation,magnitude,ra_hours,dec_degrees,elongation_degrees,altitude_evening_degrees,"
               "altitude_morning_degrees,moon_percent,best_time_ut,best_altitude_degrees,visible_from_ut,"
-              "visible_until_ut");
+              "visible_until_ut,twilight_degrees");
     std::vector<std::string> listed;
     for (std::size_t i = 1; i < lines.size(); ++i) {
       SCOPED_TRACE(lines[i]);
       const std::vector<std::string> f = SplitCsv(lines[i]);
-      ASSERT_EQ(f.size(), 13u);
+      ASSERT_EQ(f.size(), 14u);
+      EXPECT_EQ(f[13], "18");
       const std::string designation = PadDesignation(f[1]);
       listed.push_back(designation);
       ASSERT_EQ(evening.count(designation), 1u);
@@ -122,6 +123,7 @@ TEST_F(TonightCommand, TableSaysTheNightTheLimitsAndWhatWasLeftOut) {
   EXPECT_EQ(lines[0], "Night of 2024-10-20 at latitude 52.52, longitude -13.40 (positive to the west)");
   EXPECT_TRUE(lines[1].starts_with("Evening limit 2024-10-20 17:5")) << lines[1];
   EXPECT_NE(lines[1].find("morning limit 2024-10-21 03:4"), std::string::npos) << lines[1];
+  EXPECT_TRUE(lines[1].ends_with(" UT of astronomical twilight")) << lines[1];
   EXPECT_EQ(lines[2], "Komet.dat: magnitude 12.0 or brighter, at least 10.0 deg high in the dark hours");
   EXPECT_EQ(lines[3], "Magnitude, R.A., Decl. (2000.0), elongation and Moon at the evening limit");
   EXPECT_NE(table.out.find("(1 comet without magnitude parameters left out)\n"), std::string::npos);
@@ -167,6 +169,38 @@ TEST_F(TonightCommand, ANightWithoutDarknessUsesTheSunsLowestPoint) {
   }
 }
 
+// The polar night at 70 deg south: the Sun below the horizon from noon to
+// noon. The comets are followed through the whole day, and the heading and
+// the note of --csv say so.
+TEST_F(TonightCommand, ADayDarkThroughoutIsFollowedFromNoonToNoon) {
+  const std::vector<std::string> polar = {"--date",          "2024-06-21", "--lat",      "-70", "--lon",   "-12",
+                                          "--ut-correction", "0",          "--twilight", "0",   "--limit", "40",
+                                          "--min-altitude",  "-90"};
+  const Outcome table = RunCommand(RunTonightCommand, polar);
+  ASSERT_EQ(table.status, 0) << table.err;
+  const std::vector<std::string> lines = Lines(table.out);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "Dark all day on 2024-06-21 at latitude -70.00, longitude -12.00 (positive to the west)");
+  EXPECT_EQ(lines[1],
+            "The Sun stays below the limit of 0-degree twilight from noon, 2024-06-21 12:00 UT, to noon, "
+            "2024-06-22 12:00 UT");
+  EXPECT_EQ(lines[3], "Magnitude, R.A., Decl. (2000.0), elongation and Moon at the start of the dark hours");
+
+  std::vector<std::string> arguments = polar;
+  arguments.push_back("--csv");
+  const Outcome csv = RunCommand(RunTonightCommand, arguments);
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_NE(csv.err.find("Dark all day on 2024-06-21 at latitude -70.00"), std::string::npos) << csv.err;
+  const std::vector<std::string> rows = Lines(csv.out);
+  ASSERT_EQ(rows.size(), 1 + Expected(40, -90).size());
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<std::string> f = SplitCsv(rows[i]);
+    EXPECT_EQ(f[11], "2024-06-21 12:00") << rows[i];
+    EXPECT_EQ(f[12], "2024-06-22 12:00") << rows[i];
+    EXPECT_EQ(f[13], "0");
+  }
+}
+
 TEST_F(TonightCommand, HelpNamesEveryOptionAndTheInstant) {
   const Outcome run = RunCommand(RunTonightCommand, {"-h"});
   EXPECT_EQ(run.status, 0);
@@ -203,30 +237,46 @@ TEST_F(PlanningTest, TonightJudgesAFastCometNearTheLimitOverTheWholeNight) {
   EXPECT_EQ(Lines(run(FormatReal(at_best - 0.2, 0, 2)).out).size(), 1u);
 }
 
-// The made-up comets of make_reference.py --night, followed minute by minute
-// through the dark hours by its own two-body computation: the best moment
-// and the hours above the least altitude agree to a few minutes and a
-// tenth of a degree, a comet high only in the middle of the night is
-// listed, and one that never reaches the least altitude is not.
+// The nights of make_reference.py --night, each comet followed minute by
+// minute through the dark hours by its own two-body computation: the best
+// moment and the hours above the least altitude agree to a few minutes and
+// a tenth of a degree, a comet high only in the middle of the night is
+// listed, and one that never reaches the least altitude is not; so at 50
+// deg north and at 33.9 deg south. C/2020 F3, on a date without
+// astronomical darkness at 52 deg north, has a real window in the nautical
+// one, and its best altitude agrees with its true one to half a degree
+// (the program's is that of the position of 2000.0).
 TEST_F(PlanningTest, TonightFindsTheBestMomentOfTheWholeNight) {
   struct Searched {
     std::string designation;
     bool listed;
     double best_mjd, best_altitude, from_mjd, until_mjd;
   };
+  struct Night {
+    std::vector<std::string> options;  // the site, the date, the twilight
+    double evening, morning;
+    double tolerance;  // degrees: the program's model of the altitude, or the true one
+    std::vector<CometRecord> comets;
+    std::vector<Searched> expected;
+  };
   std::ifstream in(COMMAND_FIXTURES "/reference_night.csv");
-  std::vector<CometRecord> comets;
-  std::vector<Searched> expected;
-  double evening = 0, morning = 0;
+  std::vector<Night> nights;
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
     const std::vector<std::string> f = SplitCsv(line);
     if (f[0] == "night") {
-      evening = std::stod(f[5]);
-      morning = std::stod(f[6]);
+      ASSERT_EQ(f.size(), 10u) << line;
+      nights.push_back({{"--lat", f[1], "--lon", f[2], "--ut-correction", f[3], "--min-altitude", f[4], "--date", f[7],
+                         "--twilight", f[8]},
+                        std::stod(f[5]),
+                        std::stod(f[6]),
+                        f[9] == "program" ? 0.1 : 0.5,
+                        {},
+                        {}});
       continue;
     }
     ASSERT_EQ(f.size(), 15u) << line;
+    ASSERT_FALSE(nights.empty());
     CometRecord c;
     c.comet_name = PadCometName(f[0]);
     c.provisional_designation = PadDesignation(f[1]);
@@ -240,40 +290,47 @@ TEST_F(PlanningTest, TonightFindsTheBestMomentOfTheWholeNight) {
     c.ascending_node = Real48Round(std::stod(f[8]));
     c.inclination = Real48Round(std::stod(f[9]));
     c.magnitude_n = 4;  // some 8 mag at 3 AU from the Earth
-    comets.push_back(c);
-    expected.push_back({f[1], f[10] == "1", std::stod(f[11]), std::stod(f[12]), std::stod(f[13]), std::stod(f[14])});
+    nights.back().comets.push_back(c);
+    nights.back().expected.push_back(
+        {f[1], f[10] == "1", std::stod(f[11]), std::stod(f[12]), std::stod(f[13]), std::stod(f[14])});
   }
-  ASSERT_EQ(expected.size(), 4u);
-  WriteElementsFile(dir.path() + "Komet.dat", comets);
+  ASSERT_EQ(nights.size(), 3u);
 
-  const Outcome run = RunCommand(RunTonightCommand, {"--date", "2027-03-30", "--lat", "50", "--lon", "-10",
-                                                     "--ut-correction", "0", "--min-altitude", "10", "--csv"});
-  ASSERT_EQ(run.status, 0) << run.err;
   const auto minutes_of = [](const std::string& text) {  // "2027-03-30 23:20" as an MJD
     return MjdFromDate(static_cast<std::int16_t>(std::stoi(text.substr(8, 2))),
                        static_cast<std::int16_t>(std::stoi(text.substr(5, 2))),
                        static_cast<std::int16_t>(std::stoi(text.substr(0, 4))),
                        std::stoi(text.substr(11, 2)) + std::stoi(text.substr(14, 2)) / 60.0);
   };
-  std::map<std::string, std::vector<std::string>> rows;
-  for (const std::string& line : Lines(run.out)) rows[PadDesignation(SplitCsv(line)[1])] = SplitCsv(line);
   constexpr double kMinutes = 3.0 / 1440;  // the twilight limits are found to a minute
-  for (const Searched& e : expected) {
-    SCOPED_TRACE(e.designation);
-    ASSERT_EQ(rows.count(PadDesignation(e.designation)), e.listed ? 1u : 0u);
-    if (!e.listed) continue;
-    const std::vector<std::string>& f = rows.at(PadDesignation(e.designation));
-    EXPECT_NEAR(minutes_of(f[9]), e.best_mjd, kMinutes);
-    EXPECT_NEAR(std::stod(f[10]), e.best_altitude, 0.1);
-    EXPECT_NEAR(minutes_of(f[11]), e.from_mjd, kMinutes);
-    EXPECT_NEAR(minutes_of(f[12]), e.until_mjd, kMinutes);
+  std::map<std::string, std::vector<std::string>> rows;
+  for (const Night& night : nights) {
+    SCOPED_TRACE(testing::PrintToString(night.options));
+    WriteElementsFile(dir.path() + "Komet.dat", night.comets);
+    std::vector<std::string> arguments = night.options;
+    arguments.push_back("--csv");
+    const Outcome run = RunCommand(RunTonightCommand, arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const std::string& line : Lines(run.out)) rows[PadDesignation(SplitCsv(line)[1])] = SplitCsv(line);
+    for (const Searched& e : night.expected) {
+      SCOPED_TRACE(e.designation);
+      ASSERT_EQ(rows.count(PadDesignation(e.designation)), e.listed ? 1u : 0u);
+      if (!e.listed) continue;
+      const std::vector<std::string>& f = rows.at(PadDesignation(e.designation));
+      EXPECT_NEAR(minutes_of(f[9]), e.best_mjd, kMinutes);
+      EXPECT_NEAR(std::stod(f[10]), e.best_altitude, night.tolerance);
+      EXPECT_NEAR(minutes_of(f[11]), e.from_mjd, kMinutes);
+      EXPECT_NEAR(minutes_of(f[12]), e.until_mjd, kMinutes);
+      EXPECT_EQ(f[13], night.options.back());
+    }
+    // Below the least altitude at both limits, and listed all the same.
+    if (night.comets.size() < 4) continue;
+    const std::vector<std::string>& midnight = rows.at(PadDesignation(night.expected.front().designation));
+    EXPECT_LT(std::stod(midnight[6]), 10);
+    EXPECT_LT(std::stod(midnight[7]), 10);
+    EXPECT_GT(minutes_of(midnight[11]), night.evening + kMinutes);
+    EXPECT_LT(minutes_of(midnight[12]), night.morning - kMinutes);
   }
-  // Below the least altitude at both limits, and listed all the same.
-  const std::vector<std::string>& midnight = rows.at(PadDesignation("X/2027 A1"));
-  EXPECT_LT(std::stod(midnight[6]), 10);
-  EXPECT_LT(std::stod(midnight[7]), 10);
-  EXPECT_GT(minutes_of(midnight[11]), evening + kMinutes);
-  EXPECT_LT(minutes_of(midnight[12]), morning - kMinutes);
 }
 
 }  // namespace

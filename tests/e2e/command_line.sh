@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Every program answers --version with its name and the version and
-# explains itself on --help; orbivex refuses other arguments, and without a
-# terminal it says so and ends at once, leaving nothing in its folder.
+# Every program answers --version with its name, the version and the
+# licence and explains itself on --help, in lines of at most 80 columns,
+# and says so when its output cannot be written;
+# orbivex refuses other arguments, and without a terminal it says so and
+# ends at once, leaving nothing in its folder.
 # Arguments: orbivex, the version, then every companion.
 source "$(dirname "$0")/driver.sh"
 VERSION=$2
@@ -12,8 +14,15 @@ for program in "$PROGRAM" "$@"; do
   name=$(basename "$program")
   out=$("$program" --version) || fail "$name --version: status $?"
   [ "$(head -n 1 <<<"$out")" = "$name $VERSION" ] || fail "$name --version: \"$out\""
+  grep -qF "License GPLv3+: GNU GPL version 3 or later" <<<"$out" || fail "$name --version names no licence: \"$out\""
   out=$("$program" --help) || fail "$name --help: status $?"
   [[ "$(head -n 1 <<<"$out")" == "Usage: $name"* ]] || fail "$name --help: \"$(head -n 1 <<<"$out")\""
+  wide=$(LC_ALL=C.UTF-8 grep -E '.{81}' <<<"$out" || true)
+  [ -z "$wide" ] || fail "$name --help has lines wider than 80 columns: $wide"
+  status=0
+  err=$("$program" --help 2>&1 >/dev/full) || status=$?
+  [ "$status" = 1 ] || fail "$name --help >/dev/full: status $status"
+  [ "$err" = "$name: cannot write standard output; what it was to show is lost" ] || fail "$name >/dev/full: $err"
 done
 
 status=0

@@ -66,6 +66,17 @@ counted() {
   dd if="$1" bs=1 skip=$(($2 + 1)) count="$length" status=none
 }
 
+# From the program's start to its configuration screen: Tools, and round
+# the pull-down to " Configure ".
+open_configuration() {
+  wait_for " Input Elements"
+  keys Left                    # EXIT
+  wait_row 8 " E X I T"
+  keys Left                    # Tools
+  wait_for " Fileviewer"
+  keys Up Up Enter
+}
+
 wait_for() {
   local text=$1
   for _ in $(seq 300); do
@@ -97,4 +108,24 @@ wait_exit() {
     sleep 0.1
   done
   fail "the program did not end"
+}
+
+# On the form of " Input Observations ": the comet and its designation, ESC
+# in the ICQ code to the take-over question, Yes, and the date and time
+# (1 March 1996, 1:30) that an observation is kept by, up to the question
+# "Input correct ? (y/n)".
+type_short_observation() {
+  keys -l "$1"
+  keys Enter
+  keys -l "$2"
+  keys Enter
+  keys Escape
+  wait_row 22 "Take over data ?"
+  keys Enter
+  wait_row 22 "Tail"
+  for text in 1 3 1996 1 30; do
+    keys -l "$text"
+    keys Enter
+  done
+  wait_for "Input correct ? (y/n)"
 }

@@ -15,12 +15,7 @@ rm -f "$WORK/.status" "$WORK/.stty-before" "$WORK/.stty-after"
 stop_server
 mkdir "$WORK/Orbivex.cfg"    # the configuration cannot be written over a folder
 start_program
-wait_for " Input Elements"
-keys Left                    # EXIT
-wait_row 8 " E X I T"
-keys Left                    # Tools, then round to " Configure "
-wait_for " Fileviewer"
-keys Up Up Enter
+open_configuration
 wait_for "Error in filename Orbivex.cfg - read only"
 keys Enter
 wait_for " Fileviewer"          # back in the Tools menu

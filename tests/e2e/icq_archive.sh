@@ -9,7 +9,7 @@ ICQ=$3
 
 # Columns 1-11 comet, 12-25 date, 26 note, 27-33 method and magnitude, ...,
 # 69-75 publication, 76-80 observer.
-hale_bopp="   1995O1  1997 03 09.20 &S -0.7:AA  0.0E     1 >12.5 s8/ >15.0 340 ICQ 22*LOV01"
+hale_bopp="   1995O1  1997 03 09.00 &S -0.7:AA  0.0E     1 >12.5 s8/>15.0  340 ICQ 22*LOV01"
 pons_brooks=" 12        2024 04 02.81  S  4.6 TK  5.0B    10   5.5  4                   LOV01"
 fragment=" 73       c2006 05 12.09  S  7.1 TK 20.3L 5  57   4.5  6            ICQ XX LOV01"
 printf '%s\r\n' "IIIYYYYMnL YYYY MM DD.DD eM/mm.m:r AAA.ATF/xxxx /dd.ddnDC /t.ttmANG ICQ XX*OBSxx" \
@@ -56,7 +56,7 @@ wait_for "Please press [RETURN]"
 [[ "$(row 3)" == "Comet       : C/1995 O1"*"Prov. Name  : C/1995 O1"* ]] || fail "the comet verified: $(row 3)"
 [[ "$(row 10)" == "Brightness  : -0.7:"* ]] || fail "the brightness verified: $(row 10)"
 keys Enter
-wait_row 4 "ICQ 26[&] 55[s] 64[ ] 69-75[ICQ 22*]"
+wait_row 4 "ICQ 23[00] 26[&] 55[s] 69-75[ICQ 22*]"
 keys Enter
 wait_for " Correct Observations"
 

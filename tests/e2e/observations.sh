@@ -63,19 +63,7 @@ record=$(od -An -tx1 -v "$WORK/Vds.dat" | tr -d ' \n')
 # date and time that an observation is kept by, and stores it with them.
 keys Enter                  # Input Observations again
 wait_for "Time correction with :  -2.00"
-keys -l "Encke"
-keys Enter
-keys -l "2P"
-keys Enter
-keys Escape                 # in the ICQ code
-wait_row 22 "Take over data ?"
-keys Enter
-wait_row 22 "Tail"
-for text in "1" "3" "1996" "1" "30"; do
-  keys -l "$text"
-  keys Enter
-done
-wait_for "Input correct ? (y/n)"
+type_short_observation "Encke" "2P"
 keys y
 wait_for " Verify Observations"
 [ "$(stat -c %s "$WORK/Vds.dat")" = 640 ] || fail "Vds.dat should hold two records"

@@ -208,6 +208,39 @@ TEST_F(InputElementsTest, TheCometIsInsertedAtTheChosenPosition) {
   EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename(), "Komet.dat");
 }
 
+// Another program changes the file while the position is asked: the comet
+// typed is kept, in front of the comet it was meant for when that is still
+// there, else behind the last.
+TEST_F(InputElementsTest, ACometTypedIsKeptWhateverTheFileBecameMeanwhile) {
+  struct Case {
+    std::vector<std::string> elsewhere;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {{"A", "B", "C", "D"}, {"A", "B", "Halley", "C", "D"}},
+      {{"A"}, {"A", "Halley"}},
+      {{}, {"Halley"}},
+  };
+  for (const Case& c : cases) {
+    WriteRecords({"A", "B", "C"});
+    KeyScript keys;
+    Type(keys, HalleyTexts(), {Key::Enter, Key::Down, Key::Down});
+    keys.Add({Meanwhile{[&] {
+                if (c.elsewhere.empty()) {
+                  std::filesystem::remove(PathOf("Komet.dat"));
+                  return;
+                }
+                std::vector<CometRecord> records;
+                for (const std::string& name : c.elsewhere) records.push_back(CometFile::Named(name));
+                ReplaceElsewhere(records);
+              }},
+              Key::Enter});
+    InputElements();
+    EXPECT_TRUE(keys.Finished());
+    EXPECT_EQ(StoredNames(), c.order);
+  }
+}
+
 TEST_F(InputElementsTest, NothingIsStoredWhenTheUserLeaves) {
   WriteRecords({"A"});
   const std::vector<std::uint8_t> before = ReadFileBytes(PathOf("Komet.dat"));

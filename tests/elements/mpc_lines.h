@@ -244,6 +244,11 @@ inline const std::vector<Refused>& RefusedLines() {
       {Spliced(kHalley, 92, "30.0"), "absolute magnitude 30.0 is out of range (greater than -10 and less than 30)"},
       {Spliced(kTsuchinshanAtlas, 103, "C/2023 A3-AAA (Tsuchinshan-ATLAS)"),
        "designation \"C/2023 A3-AAA\" is longer than 12 characters"},
+      // Dates that the calendar does not have.
+      {Spliced(kHalley, 82, "20211345"), "epoch (columns 82-89) is not a date: \"20211345\""},
+      {Spliced(kHalley, 82, "20230229"), "epoch (columns 82-89) is not a date: \"20230229\""},
+      {Spliced(kHaleBopp, 20, "02 30.0280"), "perihelion day 30.0280 is not a day of 1997-02"},
+      {Spliced(kHaleBopp, 20, "04 31.0280"), "perihelion day 31.0280 is not a day of 1997-04"},
   };
   return rows;
 }

@@ -173,6 +173,27 @@ TEST_F(ShiftTest, DeletionAsksFirstAndNeverTakesTheLastRecord) {
   EXPECT_EQ(FreeDiskBytes, 100000 + 204 + 408 + 204);
 }
 
+// An import between the choice and RETURN: the comet shown goes while it is
+// still at its place, with the imported ones kept; otherwise nothing goes.
+TEST_F(ShiftTest, DeleteTakesTheCometShownOrNothing) {
+  struct Case {
+    Names elsewhere;  // the file as the import left it
+    Names stored;
+  };
+  const Case cases[] = {{{"A", "B", "C", "D", "E"}, {"A", "C", "D", "E"}},
+                        {{"E", "A", "B", "C", "D"}, {"E", "A", "B", "C", "D"}}};
+  for (const Case& c : cases) {
+    WriteRecords({"A", "B", "C", "D"});
+    std::vector<CometRecord> elsewhere;
+    for (const std::string& name : c.elsewhere) elsewhere.push_back(CometFile::Named(name));
+    KeyScript keys;
+    Choose(keys, 1, {Meanwhile{[&] { ReplaceElsewhere(elsewhere); }}, Key::Enter, Key::Enter});
+    DeleteDatarecords();
+    EXPECT_EQ(StoredNames(), c.stored);
+    EXPECT_EQ(Shows(16, 15, "Komet.dat changed meanwhile: nothing done"), c.stored == c.elsewhere);
+  }
+}
+
 TEST_F(ShiftTest, TheQuestionNamesTheRangeAndEscChangesNothing) {
   const std::vector<std::uint8_t> before = ReadFileBytes(PathOf("Komet.dat"));
   for (bool copy : {false, true}) {

@@ -8,38 +8,6 @@
 
 namespace {
 
-TEST(FirstRowMotionRule, FromRowsTwoAndThree) {
-  struct Case {
-    int count;
-    double motion2, angle2, motion3, angle3;
-    double motion1, angle1;
-  };
-  const Case cases[] = {
-      {3, 60, 100, 50, 90, 70, 110},
-      {3, 50, 90, 60, 100, 60, 100},
-      // Fewer rows than the rule reads: whatever rows 2 and 3 still hold is
-      // not taken.
-      {2, 60, 100, 7, 7, 60, 100},
-      {1, 60, 100, 7, 7, 0, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.count);
-    ResetEphemerisState();
-    PositionCount = static_cast<std::int16_t>(c.count);
-    TableRow(1).apparent_motion = 999;
-    TableRow(1).position_angle = 999;
-    TableRow(2).apparent_motion = c.motion2;
-    TableRow(2).position_angle = c.angle2;
-    TableRow(3).apparent_motion = c.motion3;
-    TableRow(3).position_angle = c.angle3;
-    for (int time = 0; time < 2; ++time) {
-      ApplyFirstRowMotionRule();
-      EXPECT_EQ(TableRow(1).apparent_motion, c.motion1);
-      EXPECT_EQ(TableRow(1).position_angle, c.angle1);
-    }
-  }
-}
-
 TEST_F(ListingTest, ListingScreen) {
   {
     KeyScript keys;

@@ -21,8 +21,8 @@ class ListingTest : public EphemerisTest {
     PositionCount = 3;
     EphemerisRow& a = TableRow(1);
     a = Row(2024, 3, 5, 0, 0, {1, 2, 3}, {0, -30, -10}, 8.26, 1.23456, 0.98765, 45.4, 1, -12.34);
-    a.apparent_motion = 999;  // provisional: from 0 h and 0 deg
-    a.position_angle = 10;
+    a.apparent_motion = 70;
+    a.position_angle = 123.456;
     EphemerisRow& b = TableRow(2);
     b = Row(2024, 3, 6, 21, 30, {12, 34, 56}, {-25, 30, 5}, 12.34, 12.3456, 2.5, 100, 0, 5.3);
     b.apparent_motion = 60;

@@ -6,6 +6,7 @@ Run by hand, never by the build:
     /usr/bin/python3 make_reference.py > reference_positions.csv
     /usr/bin/python3 make_reference.py --commands > reference_commands.csv
     /usr/bin/python3 make_reference.py --night > reference_night.csv
+    /usr/bin/python3 make_reference.py --south > reference_south.csv
 Needs Debian's python3-erfa (and numpy); the tests themselves read only the CSV.
 
 For each comet and date: the astrometric geocentric right ascension and
@@ -25,7 +26,19 @@ evening to the morning limit of astronomical twilight (ERFA's Sun), and
 their highest point, its time, and the times they pass the least altitude
 are found by halving; altitudes here are those of the program's model (the
 2000.0 direction and mean sidereal time), so that the search itself is what
-the test compares.
+the test compares. So in a night at 50 deg north and in one at 33.9 deg
+south; and C/2020 F3 (NEOWISE) on 2020-07-15 at 52 deg north, 13.4 deg
+east, from its elements of the MPC's list of 2024-09-07, through the hours
+of nautical darkness (the Sun 12 deg below the horizon) at its true
+altitude (the position of date, apparent sidereal time).
+
+With --south: the sky of the southern hemisphere and of the polar days,
+and twilights of other depths than 18 deg. The crossings of the Sun
+(ERFA's) through 18, 12, 6 and 0 deg below the horizon in civil days at
+sites at 33.9, 45 and 70 deg south, where the midnight Sun and the polar
+night give days without a crossing; and the geometric altitudes (no
+refraction: the position of date and Greenwich apparent sidereal time) of
+C/2023 A3 and of the Moon (ERFA's moon98) at instants at those sites.
 
 With --commands: the reference of the command-line tools. For a few dates
 of one comet, at the site given, the same values with the elongation (the
@@ -289,14 +302,14 @@ def geocentric_sun(jd):
     return -np.array(erfa.epv00(jd, 0.0)[0][0])
 
 
-def twilight_limit(local_day, site, rising):
-    """The instant (JD) in the local day that begins at local_day (JD of its
-    midnight in UT) at which the Sun rises or sinks through -18 deg."""
+def sun_crossing(start, end, site, rising, depth=18.0):
+    """The first instant (JD) between start and end at which the Sun rises or
+    sinks through depth deg below the horizon; None when it does not."""
     def above(jd):
-        return altitude(geocentric_sun(jd), jd, site) + 18
+        return altitude(geocentric_sun(jd), jd, site) + depth
     step = 1 / 144
-    t = local_day
-    while t < local_day + 1:
+    t = start
+    while t < end:
         if (above(t) < 0 <= above(t + step)) if rising else (above(t) >= 0 > above(t + step)):
             low, high = t, t + step
             for _ in range(40):
@@ -307,7 +320,16 @@ def twilight_limit(local_day, site, rising):
                     high = middle
             return (low + high) / 2
         t += step
-    raise ValueError("no twilight limit")
+    return None
+
+
+def twilight_limit(local_day, site, rising, depth=18.0):
+    """The instant (JD) in the local day that begins at local_day (JD of its
+    midnight in UT) at which the Sun rises or sinks through -depth deg."""
+    limit = sun_crossing(local_day, local_day + 1, site, rising, depth)
+    if limit is None:
+        raise ValueError("no twilight limit")
+    return limit
 
 
 def angle_between(a, b):
@@ -405,63 +427,149 @@ def search_comet(jd, hour_angle, dec, site):
     return year, month, day + fraction, q, 0.5, argument, node, inclination
 
 
-def night_search():
-    print("# Written by make_reference.py --night from the comets given there; do not edit by hand.")
-    print("# night,latitude,longitude,ut_correction,min_altitude,evening_mjd,morning_mjd")
-    djm0, djm = erfa.cal2jd(*SEARCH_NIGHT)
-    local_midnight = djm0 + djm + NIGHT_SITE[2] / 24
-    evening = twilight_limit(local_midnight, NIGHT_SITE, rising=False)
-    morning = twilight_limit(local_midnight + 1, NIGHT_SITE, rising=True)
+def followed_through_night(evening, morning, altitude_at):
+    """The comet's highest point between evening and morning (JD), its
+    altitude, and the times around it that it passes MIN_ALTITUDE (the ends
+    of the night where it does not): minute by minute, then by golden
+    section and halving."""
+    minutes = int(math.ceil((morning - evening) * 1440))
+    times = [evening + k / 1440 for k in range(minutes)] + [morning]
+    altitudes = [altitude_at(t) for t in times]
+    best = max(range(len(times)), key=lambda k: altitudes[k])
+    low, high = times[max(best - 1, 0)], times[min(best + 1, len(times) - 1)]
+    for _ in range(40):  # golden section on the best minute's neighbours
+        a, b = low + 0.382 * (high - low), low + 0.618 * (high - low)
+        if altitude_at(a) < altitude_at(b):
+            low = a
+        else:
+            high = b
+    best_time = (low + high) / 2
+    best_altitude = altitude_at(best_time)
+    listed = best_altitude >= MIN_ALTITUDE
+
+    def crossing(below, above):
+        for _ in range(40):
+            middle_time = (below + above) / 2
+            if altitude_at(middle_time) >= MIN_ALTITUDE:
+                above = middle_time
+            else:
+                below = middle_time
+        return (below + above) / 2
+
+    rise, fall = evening, morning
+    k = best
+    while k >= 0 and altitudes[k] >= MIN_ALTITUDE:
+        k -= 1
+    if k >= 0:
+        rise = crossing(times[k], times[k + 1])
+    k = best
+    while k < len(times) and altitudes[k] >= MIN_ALTITUDE:
+        k += 1
+    if k < len(times):
+        fall = crossing(times[k], times[k - 1])
+    return listed, best_time, best_altitude, rise, fall
+
+
+def night_rows(site, night, depth, model, comets):
+    """The lines of one night of orbivex-tonight's search: the night, then
+    each comet with what the search must find. A comet is given by its
+    elements, or made up (search_comet) by its hour angle at mid-night and
+    its declination; its altitudes are the program's model ("program") or
+    true ("true")."""
+    djm0, djm = erfa.cal2jd(*night)
+    local_midnight = djm0 + djm + site[2] / 24
+    evening = twilight_limit(local_midnight, site, rising=False, depth=depth)
+    morning = twilight_limit(local_midnight + 1, site, rising=True, depth=depth)
     middle = (evening + morning) / 2
-    print(f"night,{NIGHT_SITE[0]:.2f},{NIGHT_SITE[1]:.2f},{NIGHT_SITE[2]:.2f},{MIN_ALTITUDE:.1f},"
-          f"{evening - MJD0:.6f},{morning - MJD0:.6f}")
-    print("# name,designation,year,month,day,q,e,arg_perihelion,ascending_node,inclination,"
-          "listed,best_mjd,best_altitude,from_mjd,until_mjd")
-    for name, designation, hour_angle, dec in SEARCH_COMETS:
-        year, month, day, q, e, argument, node, inclination = search_comet(middle, hour_angle, dec, NIGHT_SITE)
+    print(f"night,{site[0]:.2f},{site[1]:.2f},{site[2]:.2f},{MIN_ALTITUDE:.1f},"
+          f"{evening - MJD0:.6f},{morning - MJD0:.6f},{night[0]:04d}-{night[1]:02d}-{night[2]:02d},{depth:g},{model}")
+    for name, designation, *given in comets:
+        if len(given) == 2:
+            year, month, day, q, e, argument, node, inclination = search_comet(middle, *given, site)
+        else:
+            year, month, day, q, e, argument, node, inclination = given
         comet = comet_of(name, year, month, day, q, e, argument, node, inclination)
+        model_altitude = program_altitude if model == "program" else altitude
 
         def altitude_at(jd):
-            return program_altitude(astrometric(comet, jd)[0], jd, NIGHT_SITE)
+            return model_altitude(astrometric(comet, jd)[0], jd, site)
 
-        minutes = int(math.ceil((morning - evening) * 1440))
-        times = [evening + k / 1440 for k in range(minutes)] + [morning]
-        altitudes = [altitude_at(t) for t in times]
-        best = max(range(len(times)), key=lambda k: altitudes[k])
-        low, high = times[max(best - 1, 0)], times[min(best + 1, len(times) - 1)]
-        for _ in range(40):  # golden section on the best minute's neighbours
-            a, b = low + 0.382 * (high - low), low + 0.618 * (high - low)
-            if altitude_at(a) < altitude_at(b):
-                low = a
-            else:
-                high = b
-        best_time = (low + high) / 2
-        best_altitude = altitude_at(best_time)
-        listed = best_altitude >= MIN_ALTITUDE
-
-        def crossing(below, above):
-            for _ in range(40):
-                middle_time = (below + above) / 2
-                if altitude_at(middle_time) >= MIN_ALTITUDE:
-                    above = middle_time
-                else:
-                    below = middle_time
-            return (below + above) / 2
-
-        rise, fall = evening, morning
-        k = best
-        while k >= 0 and altitudes[k] >= MIN_ALTITUDE:
-            k -= 1
-        if k >= 0:
-            rise = crossing(times[k], times[k + 1])
-        k = best
-        while k < len(times) and altitudes[k] >= MIN_ALTITUDE:
-            k += 1
-        if k < len(times):
-            fall = crossing(times[k], times[k - 1])
+        listed, best_time, best_altitude, rise, fall = followed_through_night(evening, morning, altitude_at)
         print(f"{name},{designation},{year},{month},{day:.6f},{q:.6f},{e:.6f},{argument:.6f},{node:.6f},"
               f"{inclination:.6f},{int(listed)},{best_time - MJD0:.6f},{best_altitude:.4f},"
               f"{rise - MJD0:.6f},{fall - MJD0:.6f}")
+
+
+# Cape Town: 33.9 deg south, 18.4 deg east, UT = local time - 2, in its
+# long winter night. The comets as those of the north, the declinations
+# turned for the southern sky.
+SOUTH_SITE = (-33.9, -18.4, -2.0)
+SOUTH_NIGHT = (2024, 6, 21)
+SOUTH_COMETS = [
+    ("High at midnight", "X/2024 S1", 0.0, 25.0),
+    ("Never high", "X/2024 S2", 0.0, 50.0),
+    ("Setting", "X/2024 S3", 6.5, -10.0),
+    ("Rising", "X/2024 S4", -6.5, -10.0),
+]
+# C/2020 F3 (NEOWISE) from 52 deg north, 13.4 deg east on Greenwich time,
+# in the night of 2020-07-15, which has no astronomical darkness there:
+# through its nautical darkness, from its line of the MPC's list of
+# 2024-09-07 (elements of 2000.0).
+NEOWISE_SITE = (52.0, -13.4, 0.0)
+NEOWISE_NIGHT = (2020, 7, 15)
+NEOWISE = [("NEOWISE", "C/2020 F3", 2020, 7, 4.4061, 0.294606, 0.999241, 37.3860, 61.0972, 129.1538)]
+
+
+def night_search():
+    print("# Written by make_reference.py --night from the comets given there; do not edit by hand.")
+    print("# night,latitude,longitude,ut_correction,min_altitude,evening_mjd,morning_mjd,date,twilight_degrees,"
+          "altitudes")
+    print("# name,designation,year,month,day,q,e,arg_perihelion,ascending_node,inclination,"
+          "listed,best_mjd,best_altitude,from_mjd,until_mjd")
+    night_rows(NIGHT_SITE, SEARCH_NIGHT, 18.0, "program", SEARCH_COMETS)
+    night_rows(SOUTH_SITE, SOUTH_NIGHT, 18.0, "program", SOUTH_COMETS)
+    night_rows(NEOWISE_SITE, NEOWISE_NIGHT, 12.0, "true", NEOWISE)
+
+
+# Southern sites (longitudes west-positive): Cape Town on UT + 2, Sydney on
+# UT + 10, Dunedin on UT + 12, and 70 deg south, 12 deg east on UT.
+SOUTHERN_SITES = [(-33.9, -18.4, -2.0), (-33.9, -151.2, -10.0), (-45.0, -170.5, -12.0), (-70.0, -12.0, 0.0)]
+# The dates whose civil days are searched at every site, each with the day
+# after it: midwinter and midsummer of the south (the polar night and the
+# midnight Sun at -70) and an equinox.
+LIMIT_DATES = [(2024, 6, 21), (2024, 12, 21), (2025, 3, 20)]
+DEPTHS = [18.0, 12.0, 6.0, 0.0]
+# The instants (UT) at which C/2023 A3 and the Moon are seen from each site.
+SKY_INSTANTS = [(2024, 10, 12, 0.0), (2024, 10, 12, 17.5), (2024, 10, 20, 9.25), (2024, 11, 3, 21.0)]
+
+
+def southern_sky():
+    print("# Written by make_reference.py --south from the sites given there; do not edit by hand.")
+    print("# limits,latitude,longitude,ut_correction,date,twilight_degrees,rise_mjd,set_mjd "
+          "(the Sun's crossings in the local civil day; empty when there is none)")
+    for site in SOUTHERN_SITES:
+        for date in LIMIT_DATES:
+            djm0, djm = erfa.cal2jd(*date)
+            for day in (0, 1):
+                local_midnight = djm0 + djm + day + site[2] / 24
+                year, month, day_of_month, _ = erfa.jd2cal(local_midnight - site[2] / 24 + 0.5, 0.0)
+                for depth in DEPTHS:
+                    crossings = [sun_crossing(local_midnight, local_midnight + 1, site, rising, depth)
+                                 for rising in (True, False)]
+                    texts = ["" if c is None else f"{c - MJD0:.6f}" for c in crossings]
+                    print(f"limits,{site[0]:.2f},{site[1]:.2f},{site[2]:.2f},"
+                          f"{year:04d}-{month:02d}-{day_of_month:02d},{depth:g},{texts[0]},{texts[1]}")
+    print("# sky,latitude,longitude,ut_correction,mjd,comet_altitude_degrees,moon_altitude_degrees "
+          "(C/2023 A3 of make_reference.py --commands)")
+    name, designation, *orbit, m0, n = TSUCHINSHAN_ATLAS
+    comet = comet_of(name, *orbit)
+    for site in SOUTHERN_SITES:
+        for year, month, day, hour in SKY_INSTANTS:
+            djm0, djm = erfa.cal2jd(year, month, day)
+            jd = djm0 + djm + hour / 24
+            moon = np.array(erfa.moon98(jd, 0.0)[0])
+            print(f"sky,{site[0]:.2f},{site[1]:.2f},{site[2]:.2f},{jd - MJD0:.6f},"
+                  f"{altitude(astrometric(comet, jd)[0], jd, site):.4f},{altitude(moon, jd, site):.4f}")
 
 
 if __name__ == "__main__":
@@ -469,5 +577,7 @@ if __name__ == "__main__":
         commands()
     elif sys.argv[1:] == ["--night"]:
         night_search()
+    elif sys.argv[1:] == ["--south"]:
+        southern_sky()
     else:
         main()

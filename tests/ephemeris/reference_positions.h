@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "elements/comet_record.h"
+#include "orbit_fields.h"
 #include "platform/real48.h"
 
 // One line of reference_positions.csv (see make_reference.py, which wrote it
@@ -36,17 +37,8 @@ inline std::vector<Reference> ReadReferences() {
     if (f.size() != 15) continue;
     Reference r;
     r.name = f[0];
-    // As the elements file holds them.
-    const auto real = [&](int i) { return Real48Round(std::stod(f[static_cast<std::size_t>(i)])); };
-    r.comet.equinox = real(1);
-    r.comet.perihelion_year = static_cast<std::int16_t>(std::stoi(f[2]));
-    r.comet.perihelion_month = static_cast<std::int16_t>(std::stoi(f[3]));
-    r.comet.perihelion_day = real(4);
-    r.comet.perihelion_distance = real(5);
-    r.comet.eccentricity = real(6);
-    r.comet.arg_perihelion = real(7);
-    r.comet.ascending_node = real(8);
-    r.comet.inclination = real(9);
+    r.comet.equinox = Real48Round(std::stod(f[1]));
+    ReadOrbitFields(f, 2, r.comet);
     r.mjd = std::stod(f[10]);
     r.ra_degrees = std::stod(f[11]);
     r.dec_degrees = std::stod(f[12]);

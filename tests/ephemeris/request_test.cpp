@@ -141,7 +141,7 @@ TEST_F(RequestTest, CursorStopsAtTheFirstAndTheLastField) {
 
 TEST_F(RequestTest, TimeLetters) {
   const ObservingSite site = ConfiguredSite();
-  const TwilightLimits limits = DarkSkyLimits(1, 3, 1997, site, TwilightLimits{});
+  const TwilightLimits limits = DarkSkyLimits(1, 3, 1997, site, TwilightLimits{}, kAstronomicalTwilight);
   struct Case {
     std::vector<KeyStep> keys;
     const char* letter;

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "astro/calendar.h"
+#include "elements/mpc_import.h"
 #include "ephemeris/position.h"
 #include "ephemeris/state.h"
 #include "ephemeris/stepper.h"
@@ -166,7 +168,8 @@ TEST_F(RunTest, DatesAndTimeColumnByMode) {
   const auto twilight_column = [&](bool morning) {
     return [&site, morning](int index, const EphemerisRow& row) {
       EXPECT_EQ(row.row_day, index);
-      const TwilightLimits own = DarkSkyLimits(row.row_day, row.row_month, row.row_year, site, TwilightLimits{});
+      const TwilightLimits own =
+          DarkSkyLimits(row.row_day, row.row_month, row.row_year, site, TwilightLimits{}, kAstronomicalTwilight);
       EXPECT_EQ(row.time_hours, morning ? own.morning_limit_hours : own.evening_limit_hours);
       EXPECT_EQ(row.time_minutes, morning ? own.morning_limit_minutes : own.evening_limit_minutes);
     };
@@ -211,7 +214,7 @@ TEST_F(RunTest, DatesAndTimeColumnByMode) {
     for (int index = 1; index <= 5; ++index) c.check(index, TableRow(index));
   }
   // M and E keep the time of day of the first date's limit for every position.
-  const TwilightLimits first = DarkSkyLimits(1, 3, 1997, site, TwilightLimits{});
+  const TwilightLimits first = DarkSkyLimits(1, 3, 1997, site, TwilightLimits{}, kAstronomicalTwilight);
   const CometPosition fifth = CometPositionAt(
       CurrentOrbit, CenturiesFromMjd(MjdFromDate(5, 3, 1997, first.evening_limit_ut)), 0, [](std::string_view) {});
   EXPECT_NEAR(TableRow(5).earth_distance, fifth.earth_distance, 1e-9);
@@ -229,7 +232,8 @@ TEST(EphemerisStepper, BrightNightsTakeTheSunsLowestPointAndSaySoOnce) {
     const EphemerisPoint point = ComputePoint(stepper, collect);
     const EphemerisRow& row = CompleteRow(stepper, point, collect);
     const CalendarDate& date = point.date;
-    const DarkSkyNight night = NightOfDate(date.day, date.month, date.year, site, TwilightLimits{});
+    const DarkSkyNight night =
+        NightOfDate(date.day, date.month, date.year, site, TwilightLimits{}, kAstronomicalTwilight);
     const double expected = night.dark ? night.limits.evening_limit_hours : night.lowest_sun.hours;
     EXPECT_EQ(row.time_hours, expected) << date.day;
     if (!night.dark) {
@@ -238,6 +242,97 @@ TEST(EphemerisStepper, BrightNightsTakeTheSunsLowestPointAndSaySoOnce) {
   }
   EXPECT_EQ(lines,
             std::vector<std::string>{"No astronomical night from 1997. 5.17: the time is the Sun's lowest point"});
+}
+
+TEST(EphemerisStepper, APolarNightIsDarkAllDayAndSaidSo) {
+  // 70 deg south with the Sun below the horizon for the limits: from late
+  // May it does not rise. A run into the polar night keeps the last
+  // limits; one that starts in it has none, and takes the Sun's lowest point.
+  const ObservingSite site{-70, -12, 0};
+  struct Case {
+    std::int16_t day, month;
+    std::string said;
+  };
+  const Case cases[] = {
+      {10, 5, "Dark all day from 2024. 5.20 (0-degree twilight): the time is that of the last limits"},
+      {21, 6, "Dark all day from 2024. 6.21 (0-degree twilight): the time is the Sun's lowest point"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    const auto collect = [&lines](std::string_view text) { lines.emplace_back(text); };
+    TwilightLimits twilight;
+    const EphemerisRequest request = MakeEphemerisRequest({c.day, c.month, 2024, 5, 6, 'E', 0, 0, 0}, site, twilight);
+    EXPECT_EQ(request.twilight_depth, 0);
+    EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(HaleBopp()), request, site, twilight);
+    double last_time = -1;
+    for (int k = 0; k < request.iterations; ++k) {
+      const EphemerisRow& row = CompleteRow(stepper, ComputePoint(stepper, collect), collect);
+      last_time = row.time_hours + row.time_minutes / 60;
+    }
+    EXPECT_EQ(lines, std::vector<std::string>{c.said});
+    if (c.month == 6) {
+      EXPECT_NEAR(request.request_time, 23.2, 0.2);  // local midnight at 12 deg east
+      EXPECT_NEAR(last_time, 23.2, 0.2);
+    } else {
+      EXPECT_LT(last_time, 14);  // the last sunset's
+    }
+  }
+}
+
+// P/1894 F1 (Denning) of the MPC's list of 2024-09-07, whose motion turns
+// through north in the first days of December 2024.
+CometRecord Denning() {
+  return std::get<CometRecord>(CometFromMpcLine(
+      "    PI94F010  2025 12  4.4537  1.561010  0.646932  109.4530   20.6113    4.0270  20240907  15.5  4.0  "
+      "P/1894 F1 (Denning)                                      MPEC 2024-Q14"));
+}
+
+// The first row's motion is that from the position one step before it,
+// computed as every position is: the row of a run started a step earlier
+// (to the last digits at 0 h UT; at the evening limit, which that run takes
+// on its own first date, to the minutes by which the limit moves), close to
+// the second row's by as much as the motion changes from row to row, and
+// its angle, as every row's, within 0 to 360.
+TEST(EphemerisStepper, TheFirstRowsMotionIsThatFromTheStepBefore) {
+  struct Case {
+    CometRecord comet;
+    std::int16_t day, month, year;
+    double step;
+    char mode;
+    double motion, angle;  // how near to the earlier run's
+  };
+  const Case cases[] = {{HaleBopp(), 1, 3, 1997, 1, 'U', 1e-6, 1e-6},
+                        {HaleBopp(), 1, 3, 1997, 7, 'U', 1e-6, 1e-6},
+                        {HaleBopp(), 1, 3, 1997, 2, 'E', 0.2, 0.05},
+                        {Denning(), 30, 11, 2024, 1, 'U', 1e-6, 1e-6}};
+  const ObservingSite site{50, 10, 0};
+  const auto ignore = [](std::string_view) {};
+  const auto rows_of = [&](const Case& c, int days_earlier, int count) {
+    const CalendarDate first = DateFromMjd(MjdFromDate(c.day, c.month, c.year, 0) - days_earlier);
+    TwilightLimits twilight;
+    const EphemerisRequest request = MakeEphemerisRequest(
+        {first.day, first.month, first.year, c.step, static_cast<std::int16_t>(count), c.mode, 0, 0}, site, twilight);
+    EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(c.comet), request, site, twilight);
+    std::vector<EphemerisRow> rows;
+    for (int k = 0; k < count; ++k) rows.push_back(CompleteRow(stepper, ComputePoint(stepper, ignore), ignore));
+    return rows;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.comet.provisional_designation.str() << " step " << c.step << c.mode);
+    const std::vector<EphemerisRow> rows = rows_of(c, 0, 4);
+    const std::vector<EphemerisRow> earlier = rows_of(c, static_cast<int>(c.step), 5);
+    EXPECT_NEAR(rows[0].apparent_motion, earlier[1].apparent_motion, c.motion);
+    EXPECT_NEAR(rows[0].position_angle, earlier[1].position_angle, c.angle);
+    const double change = std::abs(rows[2].apparent_motion - rows[1].apparent_motion);
+    EXPECT_LE(std::abs(rows[1].apparent_motion - rows[0].apparent_motion), 1.5 * change + 0.05);
+    for (const EphemerisRow& row : rows) {
+      EXPECT_GE(row.position_angle, 0);
+      EXPECT_LT(row.position_angle, 360);
+    }
+  }
+  // Denning's direction of motion turns through north: the first row's
+  // angle is that of its own motion, north-west, no longer 681 deg.
+  EXPECT_NEAR(rows_of(cases[3], 0, 4)[0].position_angle, 319.7, 0.1);
 }
 
 TEST(EphemerisStepper, TheAltitudeOfALimitOutsideTheUtDayIsThatOfThePosition) {

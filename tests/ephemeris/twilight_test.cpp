@@ -32,7 +32,8 @@ double Minutes(double hours, double minutes) { return hours * 60 + minutes; }
 TEST(Twilight, LimitsOfThreeSites) {
   for (const SiteCase& c : kSites) {
     SCOPED_TRACE(testing::Message() << "latitude " << c.site.latitude << " longitude " << c.site.longitude);
-    const TwilightLimits limits = DarkSkyLimits(c.day, c.month, c.year, c.site, TwilightLimits{});
+    const TwilightLimits limits =
+        DarkSkyLimits(c.day, c.month, c.year, c.site, TwilightLimits{}, kAstronomicalTwilight);
     EXPECT_NEAR(Minutes(limits.morning_limit_hours, limits.morning_limit_minutes),
                 Minutes(c.morning_hours, c.morning_minutes), 1);
     EXPECT_NEAR(Minutes(limits.evening_limit_hours, limits.evening_limit_minutes),
@@ -46,10 +47,11 @@ TEST(Twilight, UtLimitsDoNotDependOnTheTimeZone) {
   // The local day moves with the UT correction, the UT of the Sun's crossing
   // does not; only the hourly sampling grid shifts, by up to a minute.
   const ObservingSite berlin{52.5, -13.4, 0};
-  const TwilightLimits utc = DarkSkyLimits(21, 3, 1997, berlin, TwilightLimits{});
+  const TwilightLimits utc = DarkSkyLimits(21, 3, 1997, berlin, TwilightLimits{}, kAstronomicalTwilight);
   for (const double c : {-2.0, -1.0, 1.0, 2.0}) {
     SCOPED_TRACE(c);
-    const TwilightLimits zoned = DarkSkyLimits(21, 3, 1997, ObservingSite{52.5, -13.4, c}, TwilightLimits{});
+    const TwilightLimits zoned =
+        DarkSkyLimits(21, 3, 1997, ObservingSite{52.5, -13.4, c}, TwilightLimits{}, kAstronomicalTwilight);
     EXPECT_NEAR(zoned.morning_limit_ut, utc.morning_limit_ut, 1.001 / 60);
     EXPECT_NEAR(zoned.evening_limit_ut, utc.evening_limit_ut, 1.001 / 60);
   }
@@ -77,7 +79,7 @@ TEST(Twilight, DatesWithoutBothCrossingsKeepThePreviousLimits) {
   for (const NoNight& c : {NoNight{{60, 0, 0}, 21, 6}, NoNight{{85, -20, -1}, 21, 12}}) {
     SCOPED_TRACE(c.site.latitude);
     for (const TwilightLimits& previous : {TwilightLimits{}, kEarlier}) {
-      ExpectSameLimits(DarkSkyLimits(c.day, c.month, 1997, c.site, previous), previous);
+      ExpectSameLimits(DarkSkyLimits(c.day, c.month, 1997, c.site, previous, kAstronomicalTwilight), previous);
     }
   }
 }
@@ -85,13 +87,15 @@ TEST(Twilight, DatesWithoutBothCrossingsKeepThePreviousLimits) {
 TEST(Twilight, LimitsOutsideTheUtDayAreNotWrapped) {
   // A site 75 deg west keeping UT = local + 5: the summer evening limit falls
   // after midnight UT and is counted on from 24 h.
-  const TwilightLimits west = DarkSkyLimits(21, 6, 1997, ObservingSite{40, 75, 5}, TwilightLimits{});
+  const TwilightLimits west =
+      DarkSkyLimits(21, 6, 1997, ObservingSite{40, 75, 5}, TwilightLimits{}, kAstronomicalTwilight);
   EXPECT_GT(west.evening_limit_ut, 24);
   EXPECT_EQ(west.evening_limit_hours, std::trunc(west.evening_limit_ut));
   EXPECT_NEAR(Minutes(west.evening_limit_hours, west.evening_limit_minutes), west.evening_limit_ut * 60, 1e-9);
   // Berlin on summer time in July: dawn begins before 0 h UT. The limit is
   // rounded to its nearest minute and its parts still add up to it.
-  const TwilightLimits east = DarkSkyLimits(28, 7, 1997, ObservingSite{52.5, -13.4, -2}, TwilightLimits{});
+  const TwilightLimits east =
+      DarkSkyLimits(28, 7, 1997, ObservingSite{52.5, -13.4, -2}, TwilightLimits{}, kAstronomicalTwilight);
   EXPECT_LT(east.morning_limit_ut, 0);
   EXPECT_EQ(east.morning_limit_hours, 0);
   EXPECT_LT(east.morning_limit_minutes, 0);
@@ -118,10 +122,12 @@ TEST(Twilight, ASearchNextToEarlierLimitsFindsWhatTheWholeDayFinds) {
           const CalendarDate d = DateFromMjd(mjd);
           SCOPED_TRACE(testing::Message() << "latitude " << latitude << " longitude " << site.longitude << " on "
                                           << d.day << "." << d.month << "." << d.year);
-          const TwilightLimits whole = DarkSkyLimits(d.day, d.month, d.year, site, TwilightLimits{});
-          const TwilightLimits next = DarkSkyLimits(d.day, d.month, d.year, site, running);
-          const TwilightLimits stale = DarkSkyLimits(d.day, d.month, d.year, equator, TwilightLimits{});
-          const TwilightLimits elsewhere = DarkSkyLimits(d.day, d.month, d.year, site, stale);
+          const TwilightLimits whole =
+              DarkSkyLimits(d.day, d.month, d.year, site, TwilightLimits{}, kAstronomicalTwilight);
+          const TwilightLimits next = DarkSkyLimits(d.day, d.month, d.year, site, running, kAstronomicalTwilight);
+          const TwilightLimits stale =
+              DarkSkyLimits(d.day, d.month, d.year, equator, TwilightLimits{}, kAstronomicalTwilight);
+          const TwilightLimits elsewhere = DarkSkyLimits(d.day, d.month, d.year, site, stale, kAstronomicalTwilight);
           ExpectSameLimits(next, whole.found ? whole : running);
           ExpectSameLimits(elsewhere, whole.found ? whole : stale);
           running = next;
@@ -139,12 +145,13 @@ struct PlainLimits {
   double morning_ut = 0;
   double evening_ut = 0;
 };
-PlainLimits PlainSearch(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site) {
+PlainLimits PlainSearch(std::int16_t day, std::int16_t month, std::int16_t year, const ObservingSite& site,
+                        double depth) {
   const double date = MjdFromDate(day, month, year, 0) + site.ut_correction / 24;
   const double cos_lat = std::cos(kRadiansPerDegree * site.latitude);
   const double sin_lat = std::sin(kRadiansPerDegree * site.latitude);
   const auto above = [&](int hour) {
-    return SunAltitudeSine(date, hour, site.longitude, cos_lat, sin_lat) - std::sin(kRadiansPerDegree * -18);
+    return SunAltitudeSine(date, hour, site.longitude, cos_lat, sin_lat) - std::sin(kRadiansPerDegree * -depth);
   };
   bool rise = false;
   bool set = false;
@@ -170,19 +177,22 @@ PlainLimits PlainSearch(std::int16_t day, std::int16_t month, std::int16_t year,
 
 TEST(Twilight, LimitsAreThoseOfTheParabolasThroughEveryHour) {
   // Sites from pole to pole and round the zones, over four centuries, each
-  // date searched alone and next to the limits of the date before.
+  // with a twilight of its own, each date searched alone and next to the
+  // limits of the date before.
+  constexpr double kDepths[] = {kAstronomicalTwilight, kNauticalTwilight, kCivilTwilight, 0, 15.5};
   int dark = 0;
   for (int s = 0; s < 24; ++s) {
     const ObservingSite site{-89.5 + 179.0 * ((s * 7) % 24) / 23, -180.0 + 15.7 * s, std::trunc(s / 2.0) - 6};
+    const double depth = kDepths[s % 5];
     TwilightLimits running{};
     const auto year = [&](int first) { return static_cast<std::int16_t>(first + 31 * s); };
     for (double mjd = MjdFromDate(1, 1, year(1650), 0); mjd < MjdFromDate(1, 1, year(1652), 0); mjd += 11) {
       const CalendarDate d = DateFromMjd(mjd);
       SCOPED_TRACE(testing::Message() << "latitude " << site.latitude << " longitude " << site.longitude << " on "
-                                      << d.day << "." << d.month << "." << d.year);
-      const PlainLimits plain = PlainSearch(d.day, d.month, d.year, site);
-      const TwilightLimits alone = DarkSkyLimits(d.day, d.month, d.year, site, TwilightLimits{});
-      const TwilightLimits next = DarkSkyLimits(d.day, d.month, d.year, site, running);
+                                      << d.day << "." << d.month << "." << d.year << ", " << depth << " deg");
+      const PlainLimits plain = PlainSearch(d.day, d.month, d.year, site, depth);
+      const TwilightLimits alone = DarkSkyLimits(d.day, d.month, d.year, site, TwilightLimits{}, depth);
+      const TwilightLimits next = DarkSkyLimits(d.day, d.month, d.year, site, running, depth);
       ASSERT_EQ(alone.found, plain.found);
       if (plain.found) {
         ++dark;
@@ -217,7 +227,7 @@ TEST(Twilight, ANightWithoutDarknessGivesTheSunsLowestPoint) {
   for (const BrightNight& c : kBrightNights) {
     SCOPED_TRACE(testing::Message() << "latitude " << c.site.latitude << " longitude " << c.site.longitude);
     for (const TwilightLimits& previous : {TwilightLimits{}, kEarlier}) {
-      const DarkSkyNight night = NightOfDate(c.day, c.month, c.year, c.site, previous);
+      const DarkSkyNight night = NightOfDate(c.day, c.month, c.year, c.site, previous, kAstronomicalTwilight);
       EXPECT_FALSE(night.dark);
       ExpectSameLimits(night.limits, previous);
       EXPECT_NEAR(Minutes(night.lowest_sun.hours, night.lowest_sun.minutes), Minutes(c.hours, c.minutes), 1);
@@ -230,11 +240,11 @@ TEST(Twilight, ANightWithDarknessKeepsTheLimits) {
   // Dates with both crossings give their limits; in the polar night, where
   // the Sun never climbs to -18 deg, the earlier limits stand.
   for (const SiteCase& c : kSites) {
-    const DarkSkyNight night = NightOfDate(c.day, c.month, c.year, c.site, kEarlier);
+    const DarkSkyNight night = NightOfDate(c.day, c.month, c.year, c.site, kEarlier, kAstronomicalTwilight);
     EXPECT_TRUE(night.dark);
-    ExpectSameLimits(night.limits, DarkSkyLimits(c.day, c.month, c.year, c.site, kEarlier));
+    ExpectSameLimits(night.limits, DarkSkyLimits(c.day, c.month, c.year, c.site, kEarlier, kAstronomicalTwilight));
   }
-  const DarkSkyNight polar = NightOfDate(21, 12, 1997, ObservingSite{85, -20, -1}, kEarlier);
+  const DarkSkyNight polar = NightOfDate(21, 12, 1997, ObservingSite{85, -20, -1}, kEarlier, kAstronomicalTwilight);
   EXPECT_TRUE(polar.dark);
   ExpectSameLimits(polar.limits, kEarlier);
 }
@@ -254,11 +264,11 @@ TEST(Twilight, EveryDateOfABerlinSummerHasItsOwnTime) {
   for (double mjd = MjdFromDate(1, 5, 1997, 0); mjd <= MjdFromDate(31, 8, 1997, 0); mjd += 1) {
     const CalendarDate d = DateFromMjd(mjd);
     SCOPED_TRACE(testing::Message() << d.day << "." << d.month);
-    const DarkSkyNight night = NightOfDate(d.day, d.month, d.year, berlin, limits);
+    const DarkSkyNight night = NightOfDate(d.day, d.month, d.year, berlin, limits, kAstronomicalTwilight);
     if (!night.dark) {
       ++bright;
       EXPECT_NEAR(night.lowest_sun.ut, 23.15, 0.15);
-    } else if (!DarkSkyLimits(d.day, d.month, d.year, berlin, TwilightLimits{}).found) {
+    } else if (!DarkSkyLimits(d.day, d.month, d.year, berlin, TwilightLimits{}, kAstronomicalTwilight).found) {
       ++kept;
     }
     limits = night.limits;
@@ -266,6 +276,51 @@ TEST(Twilight, EveryDateOfABerlinSummerHasItsOwnTime) {
   EXPECT_GT(bright, 60);
   EXPECT_LT(bright, 75);
   EXPECT_EQ(kept, 1);
+}
+
+TEST(Twilight, TheNightOfADateRunsFromItsEveningLimitToTheNextMorningLimit) {
+  // Berlin on summer time, May to August: around the light nights the Sun
+  // sinks through -18 deg near local midnight, before it or after it, and a
+  // civil date may hold two settings (the limits of a date then give the
+  // first), or only one crossing (and no limits). The night of a date takes
+  // the first setting after its noon and the rising after that: where the
+  // limits of the date or of the next give these, to the bit. A bright
+  // night stands at the Sun's lowest point, near local midnight.
+  const ObservingSite berlin{52.5, -13.4, -2};
+  int bright = 0, after_midnight = 0, others = 0;
+  const auto local = [&](double ut) { return ut - berlin.ut_correction; };
+  for (double mjd = MjdFromDate(1, 5, 1997, 0); mjd <= MjdFromDate(31, 8, 1997, 0); mjd += 1) {
+    const CalendarDate d = DateFromMjd(mjd), next = DateFromMjd(mjd + 1);
+    SCOPED_TRACE(testing::Message() << d.day << "." << d.month);
+    const NightHours night = NightHoursOf(d, berlin, kAstronomicalTwilight);
+    if (night.kind == NightHours::Kind::kBright) {
+      ++bright;
+      EXPECT_EQ(night.evening, night.morning);
+      EXPECT_NEAR(local(DateFromMjd(night.evening).hour), 25.1, 0.3);
+      continue;
+    }
+    ASSERT_EQ(night.kind, NightHours::Kind::kDark);
+    ASSERT_TRUE(night.evening_limit && night.morning_limit);
+    EXPECT_GT(night.morning, night.evening);
+    EXPECT_LT(night.morning - night.evening, 0.5);
+    const TwilightLimits own = DarkSkyLimits(d.day, d.month, d.year, berlin, TwilightLimits{}, kAstronomicalTwilight);
+    const TwilightLimits following =
+        DarkSkyLimits(next.day, next.month, next.year, berlin, TwilightLimits{}, kAstronomicalTwilight);
+    if (following.found) {
+      EXPECT_EQ(night.morning, MjdFromDate(next.day, next.month, next.year, following.morning_limit_ut));
+    }
+    if (own.found && local(own.evening_limit_ut) > 12) {
+      EXPECT_EQ(night.evening, MjdFromDate(d.day, d.month, d.year, own.evening_limit_ut));
+    } else if (following.found && local(following.evening_limit_ut) < 12) {
+      ++after_midnight;
+      EXPECT_EQ(night.evening, MjdFromDate(next.day, next.month, next.year, following.evening_limit_ut));
+    } else {
+      ++others;
+    }
+  }
+  EXPECT_GT(bright, 60);
+  EXPECT_GT(after_midnight, 0);
+  EXPECT_GT(others, 0);
 }
 
 struct QuadraticCase {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # install.sh BUILD: `make install` of the build folder BUILD into a scratch
-# PREFIX puts every command stripped, its manual page, the README and the data
-# in place, the installed programs work on the installed demo data, and
-# `make uninstall` takes every file away again.
+# PREFIX puts every command stripped, its manual page, the README, the
+# copyright file, the changelog and the data in place, the installed programs
+# work on the installed demo data, and `make uninstall` takes every file away
+# again.
 set -euo pipefail
 build=$1
 cd "$(dirname "$0")/../.."
@@ -20,11 +21,11 @@ make -s install BUILD="$build" PREFIX="$prefix" >"$scratch/install.log" 2>&1 || 
 while read -r command; do
   program=$prefix/bin/$command
   [ -x "$program" ] || fail "$program is not installed"
-  ! readelf -S "$program" | grep -qE '\.symtab|\.debug_' || fail "$program is not stripped"
+  ! readelf -S "$program" | grep -qE '\.symtab|\.debug_|\.comment' || fail "$program is not stripped"
   [ -s "$prefix/share/man/man1/$command.1.gz" ] || fail "the manual page of $command is not installed"
 done <"$build/commands.txt"
-for file in share/doc/orbivex/README.md share/orbivex/Objects.txt share/orbivex/planets.dat \
-    share/orbivex/demo/Komet.dat share/orbivex/demo/Vds.dat share/orbivex/demo/Beo.USR share/orbivex/demo/Objects.txt; do
+for file in share/doc/orbivex/README.md share/doc/orbivex/copyright share/doc/orbivex/changelog.gz \
+    share/orbivex/Objects.txt share/orbivex/planets.dat share/orbivex/demo/Komet.dat share/orbivex/demo/Vds.dat share/orbivex/demo/Beo.USR share/orbivex/demo/Objects.txt; do
   [ -s "$prefix/$file" ] || fail "$file is not installed"
 done
 

@@ -69,6 +69,43 @@ TEST_F(FileOperationsTest, MoveAndDeleteGiveTheirOrders) {
   }
 }
 
+// Another program changes the file between the choice and RETURN: the
+// observation shown goes while it is still at its place, and nothing the
+// other program wrote is lost; otherwise nothing is deleted, and the user
+// is told. The same for a move.
+TEST_F(FileOperationsTest, DeleteAndMoveChangeTheObservationShownOrNothing) {
+  struct Case {
+    bool move;
+    Names elsewhere;  // the file as another program left it
+    Names stored;
+  };
+  const Case cases[] = {
+      {false, {"A", "B", "C", "D", "E", "F"}, {"A", "B", "D", "E", "F"}},
+      {false, {"New", "A", "B", "C", "D", "E"}, {"New", "A", "B", "C", "D", "E"}},
+      {false, {"A", "B"}, {"A", "B"}},
+      {true, {"A", "B", "C", "D", "E", "F"}, {"C", "A", "B", "D", "E", "F"}},
+      {true, {"New", "A", "B", "C", "D", "E"}, {"New", "A", "B", "C", "D", "E"}},
+  };
+  for (const Case& c : cases) {
+    WriteRecords({"A", "B", "C", "D", "E"});
+    FreeDiskBytes = 100000;
+    std::vector<ObservationRecord> elsewhere;
+    for (const std::string& name : c.elsewhere) elsewhere.push_back(NamedObservation(name));
+    const bool refused = c.stored == c.elsewhere;
+    KeyScript keys;
+    Choose(keys, 2);                                                          // C
+    keys.Add({Meanwhile{[&] { ReplaceElsewhere(elsewhere); }}, Key::Enter});  // deleted, or moved to the front
+    const std::string label = c.elsewhere.front() + std::to_string(c.elsewhere.size());
+    const auto told = [&] { EXPECT_TRUE(Shows(16, 15, "Vds.dat changed meanwhile: nothing done")) << label; };
+    if (refused) keys.Add({Meanwhile{told}, Key::Enter});  // after the notice
+    c.move ? MoveObservationRecord() : DeleteObservationRecord();
+    EXPECT_TRUE(keys.Finished()) << label;
+    EXPECT_EQ(StoredNames(), c.stored) << label;
+    EXPECT_EQ(FreeDiskBytes, 100000 + (c.move || refused ? 0 : 316)) << label;
+    EXPECT_EQ(FilesInFolder(), Names{"Vds.dat"}) << label;
+  }
+}
+
 TEST_F(FileOperationsTest, TheQuestionNamesTheRangeAndEscChangesNothing) {
   const std::vector<std::uint8_t> before = ReadFileBytes(PathOf("Vds.dat"));
   KeyScript keys;

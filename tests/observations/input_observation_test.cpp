@@ -322,6 +322,34 @@ TEST_F(InputObservationTest, TheFileIsBegunWithTheObservationOrTheFailureIsShown
   EXPECT_TRUE(keys.Finished());
 }
 
+// Another ORBIVEX program at work on the file (an import, say): the screen
+// says so and offers to try again, with the observation kept in hand.
+TEST_F(InputObservationTest, AFileInUseKeepsTheObservationUntilTheUserTriesAgainOrGivesUp) {
+  WriteRecords({"Old"});
+  const std::vector<std::uint8_t> before = ReadFileBytes(PathOf("Vds.dat"));
+  LockHeldElsewhere import(PathOf("Vds.dat"));
+  const auto asked = [this] {
+    EXPECT_TRUE(Shows(13, 15, "Vds.dat is in use by another ORBIVEX program"));
+    EXPECT_TRUE(Shows(13, 17, "Try again = [RETURN]          Give up = [ESC]"));
+  };
+  {
+    KeyScript keys;
+    Type(keys, HaleBopp(), {Key::Enter, Meanwhile{asked}, "y", Key::Enter, Meanwhile{asked}, Key::Esc});
+    InputObservation();
+    EXPECT_TRUE(keys.Finished());
+  }
+  EXPECT_EQ(ReadFileBytes(PathOf("Vds.dat")), before);
+  // The screen waited a second each time before it asked, and rang.
+  EXPECT_EQ(sound.beeps, 2);
+  EXPECT_EQ(sound.paused_ms, 2 * (1000 + 300));
+  KeyScript keys;
+  Type(keys, HaleBopp(), {Key::Enter, Meanwhile{[&] { import.Release(); }}, Key::Enter});
+  InputObservation();
+  EXPECT_TRUE(keys.Finished());
+  ASSERT_EQ(StoredNames(), (std::vector<std::string>{"Hale-Bopp", "Old"}));
+  EXPECT_EQ(EncodeObservationRecord(StoredRecords()[0]), EncodeObservationRecord(StoredHaleBopp()));
+}
+
 // ESC in any field after the name ends the form there and goes to the
 // question; what was typed is kept on Yes, the fields not yet typed empty.
 TEST_F(InputObservationTest, EscEndsTheFormAndTheQuestionKeepsWhatWasTyped) {

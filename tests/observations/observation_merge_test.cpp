@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "observations/observations_test.h"
+#include "platform/file_lock.h"
 #include "platform/test_doubles.h"
 
 namespace {
@@ -30,39 +31,9 @@ std::vector<std::string> Remarks(const std::vector<ObservationRecord>& records) 
   return remarks;
 }
 
-TEST(IsSameObservation, DesignationDateObserverMethodAndBrightness) {
-  const ObservationRecord seen = Estimate(29, 823);
-  ObservationRecord same = seen;
-  same.comet_name = "Comet Hale-Bopp";
-  same.provisional_designation = "c/1995o1";
-  same.observer_code = "lov01";
-  same.magnitude_method = "s";
-  same.brightness = "  -0.8";
-  same.day_thousandths = 820;  // the same hundredth of the day
-  same.aperture = "20.0";
-  same.remarks = {"another remark"};
-  EXPECT_TRUE(IsSameObservation(seen, same));
-
-  const auto changed = [&seen](auto change) {
-    ObservationRecord other = seen;
-    change(other);
-    return other;
-  };
-  const ObservationRecord others[] = {
-      changed([](ObservationRecord& o) { o.provisional_designation = "C/1995 O2"; }),
-      changed([](ObservationRecord& o) { o.day_thousandths = 826; }),
-      changed([](ObservationRecord& o) { o.obs_day = 28; }),
-      changed([](ObservationRecord& o) { o.obs_year = 1996; }),
-      changed([](ObservationRecord& o) { o.observer_code = "BOR  "; }),
-      changed([](ObservationRecord& o) { o.magnitude_method = "B"; }),
-      changed([](ObservationRecord& o) { o.brightness = "-0.8: "; }),
-      changed([](ObservationRecord& o) { o.brightness = "-0.9  "; }),
-  };
-  for (const ObservationRecord& other : others)
-    EXPECT_FALSE(IsSameObservation(seen, other))
-        << other.provisional_designation.str() << " " << other.obs_year << "-" << other.obs_day << "."
-        << other.day_thousandths << " " << other.observer_code.str() << other.magnitude_method.str()
-        << other.brightness.str();
+// The observation's time and method, as a caller's rule of sameness.
+std::string TimeAndMethod(const ObservationRecord& o) {
+  return std::to_string(o.obs_day) + "." + std::to_string(o.day_thousandths) + o.magnitude_method.str();
 }
 
 TEST(MergeObservations, EachInItsPlaceByDateAndNoneTwice) {
@@ -82,7 +53,7 @@ TEST(MergeObservations, EachInItsPlaceByDateAndNoneTwice) {
       Estimate(25, 520, "arriving 25"),
       Estimate(15, 0, "arriving 15"),
   };
-  const MergedObservations merged = MergeObservations(file, arriving);
+  const MergedObservations merged = MergeObservations(file, arriving, TimeAndMethod);
   EXPECT_EQ(merged.added, 6u);
   EXPECT_EQ(merged.already, 2u);
   EXPECT_EQ(Remarks(merged.records), (std::vector<std::string>{"arriving 28", "arriving 25", "file 25", "arriving 22",
@@ -91,13 +62,20 @@ TEST(MergeObservations, EachInItsPlaceByDateAndNoneTwice) {
 
   // A file that is out of order stays in its order; a new observation goes
   // before the first record observed before it.
-  const MergedObservations moved =
-      MergeObservations({Estimate(10, 0, "10"), Estimate(25, 0, "25")}, {Estimate(20, 0, "20"), Estimate(5, 0, "5")});
+  const MergedObservations moved = MergeObservations({Estimate(10, 0, "10"), Estimate(25, 0, "25")},
+                                                     {Estimate(20, 0, "20"), Estimate(5, 0, "5")}, TimeAndMethod);
   EXPECT_EQ(Remarks(moved.records), (std::vector<std::string>{"20", "10", "25", "5"}));
 }
 
 class ImportObservationsTest : public ObservationsTest {
  protected:
+  // The import as orbivex-icq makes it, under the file's lock (none can be
+  // had for a folder at the name).
+  static ObservationImport Imported(const std::string& path, const std::vector<ObservationRecord>& arriving) {
+    FileLock lock;
+    lock.Take(path, 0);
+    return ImportObservations(path, arriving, TimeAndMethod);
+  }
   std::string Bytes(const std::string& file) const {
     const std::vector<std::uint8_t> bytes = ReadFileBytes(PathOf(file));
     return {bytes.begin(), bytes.end()};
@@ -105,8 +83,7 @@ class ImportObservationsTest : public ObservationsTest {
 };
 
 TEST_F(ImportObservationsTest, ANewFileIsCreatedAndAnOldOneKeepsItsPartialRecord) {
-  const ObservationImport created =
-      ImportObservations(PathOf("New.dat"), {Estimate(10, 0, "10"), Estimate(20, 0, "20")});
+  const ObservationImport created = Imported(PathOf("New.dat"), {Estimate(10, 0, "10"), Estimate(20, 0, "20")});
   EXPECT_EQ(created.outcome, ObservationImport::Outcome::kWritten);
   EXPECT_FALSE(created.existed);
   EXPECT_EQ(Remarks(StoredRecords("New.dat")), (std::vector<std::string>{"20", "10"}));
@@ -116,7 +93,7 @@ TEST_F(ImportObservationsTest, ANewFileIsCreatedAndAnOldOneKeepsItsPartialRecord
     std::ofstream damaged(PathOf("Vds.dat"), std::ios::app | std::ios::binary);
     damaged << "partial";
   }
-  const ObservationImport merged = ImportObservations(PathOf("VDS.DAT"), {Estimate(20, 0, "20"), Estimate(25, 0)});
+  const ObservationImport merged = Imported(PathOf("VDS.DAT"), {Estimate(20, 0, "20"), Estimate(25, 0)});
   EXPECT_EQ(merged.outcome, ObservationImport::Outcome::kWritten);
   EXPECT_TRUE(merged.existed);
   EXPECT_EQ(merged.added, 1u);
@@ -136,10 +113,10 @@ TEST_F(ImportObservationsTest, NothingIsWrittenWithoutANewObservationPastTheLimi
     EXPECT_EQ(Bytes("Vds.dat"), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   };
-  stays(ImportObservations(PathOf("Vds.dat"), {Estimate(25, 0)}), ObservationImport::Outcome::kNothingNew);
+  stays(Imported(PathOf("Vds.dat"), {Estimate(25, 0)}), ObservationImport::Outcome::kNothingNew);
   {
     FailingWrites failing(0);
-    stays(ImportObservations(PathOf("Vds.dat"), {Estimate(20, 0)}), ObservationImport::Outcome::kCannotWrite);
+    stays(Imported(PathOf("Vds.dat"), {Estimate(20, 0)}), ObservationImport::Outcome::kCannotWrite);
   }
   // A file one short of the limit takes one more observation, not two.
   {
@@ -149,15 +126,15 @@ TEST_F(ImportObservationsTest, NothingIsWrittenWithoutANewObservationPastTheLimi
       full.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
   }
   const std::string full = Bytes("Vds.dat");
-  const ObservationImport too_many = ImportObservations(PathOf("Vds.dat"), {Estimate(20, 0), Estimate(21, 0)});
+  const ObservationImport too_many = Imported(PathOf("Vds.dat"), {Estimate(20, 0), Estimate(21, 0)});
   EXPECT_EQ(too_many.outcome, ObservationImport::Outcome::kTooMany);
   EXPECT_EQ(too_many.records, static_cast<std::size_t>(kMaxObservationRecords) + 1);
   EXPECT_EQ(Bytes("Vds.dat"), full);
-  EXPECT_EQ(ImportObservations(PathOf("Vds.dat"), {Estimate(20, 0)}).outcome, ObservationImport::Outcome::kWritten);
+  EXPECT_EQ(Imported(PathOf("Vds.dat"), {Estimate(20, 0)}).outcome, ObservationImport::Outcome::kWritten);
   EXPECT_EQ(StoredRecords("Vds.dat").size(), static_cast<std::size_t>(kMaxObservationRecords));
 
   std::filesystem::create_directory(PathOf("Dir.dat"));
-  EXPECT_EQ(ImportObservations(PathOf("Dir.dat"), {Estimate(20, 0)}).outcome, ObservationImport::Outcome::kCannotRead);
+  EXPECT_EQ(Imported(PathOf("Dir.dat"), {Estimate(20, 0)}).outcome, ObservationImport::Outcome::kCannotRead);
 }
 
 }  // namespace

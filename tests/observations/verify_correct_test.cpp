@@ -309,6 +309,51 @@ TEST_F(VerifyCorrectTest, OnlyYesWritesAndEscInALetterLeavesAtOnce) {
   EXPECT_EQ(ReadFileBytes(PathOf("Vds.dat")), before);
 }
 
+// Another program changes the file while the user corrects: the correction
+// goes to the observation shown while it is still at its place, and nothing
+// the other program wrote is lost; otherwise nothing is written and the user
+// is told.
+TEST_F(VerifyCorrectTest, ACorrectionReachesTheObservationShownOrNothing) {
+  struct Case {
+    std::vector<ObservationRecord> elsewhere;  // the file as another program left it
+    std::vector<std::string> stored;
+  };
+  const Case cases[] = {
+      {{NamedObservation("Newer"), HaleBopp(), NamedObservation("Imported")}, {"Newer", "Halley", "Imported"}},
+      {{NamedObservation("Imported"), NamedObservation("Newer"), HaleBopp()}, {"Imported", "Newer", "Hale-Bopp"}},
+  };
+  for (const Case& c : cases) {
+    WriteRecords({NamedObservation("Newer"), HaleBopp()});
+    const bool refused = c.stored.back() == "Hale-Bopp";
+    KeyScript keys;
+    Correct(keys, 1, {"Halley", Key::Enter}, Meanwhile{[&] { ReplaceElsewhere(c.elsewhere); }});
+    keys.Add({Key::Enter});               // Yes
+    if (refused) keys.Add({Key::Enter});  // after the notice
+    CorrectObservation();
+    EXPECT_TRUE(keys.Finished());
+    EXPECT_EQ(StoredNames(), c.stored);
+    EXPECT_EQ(Shows(16, 15, "Vds.dat changed meanwhile: nothing done"), refused);
+  }
+  // A file in use keeps the correction until it can be written.
+  WriteRecords({NamedObservation("Newer"), HaleBopp()});
+  LockHeldElsewhere import(PathOf("Vds.dat"));
+  KeyScript keys;
+  Correct(keys, 1, {"Halley", Key::Enter});
+  keys.Add({Meanwhile{[&] { import.Release(); }}, Key::Enter});
+  CorrectObservation();
+  EXPECT_TRUE(keys.Finished());
+  EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Newer", "Halley"}));
+}
+
+TEST_F(VerifyCorrectTest, VerifyShowsTheObservationChosenWhateverTheFileBecameMeanwhile) {
+  KeyScript keys{Meanwhile{[&] {
+                   ReplaceElsewhere({NamedObservation("Imported"), NamedObservation("Newer"), HaleBopp()});
+                 }},
+                 Key::Enter};
+  EXPECT_THROW(VerifyObservation(), KeyScriptExhausted);
+  EXPECT_TRUE(Shows(1, 3, "Comet       : Hale-Bopp"));
+}
+
 TEST_F(VerifyCorrectTest, EscInThePickerOrAMissingFileReturnsAtOnce) {
   for (auto* screen : {VerifyObservation, CorrectObservation}) {
     KeyScript keys{Key::Esc};

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/dos.h"
+#include "platform/file_lock.h"
 #include "platform/record_file.h"
 #include "platform/replacement_file.h"
 #include "platform/run_time_error.h"
@@ -60,12 +61,14 @@ TEST(ReplacementFile, TakesTheOriginalsPlaceOnlyWhenCommitted) {
   WriteFileBytes(dir.path() + "KOMET.DAT", {1, 1});
   const std::uint8_t record[2] = {2, 2};
   {
+    const FileLock lock = TakenLock(dir.path() + "Komet.dat");
     ReplacementFile abandoned(dir.path() + "Komet.dat", 2);
     abandoned.file().Write(record);
   }
   EXPECT_EQ(ReadFileBytes(dir.path() + "KOMET.DAT"), (std::vector<std::uint8_t>{1, 1}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   {
+    const FileLock lock = TakenLock(dir.path() + "Komet.dat");
     ReplacementFile replacement(dir.path() + "Komet.dat", 2);
     replacement.file().Write(record);
     replacement.file().Write(record);
@@ -78,12 +81,14 @@ TEST(ReplacementFile, TakesTheOriginalsPlaceOnlyWhenCommitted) {
 TEST(TextFile, WritesCrLfAndReadsAnyLineEnd) {
   ScratchDirectory dir;
   {
+    const FileLock lock = TakenLock(dir.path() + "a.txt");
     TextReplacement out;
     ASSERT_TRUE(out.Start(dir.path() + "a.txt", TextStart::kEmpty));
     out.WriteLine("M 31\xF8");
     ASSERT_TRUE(out.Commit());
   }
   {
+    const FileLock lock = TakenLock(dir.path() + "A.TXT");
     TextReplacement out;
     ASSERT_TRUE(out.Start(dir.path() + "A.TXT", TextStart::kAfterOldContent));
     out.Write("x\ny\rz");

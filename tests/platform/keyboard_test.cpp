@@ -64,6 +64,13 @@ TEST(Cp437, OutsideBytesReachTheTerminalOnlyAsValidTextWithoutControls) {
   for (const Case& c : cases) EXPECT_EQ(TerminalSafe(c.bytes), c.shown) << c.shown;
 }
 
+TEST(Cp437, AQuotedLineIsCutAfterTwoHundredCharactersNeverInsideOne) {
+  EXPECT_EQ(ShownLine(std::string(200, 'a')), std::string(200, 'a'));
+  EXPECT_EQ(ShownLine(std::string(10'000'000, 'a')), std::string(200, 'a') + "...");
+  // An umlaut of two bytes across the cut goes whole.
+  EXPECT_EQ(ShownLine(std::string(199, 'a') + "\xc3\xbc" + "b"), std::string(199, 'a') + "...");
+}
+
 TEST(Printer, CollectsOnePrintoutIntoOneJob) {
   CapturingPrinter printer;
   EXPECT_TRUE(PrinterWrite(" "));

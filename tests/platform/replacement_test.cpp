@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/file_access.h"
+#include "platform/file_lock.h"
 #include "platform/record_file.h"
 #include "platform/replacement_file.h"
 #include "platform/run_time_error.h"
@@ -27,6 +29,7 @@ std::set<std::string> Names(const std::string& directory) {
 }
 
 void ReplaceWith(const std::string& path, Replace what, Bytes records) {
+  const FileLock lock = TakenLock(path, what);
   ReplacementFile replacement(path, 2, what);
   replacement.file().WriteBlock(records.data(), static_cast<std::int32_t>(records.size() / 2));
   replacement.Commit();
@@ -77,6 +80,36 @@ TEST(ReplacementFile, AUsersFileBehindALinkIsReplacedThereAndKeepsItsRights) {
   EXPECT_EQ(static_cast<mode_t>(fs::status(dir.path() + "new.dat").permissions()), 0666 & ~mask);
 }
 
+// In a folder that everybody may write to and that keeps each one's entries
+// to their owner (/tmp), a link at an output name is followed only when this
+// user or the folder's owner made it: another user's link could lead the
+// new version onto any file this user may write.
+TEST(ReplacementFile, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+  ScratchDirectory dir;
+  const std::string shared = dir.path() + "shared/";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  WriteFileBytes(dir.path() + "victim.svg", {7});
+  fs::create_symlink(dir.path() + "victim.svg", shared + "chart.svg");
+  // This user's own link is followed, as an editor follows it.
+  EXPECT_TRUE(CanReplaceFile(shared + "chart.svg"));
+  if (!RunningAsRoot()) GTEST_SKIP() << "only the superuser can give a link to another user";
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(::lchown((shared + "chart.svg").c_str(), kNobody, kNobody), 0);
+  EXPECT_FALSE(CanReplaceFile(shared + "chart.svg"));
+  EXPECT_EQ(WhyNotReplaceable(shared + "chart.svg"), "it is another user's link in a shared folder");
+  FileLock lock;
+  EXPECT_EQ(lock.Take(shared + "chart.svg", 0), LockOutcome::kUnavailable);
+  EXPECT_EQ(ReadFileBytes(dir.path() + "victim.svg"), Bytes{7});
+  // The folder's owner may lay links in it.
+  ASSERT_EQ(::chown(shared.c_str(), kNobody, kNobody), 0);
+  EXPECT_TRUE(CanReplaceFile(shared + "chart.svg"));
+  // Elsewhere a link is followed, whoever made it.
+  fs::permissions(shared, fs::perms::sticky_bit, fs::perm_options::remove);
+  ASSERT_EQ(::chown(shared.c_str(), 0, 0), 0);
+  EXPECT_TRUE(CanReplaceFile(shared + "chart.svg"));
+}
+
 struct Refusal {
   const char* name;
   bool users_file;  // kFileBehindName may replace it
@@ -87,10 +120,18 @@ void ExpectRefusals(const std::string& directory, std::initializer_list<Refusal>
   for (const Refusal& c : cases) {
     const std::string path = directory + c.name;
     EXPECT_EQ(CanReplaceFile(path), c.users_file) << c.name;
+    // The lock is had where a new version may be made, and only there.
+    FileLock lock;
+    EXPECT_EQ(lock.Take(path, 0) == LockOutcome::kTaken, c.users_file) << c.name;
     ReplacementFile users(2);
     EXPECT_EQ(users.Start(path), c.users_file) << c.name;
+    users.Discard();
+    lock.Release();
+    EXPECT_EQ(lock.Take(path, 0, Replace::kWhateverIsThere) == LockOutcome::kTaken, c.whatever) << c.name;
     ReplacementFile whatever(2);
     EXPECT_EQ(whatever.Start(path, Replace::kWhateverIsThere), c.whatever) << c.name;
+    whatever.Discard();
+    lock.Release();
     if (!c.users_file) {
       EXPECT_THROW(ReplacementFile(path, 2), RunTimeError) << c.name;
     }
@@ -120,6 +161,8 @@ TEST(ReplacementFile, AWriteProtectedFileOrFolderIsRefused) {
   fs::permissions(dir.path() + "closed", fs::perms::owner_read | fs::perms::owner_exec);
   ExpectRefusals(dir.path(),
                  {{"locked.txt", false, true}, {"closed/old.txt", false, false}, {"closed/new.txt", false, false}});
+  FileLock lock;
+  EXPECT_EQ(lock.Take(dir.path() + "closed/new.txt", 0), LockOutcome::kUnavailable);
   TextReplacement text;
   EXPECT_FALSE(text.Start(dir.path() + "locked.txt", TextStart::kEmpty));
   EXPECT_FALSE(text.Start(dir.path() + "closed/new.txt", TextStart::kEmpty));
@@ -142,6 +185,7 @@ TEST(ReplacementFile, MovesRecordsInBlocksAndKeepsATrailingPartialRecord) {
   std::uint8_t past_end[2];
   EXPECT_THROW(original.ReadBlock(past_end, 1), RunTimeError);  // the fragment is no record
   {
+    const FileLock lock = TakenLock(original.path());
     ReplacementFile replacement(original.path(), 2);
     replacement.file().WriteBlock(block, 2);
     original.Seek(0);
@@ -187,16 +231,20 @@ TEST(TextReplacement, NewOrAppendedContentTakesThePlaceOnlyWhenComplete) {
     ScratchDirectory dir;
     WriteFileBytes(dir.path() + "EPH.TXT", {'o', 'l', 'd', '\r', '\n'});
     FailingWrites failing(c.allowed_writes);
-    TextReplacement text;
-    ASSERT_TRUE(text.Start(dir.path() + "eph.Txt", c.start));
-    text.WriteLine("a");
-    text.Write("b\r\n");
-    EXPECT_EQ(text.Commit(), c.allowed_writes == 100) << c.expected;
+    {
+      const FileLock lock = TakenLock(dir.path() + "eph.Txt");
+      TextReplacement text;
+      ASSERT_TRUE(text.Start(dir.path() + "eph.Txt", c.start));
+      text.WriteLine("a");
+      text.Write("b\r\n");
+      EXPECT_EQ(text.Commit(), c.allowed_writes == 100) << c.expected;
+    }
     const std::string written = c.expected;
     EXPECT_EQ(ReadFileBytes(dir.path() + "EPH.TXT"), Bytes(written.begin(), written.end()));
     EXPECT_EQ(Names(dir.path()), std::set<std::string>{"EPH.TXT"}) << c.expected;
   }
   ScratchDirectory dir;
+  const FileLock lock = TakenLock(dir.path() + "new.Txt");
   TextReplacement appended;
   ASSERT_TRUE(appended.Start(dir.path() + "new.Txt", TextStart::kAfterOldContent));
   appended.WriteLine("x");
@@ -204,14 +252,15 @@ TEST(TextReplacement, NewOrAppendedContentTakesThePlaceOnlyWhenComplete) {
   EXPECT_EQ(ReadFileBytes(dir.path() + "new.Txt"), (Bytes{'x', '\r', '\n'}));
 }
 
-TEST(TextReplacement, AnOldContentThatCannotBeReadIsRefusedForAppending) {
+TEST(TextReplacement, AReadProtectedOldContentIsRefusedForAppending) {
   if (RunningAsRoot()) GTEST_SKIP() << "read protection does not hold the superuser back";
   ScratchDirectory dir;
   WriteFileBytes(dir.path() + "unreadable.txt", {1});
   fs::permissions(dir.path() + "unreadable.txt", fs::perms::owner_write);
+  const FileLock lock = TakenLock(dir.path() + "unreadable.txt");
   TextReplacement text;
   EXPECT_FALSE(text.Start(dir.path() + "unreadable.txt", TextStart::kAfterOldContent));
-  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"unreadable.txt"});
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{".unreadable.txt.orbivex-lock", "unreadable.txt"}));
   ASSERT_TRUE(text.Start(dir.path() + "unreadable.txt", TextStart::kEmpty));
   text.WriteLine("new");
   EXPECT_TRUE(text.Commit());
@@ -226,6 +275,7 @@ pid_t ChildHoldingAScratchFile(const std::string& path) {
   if (child == 0) {
     ::close(ready[0]);
     try {
+      const FileLock lock = TakenLock(path);
       ReplacementFile replacement(path, 2);
       const std::uint8_t record[2] = {9, 9};
       replacement.file().Write(record);
@@ -255,7 +305,7 @@ TEST(ScratchFiles, ASignalThatEndsTheProgramRemovesTheOpenScratchFile) {
     WriteFileBytes(dir.path() + "Komet.dat", {1, 1});
     const pid_t child = ChildHoldingAScratchFile(dir.path() + "Komet.dat");
     ASSERT_GT(child, 0);
-    EXPECT_EQ(Names(dir.path()).size(), 2u);
+    EXPECT_EQ(Names(dir.path()).size(), 3u);  // its scratch file and lock file
     EXPECT_EQ(EndChild(child, signal_number), signal_number);
     EXPECT_EQ(Names(dir.path()), std::set<std::string>{"Komet.dat"}) << signal_number;
     EXPECT_EQ(ReadFileBytes(dir.path() + "Komet.dat"), (Bytes{1, 1}));
@@ -268,20 +318,26 @@ TEST(ScratchFiles, TheStartUpCleanupRemovesOnlyStaleScratchFilesOfItsOwnPattern)
   const pid_t child = ChildHoldingAScratchFile(dir.path() + "Komet.dat");
   ASSERT_GT(child, 0);
   EXPECT_EQ(EndChild(child, SIGKILL), SIGKILL);
-  std::set<std::string> kept = {"Komet.dat", "victim"};
-  ASSERT_EQ(Names(dir.path()).size(), 2u);  // the killed child's scratch file
+  // The killed child's lock file is taken over by the next writer; its
+  // scratch file goes.
+  std::set<std::string> kept = {"Komet.dat", ".komet.dat.orbivex-lock", "victim"};
+  ASSERT_EQ(Names(dir.path()).size(), 3u);
 
-  // Names of users' files that come close to the pattern.
-  for (const char* name : {"Komet.dat.tmp", "orbivex-Ab3dE.tmp", "orbivex-Ab3dE9x.tmp", "ORBIVEX-AB3DE9.TMP",
-                           "orbivex-Ab3_E9.tmp", "xorbivex-Ab3dE9.tmp", "orbivex-Ab3dE9.tmp.bak"}) {
+  // Names of users' files that come close to the pattern, and the pattern
+  // of older versions, which a user may have chosen too.
+  for (const char* name :
+       {"Komet.dat.tmp", "orbivex-Ab3dE9.tmp", "orbivex-my0001.tmp", ".orbivex-scratch-Ab3dE9Ab3dE",
+        ".orbivex-scratch-Ab3dE9Ab3dE9x", ".ORBIVEX-SCRATCH-AB3DE9AB3DE9", ".orbivex-scratch-Ab3_E9Ab3dE9",
+        "x.orbivex-scratch-Ab3dE9Ab3dE9", ".orbivex-scratch-Ab3dE9Ab3dE9.bak"}) {
     WriteFileBytes(dir.path() + name, {5});
     kept.insert(name);
   }
   WriteFileBytes(dir.path() + "victim", {7});
-  fs::create_symlink(dir.path() + "victim", dir.path() + "orbivex-Link01.tmp");
-  fs::create_directory(dir.path() + "orbivex-Fold01.tmp");
-  kept.insert("orbivex-Fold01.tmp");
+  fs::create_symlink(dir.path() + "victim", dir.path() + ".orbivex-scratch-Link01Link01");
+  fs::create_directory(dir.path() + ".orbivex-scratch-Fold01Fold01");
+  kept.insert(".orbivex-scratch-Fold01Fold01");
   // One still at work in a running program stays.
+  const FileLock lock = TakenLock(dir.path() + "Komet.dat");
   ReplacementFile live(dir.path() + "Komet.dat", 2);
   kept.insert(fs::path(live.file().path()).filename().string());
 

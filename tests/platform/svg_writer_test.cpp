@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/file_lock.h"
 #include "platform/test_doubles.h"
 #include "platform/whole_transfer.h"
 
@@ -39,12 +40,16 @@ TEST(SvgWriter, OneElementOrTagALineWithTextsEscapedAndWhatIsOpenClosed) {
             "</svg>\r\n");
 }
 
-// An element written attribute by attribute, or begun from a head made
-// once, reads as the one made from a list of attributes.
-TEST(SvgWriter, ElementsWrittenInPlaceOrFromAHeadAreTheSameMarkup) {
+// An element written attribute by attribute reads as the one made from a
+// list of attributes.
+TEST(SvgWriter, ElementsWrittenInPlaceAreTheSameMarkup) {
   SvgWriter svg({});
-  const SvgElementHead head = SvgHead("circle", {{"class", "a&b"}, {"fill", "#000"}});
-  for (const double x : {1.25, 2.0}) svg.Element(head).Number("cx", x).Attribute("r", "3.5").End("<title/>");
+  for (const double x : {1.25, 2.0})
+    svg.Element("circle")
+        .Attributes({{"class", "a&b"}, {"fill", "#000"}})
+        .Number("cx", x)
+        .Attribute("r", "3.5")
+        .End("<title/>");
   svg.Element("path").Built("d", [](std::string& text) { text += "M1,2 Z"; }).Attribute("title", "\"<'>\"").End();
   std::string markup;
   SvgElementWriter(markup, "text").Number("x", -0.04).End("a &lt; b");
@@ -77,6 +82,7 @@ TEST(SvgWriter, TheFileIsWrittenBesideItsNameInOneTransferOrLeftAsItWas) {
   for (int i = 0; i < 2000; ++i) svg.Add(SvgElement("circle", {{"r", SvgNumber(i)}}));
   const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
   WriteFileBytes(dir.path() + "chart.svg", old);
+  const FileLock lock = TakenLock(dir.path() + "chart.svg");
   {
     FailingWrites failing(0);
     EXPECT_EQ(svg.WriteTo(dir.path() + "chart.svg"), SvgFileOutcome::kWriteFailed);
@@ -90,7 +96,7 @@ TEST(SvgWriter, TheFileIsWrittenBesideItsNameInOneTransferOrLeftAsItWas) {
   }
   const std::vector<std::uint8_t> written = ReadFileBytes(dir.path() + "chart.svg");
   EXPECT_EQ(std::string(written.begin(), written.end()), svg.Document());
-  EXPECT_EQ(FindFiles(dir.path(), "*"), std::vector<std::string>{"chart.svg"});
+  EXPECT_EQ(FindFiles(dir.path(), "*"), (std::vector<std::string>{".chart.svg.orbivex-lock", "chart.svg"}));
 }
 
 }  // namespace

@@ -78,9 +78,8 @@ TEST_F(ResultFileTest, ANewVersionTakesTheFilesPlaceWithItsOldContentWhenAppende
   // The partial record is kept, filled to a whole one, and the new records
   // follow on their own places.
   EXPECT_EQ(ReadFileBytes(path), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 0, 6, 7, 8, 9, 10, 11}));
-  int asked = 0;
-  ASSERT_TRUE(WriteResultRecords({"Found", path, false}, 2, records, [&asked] { return ++asked < 2; }));
-  EXPECT_EQ(ReadFileBytes(path), (std::vector<std::uint8_t>{6, 7, 8, 9}));  // the copy stopped after two
+  ASSERT_TRUE(WriteResultRecords({"Found", path, false}, 2, records));
+  EXPECT_EQ(ReadFileBytes(path), records);
 
   const std::string text = dir.path() + "obs.Icq";
   WriteFileBytes(text, {'o', 'l', 'd'});

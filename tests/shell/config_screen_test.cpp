@@ -71,31 +71,31 @@ TEST_F(ConfigScreenTest, ScreenOfTheDefaults) {
 }
 
 TEST_F(ConfigScreenTest, NumbersAreCheckedAgainstTheirRangesAndYesWritesTheRecord) {
-  KeyScript keys{Key::Down, "k",        "1.5",     Key::Enter,                                          // UT correction
-                 Key::Down, Key::Down,  Key::Down, "k",        "91",     Key::Enter, "-1", Key::Enter,  // refused
+  KeyScript keys{Key::Down, "k",        "1.5",     Key::Enter,  // UT correction
+                 Key::Down, Key::Down,  Key::Down, "k",        "91",     Key::Enter, "-90.5", Key::Enter,  // refused
                  "90 ",     Key::Enter,                                               // trailing blank
-                 "48.125",  Key::Enter,                                               // latitude
-                 Key::Down, "k",        "180.5",   Key::Enter, "-12.25", Key::Enter,  // longitude
+                 "-33.9",   Key::Enter,                                               // latitude, south
+                 Key::Down, "k",        "180.5",   Key::Enter, "-18.25", Key::Enter,  // longitude
                  Key::Esc,  Key::Enter};
   ConfigureScreen();
   EXPECT_EQ(sound.beeps, 4);
-  EXPECT_EQ(Latitude, 48.125);  // in force as typed; written and saved as shown
-  EXPECT_EQ(SavedLatitude, Real48Round(48.13));
-  EXPECT_EQ(Longitude, -12.25);
+  EXPECT_EQ(Latitude, Real48Round(-33.9));
+  EXPECT_EQ(SavedLatitude, Real48Round(-33.9));
+  EXPECT_EQ(Longitude, -18.25);
   EXPECT_EQ(UtCorrection, 1.5);
   EXPECT_EQ(FreeDiskBytes, 100000 - 24);
   const std::vector<std::uint8_t> expected = {
       5,    'K', 'o',  'm',  'e',  't',  0,    0,    0,   3, 'V',  'd', 's', 0, 0, 0,    0,
       0,    7,   'O',  'b',  'j',  'e',  'c',  't',  's', 0, 0x81, 0,   0,   0, 0, 0x40,  // 1.5
-      1,    'C', 0x86, 0x52, 0xB8, 0x1E, 0x85, 0x40,                                      // 48.13
-      0x84, 0,   0,    0,    0,    0xC4,                                                  // -12.25
+      1,    'C', 0x86, 0x9A, 0x99, 0x99, 0x99, 0x87,                                      // -33.9
+      0x85, 0,   0,    0,    0,    0x92,                                                  // -18.25
       0x83, 0,   0,    0,    0,    0x20,                                                  // 5
   };
   EXPECT_EQ(Written(), expected);
 }
 
 TEST_F(ConfigScreenTest, EmptyNumberRestoresTheLastSavedValueAndLimitsAreAccepted) {
-  KeyScript keys{Key::Down,  Key::Down, Key::Down, Key::Down, "k",        "90",     Key::Enter, "k",
+  KeyScript keys{Key::Down,  Key::Down, Key::Down, Key::Down, "k",        "-90",    Key::Enter, "k",
                  Key::Enter, Key::Down, "k",       "-180",    Key::Enter, Key::Esc, Key::Right, Key::Enter};
   ConfigureScreen();
   EXPECT_EQ(sound.beeps, 0);

@@ -46,7 +46,7 @@ TEST_F(ConfigTest, MissingOrIncompleteFileGivesTheDefaults) {
 }
 
 TEST_F(ConfigTest, ANumberOutsideItsRangeIsTakenAsItsDefault) {
-  const ConfigRecord damaged{"Komet", "Vds", "Objects", 99, "C", -5, 1e30, 21};
+  const ConfigRecord damaged{"Komet", "Vds", "Objects", 99, "C", -90.5, 1e30, 21};
   const auto bytes = EncodeConfigRecord(damaged);
   WriteFileBytes(dir.path() + "Orbivex.cfg", std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   LoadConfiguration();
@@ -57,7 +57,8 @@ TEST_F(ConfigTest, ANumberOutsideItsRangeIsTakenAsItsDefault) {
 }
 
 TEST_F(ConfigTest, StoredValuesAreLoadedWithTheirSavedCopies) {
-  ConfigRecord stored{"Comets", "Obs2026", "NGC", -1.5, "M", 47.25, -8.5, 2.0};
+  // A southern site: Cape Town.
+  ConfigRecord stored{"Comets", "Obs2026", "NGC", -1.5, "M", -33.875, -18.5, 2.0};
   const auto bytes = EncodeConfigRecord(stored);
   WriteFileBytes(dir.path() + "Orbivex.cfg", std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   LoadConfiguration();
@@ -67,8 +68,9 @@ TEST_F(ConfigTest, StoredValuesAreLoadedWithTheirSavedCopies) {
   EXPECT_EQ(UtCorrection, -1.5);
   EXPECT_EQ(SavedUtCorrection, -1.5);
   EXPECT_EQ(SavedDisplayMode, "M");
-  EXPECT_EQ(SavedLatitude, 47.25);
-  EXPECT_EQ(Longitude, -8.5);
+  EXPECT_EQ(Latitude, -33.875);
+  EXPECT_EQ(SavedLatitude, -33.875);
+  EXPECT_EQ(Longitude, -18.5);
   EXPECT_EQ(SavedAppulseDistance, 2.0);
 }
 

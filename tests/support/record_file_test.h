@@ -5,6 +5,7 @@
 // writing and the record of a name.
 #pragma once
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@ class RecordFileTest : public ProgramTest {
     std::vector<Record> records;
     for (const char* name : names) records.push_back(File::Named(name));
     WriteRecords(records, file);
+  }
+
+  // Another program's new version of the file, put in its place as every
+  // writer puts one: made beside it and renamed over it.
+  void ReplaceElsewhere(const std::vector<Record>& records, const std::string& file = File::kDefaultFile) const {
+    WriteRecords(records, file + ".new");
+    std::filesystem::rename(PathOf(file + ".new"), PathOf(file));
   }
 
   std::vector<Record> StoredRecords(const std::string& file = File::kDefaultFile) const {

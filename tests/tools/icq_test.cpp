@@ -124,7 +124,7 @@ TEST(IcqLine, WholeRecordsColumnForColumn) {
                 {34, "A "},
                 {36, "  5.0B"},
                 {44, "   7"},
-                {59, " 10.5"},
+                {59, "10.5"},
                 {65, "245"},
                 {76, "LOV01"}})},
       {"placeholder of a new file", PlaceholderObservation(), Columns({{12, "1995"}, {17, "01"}, {20, "01.01"}})},
@@ -184,39 +184,66 @@ TEST(IcqLine, PeriodicNumberAndDesignation) {
   }
 }
 
-TEST(IcqLine, MarksStandInTheirColumns) {
-  enum Field { kBrightness, kComa, kTail };
-  const struct {
-    Field field;
-    const char* stored;
-    const char* columns;
-  } cases[] = {
-      {kBrightness, "4.5", "  4.5 "},    {kBrightness, "10.5", " 10.5 "},
-      {kBrightness, "[11.5:", "[11.5:"}, {kBrightness, "[9.5", "[ 9.5 "},
-      {kBrightness, "9.5:", "  9.5:"},   {kBrightness, "[9.5:", "[ 9.5:"},
-      {kBrightness, "[10.5", "[10.5 "},  {kBrightness, "12.34:", "12.34:"},
-      {kComa, ">10.0", ">10.0 "},        {kComa, ">8.5", "> 8.5 "},
-      {kComa, "2.5", "  2.5 "},          {kComa, "0.0", "      "},
-      {kComa, ">0", "      "},           {kComa, "", "      "},
-      {kTail, ">1.5", ">1.5 "},          {kTail, ">10.5", ">10.5"},
-      {kTail, "1.5", " 1.5 "},           {kTail, "", "     "},
-  };
-  for (const auto& c : cases) {
-    ObservationRecord r = Observation();
-    std::size_t column = 0, width = 0;
-    switch (c.field) {
-      case kBrightness:
-        r.brightness = c.stored, column = 28, width = 6;
-        break;
-      case kComa:
-        r.coma_diameter = c.stored, column = 49, width = 6;
-        break;
-      case kTail:
-        r.tail_length = c.stored, column = 59, width = 5;
-        break;
+// What the input screens let in stands where the conversion always put
+// it; whole numbers, tails of 10 degrees and more and two decimals find
+// the columns of the template's points too.
+TEST(IcqLine, EveryNumberInItsColumnsAndItsMarkBesideIt) {
+  const auto check = [](auto field, std::size_t column, std::size_t width,
+                        std::initializer_list<std::pair<const char*, const char*>> cases) {
+    for (const auto& [stored, columns] : cases) {
+      ObservationRecord r = Observation();
+      r.*field = stored;
+      EXPECT_EQ(IcqLine(r).substr(column - 1, width), columns) << stored;
     }
-    EXPECT_EQ(IcqLine(r).substr(column - 1, width), c.columns) << c.stored;
-  }
+  };
+  // Columns 28-33: "[" in 28, the point in 31, ":" in 33.
+  check(&ObservationRecord::brightness, 28, 6,
+        {{"4.5", "  4.5 "},
+         {"10.5", " 10.5 "},
+         {"-0.8", " -0.8 "},
+         {"[11.5:", "[11.5:"},
+         {"[9.5", "[ 9.5 "},
+         {"9.5:", "  9.5:"},
+         {"[10.5", "[10.5 "},
+         {"12.34:", "12.34:"},
+         {"5.12", "  5.12"},
+         {"10:", " 10  :"}});
+  // Columns 36-40: the point in 39, a whole number ending in 38.
+  check(&ObservationRecord::aperture, 36, 5,
+        {{"20.3", " 20.3"}, {"5.0", "  5.0"}, {"48", " 48  "}, {"5", "  5  "}, {"100", "100  "}});
+  // Columns 44-47: a letter stays in 44, the number ends in 47.
+  check(&ObservationRecord::magnification, 44, 4, {{"40", "  40"}, {"a  5", "a  5"}, {"A360", "A360"}});
+  // Columns 49-54: a mark in 49, the point in 52, a whole number ending in 51.
+  check(&ObservationRecord::coma_diameter, 49, 6,
+        {{"2.5", "  2.5 "},
+         {">10.0", ">10.0 "},
+         {">8.5", "> 8.5 "},
+         {"0.25", "  0.25"},
+         {"12.25", " 12.25"},
+         {"5", "  5   "},
+         {"12", " 12   "},
+         {"&12", "&12   "},
+         {">5", "> 5   "},
+         {"+29", "+29   "},
+         {"123", "123   "},
+         {"0.0", "      "},
+         {">0", "      "},
+         {"", "      "}});
+  // Columns 58-63: the point in 61, a whole number ending in 60, the mark
+  // in 59, or in 58 when the number reaches 59.
+  check(&ObservationRecord::tail_length, 58, 6,
+        {{"1.25", "  1.25"},
+         {"1.5", "  1.5 "},
+         {">1.5", " >1.5 "},
+         {"10.5", " 10.5 "},
+         {">10.5", ">10.5 "},
+         {"15.25", " 15.25"},
+         {"2", "  2   "},
+         {"&4", " &4   "},
+         {"23", " 23   "},
+         {"&20", "&20   "},
+         {"?", " ?    "},
+         {"", "      "}});
 }
 
 TEST(IcqLine, NumberedCometsByTheirNumberAndFragmentsInColumnEleven) {
@@ -247,18 +274,6 @@ TEST(IcqLine, NumberedCometsByTheirNumberAndFragmentsInColumnEleven) {
   }
 }
 
-// Only a record read from an ICQ line holds a coma this short: the input
-// takes three characters at least.
-TEST(IcqLine, AComaInWholeMinutesEndsBeforeThePoint) {
-  const std::pair<const char*, const char*> cases[] = {{"5", "  5   "},  {"12", " 12   "}, {"&12", "&12   "},
-                                                       {">5", "> 5   "}, {"0", "      "},  {"123", "  123 "}};
-  for (const auto& [stored, columns] : cases) {
-    ObservationRecord r = Observation();
-    r.coma_diameter = stored;
-    EXPECT_EQ(IcqLine(r).substr(48, 6), columns) << stored;
-  }
-}
-
 TEST(IcqLine, TheKeptColumnsComeBackWhileTheLastRemarkKeepsTheirForm) {
   ObservationRecord r = Observation();
   const std::string plain = IcqLine(r);
@@ -267,18 +282,54 @@ TEST(IcqLine, TheKeptColumnsComeBackWhileTheLastRemarkKeepsTheirForm) {
   kept[54] = 's';
   kept[63] = 'm';
   std::copy_n("ICQ 22*", 7, kept.begin() + 68);
-  r.remarks[3] = "ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22*]";
-  EXPECT_EQ(IcqLine(r), kept);
-  r.remarks[3] = PadRight("ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22*]", 50);  // as the correction pads it
-  EXPECT_EQ(IcqLine(r), kept);
-  for (const char* other : {"ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22*] seen low", "ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22]",
-                            "ICQ 26[&] 55[s] 64[m] 69-74[ICQ 22*]", "Kept: ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22*]", ""}) {
+  for (const char* form : {"ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22*]",
+                           // as the correction pads it
+                           "ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22*]              ",
+                           // the form of older imports, which named every column
+                           "ICQ 23[  ] 26[&] 55[s] 58[ ] 64[m] 69-75[ICQ 22*]"}) {
+    r.remarks[3] = form;
+    EXPECT_EQ(IcqLine(r), kept) << form;
+  }
+  r.remarks[3] = "ICQ 26[ ] 55[ ] 64[ ] 69-75[ICQ XX ]";
+  EXPECT_EQ(IcqLine(r).substr(68, 7), "ICQ XX ");
+  for (const char* other :
+       {"ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22*] seen low", "ICQ 26[&] 55[s] 64[m] 69-74[ICQ 22*]", "ICQ 55[s] 26[&]",
+        "ICQ 26[&&]", "ICQ 26[&", "Kept: ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22*]", "", "ICQ"}) {
     r.remarks[3] = other;
     EXPECT_EQ(IcqLine(r), plain) << other;
   }
   r.remarks[3] = "";
   r.remarks[0] = "ICQ 26[&] 55[s] 64[m] 69-75[ICQ 22*]";  // only the last line keeps them
   EXPECT_EQ(IcqLine(r), plain);
+}
+
+// The day's decimals and a tail's mark in 58 come back while the record
+// still agrees with them: a corrected time or tail takes the record's own.
+TEST(IcqLine, KeptDecimalsAndTailMarkWhileTheRecordAgrees) {
+  const struct {
+    const char* remark;
+    double thousandths;
+    const char* tail;
+    const char* columns_20_to_25;
+    const char* columns_58_to_64;
+  } cases[] = {
+      {"ICQ 23[00]", 0, "", "03.00 ", "       "},       {"ICQ 23[00]", 3, "", "03.00 ", "       "},
+      {"ICQ 23[00]", 500, "", "03.50 ", "       "},     {"ICQ 23[743]", 743, "", "03.743", "       "},
+      {"ICQ 23[743]", 745, "", "03.75 ", "       "},    {"ICQ 58[&] 64[m]", 521, "&20.0", "03.52 ", "& 20.0m"},
+      {"ICQ 64[m]", 521, "&20.0", "03.52 ", " &20.0m"}, {"ICQ 64[m]", 521, "190.0", "03.52 ", " 190.0m"},
+      {"ICQ 64[m]", 521, "0.5", "03.52 ", "   0.5m"},   {"ICQ 64[m]", 521, "0.25", "03.52 ", "  0.25m"},
+      {"ICQ 58[>]", 521, ">1.0", "03.52 ", "> 1.0  "},  {"ICQ 58[>]", 521, "1.0", "03.52 ", "  1.0  "},
+      {"ICQ 58[>]", 521, ">10.5", "03.52 ", ">10.5  "},
+  };
+  for (const auto& c : cases) {
+    ObservationRecord r = Observation();
+    r.remarks[3] = c.remark;
+    r.day_thousandths = c.thousandths;
+    r.tail_length = c.tail;
+    const std::string line = IcqLine(r);
+    EXPECT_EQ(line.substr(19, 6), c.columns_20_to_25) << c.remark << " " << c.thousandths;
+    EXPECT_EQ(line.substr(57, 7), c.columns_58_to_64) << c.remark << " " << c.tail;
+  }
 }
 
 TEST(IcqLineRead, ArchiveLinesComeBackColumnForColumn) {
@@ -310,10 +361,20 @@ TEST(IcqLineRead, ArchiveLinesComeBackColumnForColumn) {
        "P/2010 H2"},
       {"coma and tail without a magnitude",
        Columns({{4, "2020F3"}, {12, "2020 07 19.89"}, {36, "  0.0E"}, {59, " 7.5   30"}, {76, "KAM01"}}), "C/2020 F3"},
+      {"whole aperture, coma and tail, a day of .00",
+       Columns({{4, "1995O1"}, {12, "1996 10 04.00  S  5.7 HP 48  L 5  10  13    7  12    120 ICQ100"}, {76, "BOR"}}),
+       "C/1995 O1"},
+      {"a letter in 44, the tail's mark in 58 and its unit in 64",
+       Columns({{4, "2020F3"}, {12, "2020 07 05.12 &I  2.0:TK 12.6B 5a 25 & 1.2  7/& 16.0m310 ICQ XX DECaa"}}),
+       "C/2020 F3"},
+      {"three decimals of the day",
+       Columns({{4, "2023A3"}, {12, "2024 10 14.743 S  3.2 TK  5.0B    10   6.0  7   9.0  105"}, {76, "LOV01"}}),
+       "C/2023 A3"},
   };
   for (const Case& c : cases) {
     const auto read = ObservationFromIcqLine(c.line);
-    ASSERT_TRUE(std::holds_alternative<ObservationRecord>(read)) << c.what << ": " << std::get<std::string>(read);
+    ASSERT_TRUE(std::holds_alternative<ObservationRecord>(read))
+        << c.what << ": " << std::get<IcqLineSkipped>(read).reason;
     const ObservationRecord& o = std::get<ObservationRecord>(read);
     EXPECT_EQ(o.provisional_designation, PadRight(c.designation, 12)) << c.what;
     EXPECT_EQ(o.comet_name, PadRight(c.designation, 32)) << c.what;
@@ -332,7 +393,7 @@ TEST(IcqLineRead, TheFieldsAreStoredAsTheInputFormStoresThem) {
                                     {76, "LOV01"}});
   // The CCD extension after column 80 is not read.
   const auto read = ObservationFromIcqLine(line + std::string(20, ' ') + "CCD extension " + std::string(40, '-'));
-  ASSERT_TRUE(std::holds_alternative<ObservationRecord>(read)) << std::get<std::string>(read);
+  ASSERT_TRUE(std::holds_alternative<ObservationRecord>(read)) << std::get<IcqLineSkipped>(read).reason;
   const ObservationRecord& o = std::get<ObservationRecord>(read);
   EXPECT_EQ(o.obs_year, 1997);
   EXPECT_EQ(o.obs_month, 3);
@@ -350,7 +411,7 @@ TEST(IcqLineRead, TheFieldsAreStoredAsTheInputFormStoresThem) {
   EXPECT_EQ(o.tail_length, ">1.5 ");
   EXPECT_EQ(o.tail_position_angle, "45 ");
   EXPECT_EQ(o.observer_code, "LOV01");
-  EXPECT_EQ(o.remarks[3], "ICQ 26[&] 55[ ] 64[ ] 69-75[       ]");
+  EXPECT_EQ(o.remarks[3], "ICQ 23[823] 26[&]");
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(o.remarks[i], "") << i;
   EXPECT_EQ(o.fst, "");
   // Two decimals of the day are ten thousandths each.
@@ -366,7 +427,11 @@ TEST(IcqLineRead, WhatIsNoObservationSaysWhy) {
   const auto with = [&good](std::size_t column, std::string_view text) {
     return std::string(good).replace(column - 1, text.size(), text);
   };
-  const std::pair<std::string, const char*> cases[] = {
+  const struct {
+    std::string line;
+    const char* reason;
+    bool implausible = false;
+  } cases[] = {
       {"", "blank line"},
       {"      ", "blank line"},
       {std::string(kIcqTemplateLine), "the template line of the columns"},
@@ -386,13 +451,24 @@ TEST(IcqLineRead, WhatIsNoObservationSaysWhy) {
       {with(36, "101.6"), "the aperture \"101.6\" (columns 36-40) is longer than the 4 characters the record holds"},
       {with(49, "&12.25"), "the coma diameter \"&12.25\" (columns 49-54) is longer than the 5 characters"},
       {with(20, "29\t82"), "a control byte in the line"},
+      {with(12, "0000"), "the year 0000 (columns 12-15) is outside 1000 to 2999", true},
+      {with(12, "3000"), "the year 3000 (columns 12-15) is outside 1000 to 2999", true},
+      {with(28, "999999"), "the magnitude 999999 (columns 28-33) is outside -15 to 30", true},
+      {with(28, "[-99.9"), "the magnitude [-99.9 (columns 28-33) is outside -15 to 30", true},
+      {with(28, " 30.1 "), "the magnitude 30.1 (columns 28-33) is outside -15 to 30", true},
       {good + "  extra", "a line of 87 columns: an ICQ line has 80, or 130 and more with the CCD extension"},
   };
-  for (const auto& [line, reason] : cases) {
-    const auto read = ObservationFromIcqLine(line);
-    ASSERT_TRUE(std::holds_alternative<std::string>(read)) << line;
-    EXPECT_TRUE(std::get<std::string>(read).starts_with(reason)) << line << ": " << std::get<std::string>(read);
+  for (const auto& c : cases) {
+    const auto read = ObservationFromIcqLine(c.line);
+    ASSERT_TRUE(std::holds_alternative<IcqLineSkipped>(read)) << c.line;
+    const IcqLineSkipped& skipped = std::get<IcqLineSkipped>(read);
+    EXPECT_TRUE(skipped.reason.starts_with(c.reason)) << c.line << ": " << skipped.reason;
+    EXPECT_EQ(skipped.implausible, c.implausible) << c.line;
   }
+  // The limits themselves are observations.
+  for (const auto& [column, text] :
+       {std::pair<std::size_t, const char*>{12, "1000"}, {12, "2999"}, {28, "-15.0 "}, {28, " 30.0 "}})
+    EXPECT_TRUE(std::holds_alternative<ObservationRecord>(ObservationFromIcqLine(with(column, text)))) << text;
 }
 
 TEST(IcqLine, DamagedRecordStillFillsEightyColumns) {
