@@ -2,8 +2,8 @@
 # What `make install` and the package put in place: the commands of
 # ORBIVEX_COMMANDS with their manual pages; the README with its pictures, the
 # copyright file and the changelog; and under share/orbivex the deep-sky
-# objects of the appulse search and a ready demo data folder
-# (data/CMakeLists.txt makes it).
+# objects of the appulse search, the planets' table of the comets' motion and
+# a ready demo data folder (data/CMakeLists.txt makes both).
 
 # Pages and the changelog are compressed as Debian keeps them, with neither
 # name nor time in the header, so that two builds give the same bytes.

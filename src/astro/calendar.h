@@ -4,7 +4,8 @@
 // Days are counted as MJD (JD - 2400000.5; MJD 51544.5 is 2000 January 1,
 // 12 h). Every theory of the library takes time as T, Julian centuries of
 // 36525 days from MJD 51544.5; an equinox year enters on the same scale.
-// No distinction between UT and dynamical time is made at this level.
+// No distinction between UT and dynamical time is made at this level; the
+// two scales are told apart in time_scales.h.
 #pragma once
 
 #include <cstdint>

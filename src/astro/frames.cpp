@@ -52,6 +52,12 @@ Vector3 EclipticToEquatorial(const EquatorRotation& obliquity, const Vector3& v)
   return {v.x, c * v.y - s * v.z, s * v.y + c * v.z};
 }
 
+Vector3 EquatorialToEcliptic(const EquatorRotation& obliquity, const Vector3& v) {
+  const double c = obliquity.c;
+  const double s = obliquity.s;
+  return {v.x, c * v.y + s * v.z, -s * v.y + c * v.z};
+}
+
 Matrix3 PrecessionMatrix(double t1, double t2) {
   const double dt = t2 - t1;
   // Pi: longitude of the node of the ecliptic of t2 on that of t1; pi: the

@@ -62,6 +62,8 @@ struct EquatorRotation {
 };
 EquatorRotation EquatorRotationOf(double t);
 Vector3 EclipticToEquatorial(const EquatorRotation& obliquity, const Vector3& v);
+// Its inverse, from the equator back to the ecliptic.
+Vector3 EquatorialToEcliptic(const EquatorRotation& obliquity, const Vector3& v);
 
 // Rotation of ecliptic coordinates from the mean equinox t1 to the mean
 // equinox t2, built from the precession angles Pi, pi and p of Lieske et al.

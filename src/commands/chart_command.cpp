@@ -92,7 +92,7 @@ constexpr std::string_view kHelpAfterSite =
     "on a chart or FILE could not be written, 2 for a wrong command line or a\n"
     "COMET that names more than one comet.\n";
 
-constexpr std::array<CommandOption, 15> kOptions = {{kSvgOption,
+constexpr std::array<CommandOption, 16> kOptions = {{kSvgOption,
                                                      kFromOption,
                                                      kCountOption,
                                                      kStepOption,
@@ -105,7 +105,8 @@ constexpr std::array<CommandOption, 15> kOptions = {{kSvgOption,
                                                      kLatitudeOption,
                                                      kLongitudeOption,
                                                      kUtCorrectionOption,
-                                                     kFileOption}};
+                                                     kFileOption,
+                                                     kTwoBodyOption}};
 constexpr CommandSyntax kSyntax{"orbivex-chart", kUsage, kOptions, 1};
 
 constexpr ClosedRange kFieldRange{kLeastFieldWidth, kMostFieldWidth};
@@ -147,9 +148,9 @@ struct ComputedTrack {
   std::vector<TrackPoint> track;
   std::string note;
 };
-ComputedTrack Track(const CometRecord& comet, const RequestedSeries& series, const ObservingSite& site,
+ComputedTrack Track(const CometRecord& comet, Motion motion, const RequestedSeries& series, const ObservingSite& site,
                     std::ostream& err) {
-  const ComputedSeries computed = ComputeSeries(comet, series, site, ComputationMessages(kSyntax, err));
+  const ComputedSeries computed = ComputeSeries(comet, motion, series, site, ComputationMessages(kSyntax, err));
   ComputedTrack result{{}, Utf8Trimmed(computed.age_note)};
   const double equinox = computed.request.t_eqx_out;
   for (const EphemerisPoint& point : computed.points) {
@@ -219,7 +220,7 @@ int DrawChartCommand(const std::vector<std::string>& arguments, std::ostream& ou
 
     FinderChart chart;
     chart.comet = CometTitle(comet);
-    ComputedTrack computed = Track(comet, series, data->site, err);
+    ComputedTrack computed = Track(comet, options.planning.motion, series, data->site, err);
     chart.track = std::move(computed.track);
     chart.note = std::move(computed.note);
     const std::optional<ChartField> field = FieldOfTrack(chart.track, options.field);

@@ -117,9 +117,10 @@ void WriteCsv(const EphemerisRequest& request, const std::vector<EphemerisPoint>
 
 int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   Options options;
-  if (const std::optional<int> done = ReadPlanningCommandLine(
-          kSyntax, arguments, options, TakeOption,
-          std::string(kHelpStart) + std::string(kCometOperandHelp) + std::string(kHelpSeries), kHelpEnd, out, err))
+  if (const std::optional<int> done =
+          ReadPlanningCommandLine(kSyntax, arguments, options, TakeOption,
+                                  std::string(kHelpStart) + std::string(kCometOperandHelp) + std::string(kHelpSeries),
+                                  MotionHelpBefore(kHelpEnd), out, err))
     return *done;
   if (!options.comet) {
     CommandMessage(kSyntax, err) << "which comet? COMET is missing\n" << kUsage;
@@ -131,8 +132,8 @@ int RunEphemerisCommand(const std::vector<std::string>& arguments, std::ostream&
   if (!found.record) return found.status;
   const CometRecord& comet = data->comets[*found.record];
 
-  const ComputedSeries computed =
-      ComputeSeries(comet, SeriesFrom(options.series), data->site, ComputationMessages(kSyntax, err));
+  const ComputedSeries computed = ComputeSeries(comet, options.planning.motion, SeriesFrom(options.series), data->site,
+                                                ComputationMessages(kSyntax, err));
   const std::vector<EphemerisPoint>& points = computed.points;
   const std::vector<EphemerisRow>& rows = computed.rows;
   ephemeris_age_note = computed.age_note;

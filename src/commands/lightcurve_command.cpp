@@ -30,7 +30,7 @@ namespace {
 
 constexpr char kUsage[] = "Usage: orbivex-lightcurve [OPTION]... COMET   (orbivex-lightcurve --help explains it)\n";
 
-constexpr std::string_view kHelp =
+constexpr std::string_view kHelpStart =
     "Usage: orbivex-lightcurve [OPTION]... COMET\n"
     "\n"
     "Shows the light curve of one comet from your own observations: each magnitude\n"
@@ -67,7 +67,9 @@ constexpr std::string_view kHelp =
     "                            the ICQ's visual methods are S, B, M, I and E)\n"
     "      --no-uncertain        leave out the estimates marked \":\"\n"
     "      --one-per-night       one estimate per observer and night (below)\n"
-    "      --split               the law fitted before and after perihelion apart\n"
+    "      --split               the law fitted before and after perihelion apart\n";
+
+constexpr std::string_view kHelpFiles =
     "  -h, --help                show this help and exit\n"
     "      --version             show the version and exit\n"
     "\n"
@@ -75,6 +77,9 @@ constexpr std::string_view kHelp =
     "itself uses them (without that file: Vds.dat and Komet.dat); the options take\n"
     "their place for this command only. Nothing is written but the picture of\n"
     "--svg, made beside FILE and put in its place once complete.\n"
+    "\n";
+
+constexpr std::string_view kHelpFit =
     "\n"
     "The fit is the least-squares solution of m - 5 log Delta = M0 + 2.5 N log r\n"
     "over the observations of the comet that was seen, with the standard errors:\n"
@@ -139,13 +144,13 @@ constexpr CommandOption kMethodOption{"--method", true};
 constexpr CommandOption kNoUncertainOption{"--no-uncertain", false};
 constexpr CommandOption kOnePerNightOption{"--one-per-night", false};
 constexpr CommandOption kSplitOption{"--split", false};
-constexpr std::array<CommandOption, 11> kOptions = {{kObservationsOption, kFileOption, kSvgOption, kCsvOption,
-                                                     kFromOption, kToOption, kObserverOption, kMethodOption,
-                                                     kNoUncertainOption, kOnePerNightOption, kSplitOption}};
+constexpr std::array<CommandOption, 12> kOptions = {
+    {kObservationsOption, kFileOption, kSvgOption, kCsvOption, kFromOption, kToOption, kObserverOption, kMethodOption,
+     kNoUncertainOption, kOnePerNightOption, kSplitOption, kTwoBodyOption}};
 constexpr CommandSyntax kSyntax{"orbivex-lightcurve", kUsage, kOptions, 1};
 
 struct Options {
-  PlanningChoices planning;  // --file and --csv
+  PlanningChoices planning;  // --file, --csv and --two-body
   std::optional<std::string> observations;
   std::optional<std::string> svg;    // as typed
   std::optional<std::string> comet;  // code page 437
@@ -361,7 +366,9 @@ int RunLightCurveCommand(const std::vector<std::string>& arguments, std::ostream
   const auto take = [&](std::string_view option, std::string_view value) {
     return TakeOption(option, value, options, err);
   };
-  if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, kHelp, out, err)) return *done;
+  const std::string help = std::string(kHelpStart) + std::string(kTwoBodyHelp) + std::string(kHelpFiles) +
+                           std::string(kMotionHelp) + std::string(kHelpFit);
+  if (const std::optional<int> done = ReadCommandLineOrAnswer(kSyntax, arguments, take, help, out, err)) return *done;
   if (!options.comet) {
     CommandMessage(kSyntax, err) << "which comet? COMET is missing\n" << kUsage;
     return 2;
@@ -385,7 +392,7 @@ int RunLightCurveCommand(const std::vector<std::string>& arguments, std::ostream
 
   const ObservationChoice choice = ObservationsOfComet(*options.comet, comet);
   const std::string observations_file = Cp437ToUtf8(ResolveFileName(ObservationsFilePath("", ObservationsFileName)));
-  const OrbitSetup orbit = OrbitSetupFrom(comet);
+  const OrbitSetup orbit = OrbitSetupFrom(comet, options.planning.motion);
   std::vector<LeftOutObservation> left_out;
   std::optional<std::vector<LightCurvePoint>> points = ReadCometPoints(
       kSyntax, orbit, choice, [&](const LeftOutObservation& o) { left_out.push_back(o); }, err);
@@ -393,7 +400,8 @@ int RunLightCurveCommand(const std::vector<std::string>& arguments, std::ostream
   SayLeftOut(SelectedLeftOut(left_out, selection), err);
   ElementsAgeWatch age{orbit.epoch, {}};
   for (const LightCurvePoint& point : *points)
-    if (const std::optional<std::string> note = NoteOnce(age, point.mjd)) ComputationMessages(kSyntax, err)(*note);
+    if (!point.position.integrated)
+      if (const std::optional<std::string> note = NoteOnce(age, point.mjd)) ComputationMessages(kSyntax, err)(*note);
   const LightCurveAnalysis analysis =
       AnalyseLightCurve(std::move(*points), selection, options.split, orbit, data->site.longitude);
   if (std::none_of(analysis.laws.begin(), analysis.laws.end(), [](const FittedLaw& law) { return law.fit; })) {

@@ -8,6 +8,7 @@
 #include "commands/option_values.h"
 #include "ephemeris/state.h"
 #include "platform/record_file.h"
+#include "propagator/planet_table.h"
 #include "screen/state.h"
 #include "shell/config.h"
 
@@ -27,10 +28,29 @@ const std::string_view kSiteSourceHelp =
     "longitude 10, UT correction 0 and Komet.dat); the options above take their\n"
     "place for this command only.";
 
+const std::string_view kTwoBodyHelp =
+    "      --two-body            each comet on the orbit of its elements alone,\n"
+    "                            without the planets' pull\n";
+
+const std::string_view kMotionHelp =
+    "Each comet moves from the epoch of its elements under the pull of the Sun\n"
+    "and the eight planets, so that elements of any age give its positions; with\n"
+    "--two-body, and for a record whose epoch is no date, it moves on the orbit of\n"
+    "its elements alone, as in planetarium programs.\n";
+
+std::string MotionHelpBefore(std::string_view help_end) {
+  // Appended, as g++ 12 -O3 takes a chain of + for an overlapping copy.
+  std::string help = "\n";
+  help += kMotionHelp;
+  help += help_end;
+  return help;
+}
+
 namespace {
 
 const std::string kPlanningOptionsHelpText = std::string(kSiteOptionsHelp) +
-                                             "      --csv                 comma-separated values with a header line\n"
+                                             "      --csv                 comma-separated values with a header line\n" +
+                                             std::string(kTwoBodyHelp) +
                                              "  -h, --help                show this help and exit\n"
                                              "      --version             show the version and exit\n"
                                              "\n" +
@@ -91,13 +111,13 @@ RequestedSeries SeriesFrom(const SeriesChoices& choices) {
   return series;
 }
 
-ComputedSeries ComputeSeries(const CometRecord& comet, const RequestedSeries& series, const ObservingSite& site,
-                             TextSink line_out) {
+ComputedSeries ComputeSeries(const CometRecord& comet, Motion motion, const RequestedSeries& series,
+                             const ObservingSite& site, TextSink line_out) {
   // The limits a program holds before it has found any.
   TwilightLimits twilight;
   ComputedSeries computed{
       .request = MakeEphemerisRequest(series, site, twilight), .points = {}, .rows = {}, .age_note = {}};
-  EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(comet), computed.request, site, twilight);
+  EphemerisStepper stepper = StartEphemeris(OrbitSetupFrom(comet, motion), computed.request, site, twilight);
   for (int k = 1; k <= computed.request.iterations; ++k) {
     computed.points.push_back(ComputePoint(stepper, line_out));
     computed.rows.push_back(CompleteRow(stepper, computed.points.back(), line_out));
@@ -116,6 +136,10 @@ std::optional<bool> TakePlanningOption(const CommandSyntax& syntax, std::string_
   if (option == kLongitudeOption.name) return take_real(choices.longitude, kLongitudeRange);
   if (option == kUtCorrectionOption.name) return take_real(choices.ut_correction, kUtCorrectionRange);
   if (option == kCsvOption.name) return choices.csv = true;
+  if (option == kTwoBodyOption.name) {
+    choices.motion = Motion::kTwoBody;
+    return true;
+  }
   if (option != kFileOption.name) return std::nullopt;
   choices.file = DataFileNameValue(syntax, option, value, "elements file", err);
   return choices.file.has_value();
@@ -132,7 +156,7 @@ std::optional<bool> TakePlanningOptionOrComet(const CommandSyntax& syntax, std::
 std::string CometPictureHelp(std::string_view start, std::string_view options, std::string_view end,
                              std::string_view after) {
   return std::string(start) + std::string(kCometOperandHelp) + std::string(options) + std::string(kSiteOptionsHelp) +
-         std::string(end) + std::string(kSiteSourceHelp) + std::string(after);
+         std::string(kTwoBodyHelp) + std::string(end) + std::string(kSiteSourceHelp) + std::string(after);
 }
 
 std::optional<int> ReadPlanningCommandLine(const CommandSyntax& syntax, const std::vector<std::string>& arguments,
@@ -160,5 +184,8 @@ std::optional<PlanningData> LoadPlanningData(const CommandSyntax& syntax, const 
   RecordFile file(kCometRecordSize);
   if (!OpenCommandFile(syntax, file, ElementsFilePath(DataDirectory, ElementsFileName), "elements file", err))
     return std::nullopt;
+  // An installation without its planets' table still computes, as before.
+  if (choices.motion == Motion::kIntegrated && InstalledPlanetTable() == nullptr)
+    CommandMessage(syntax, err) << PlanetTableProblem() << ": the comets move on the orbits of their elements alone\n";
   return PlanningData{ReadEveryRecord(file, DecodeCometRecord), ConfiguredSite()};
 }

@@ -25,9 +25,19 @@ inline constexpr CommandOption kLongitudeOption{"--lon", true};
 inline constexpr CommandOption kUtCorrectionOption{"--ut-correction", true};
 inline constexpr CommandOption kFileOption{"--file", true};
 inline constexpr CommandOption kCsvOption{"--csv", false};
-inline constexpr std::array<CommandOption, 5> kPlanningOptions = {kLatitudeOption, kLongitudeOption,
-                                                                  kUtCorrectionOption, kFileOption, kCsvOption};
+// Today's planetarium programs' positions: the comet on the conic of its
+// elements, without the planets' pull. Every command that computes
+// positions takes it.
+inline constexpr CommandOption kTwoBodyOption{"--two-body", false};
+inline constexpr std::array<CommandOption, 6> kPlanningOptions = {
+    kLatitudeOption, kLongitudeOption, kUtCorrectionOption, kFileOption, kCsvOption, kTwoBodyOption};
 extern const std::string_view kPlanningOptionsHelp;
+// The line of --two-body in a command's --help, and the paragraph on how
+// the comets move.
+extern const std::string_view kTwoBodyHelp;
+extern const std::string_view kMotionHelp;
+// The end of a --help, `help_end`, with the paragraph on the motion before it.
+std::string MotionHelpBefore(std::string_view help_end);
 // The observations file of the commands that read or write observations.
 inline constexpr CommandOption kObservationsOption{"--observations", true};
 // The end of a span of dates, whose start is --from (below).
@@ -41,7 +51,8 @@ extern const std::string_view kSiteSourceHelp;
 
 // The --help of a planning command of one comet that writes a picture:
 // `start`, what COMET is, its own `options`, the site's and the elements
-// file's, `end`, the sentence on where they come from, and `after`.
+// file's and --two-body, `end`, the sentence on where they come from, and
+// `after`.
 std::string CometPictureHelp(std::string_view start, std::string_view options, std::string_view end,
                              std::string_view after);
 
@@ -59,6 +70,7 @@ struct PlanningChoices {
   std::optional<double> latitude, longitude, ut_correction;
   std::optional<std::string> file;  // code page 437, without extension
   bool csv = false;
+  Motion motion = Motion::kIntegrated;
 };
 
 // Takes one of the shared options into `choices`: true when taken, false
@@ -115,9 +127,9 @@ std::optional<bool> TakeSeriesOption(const CommandSyntax& syntax, std::string_vi
 // The series chosen, from today where --from was not given.
 RequestedSeries SeriesFrom(const SeriesChoices& choices);
 
-// The positions of `series` and their rows, computed for `comet` at `site`
-// date after date as the program's run computes them; the warnings of the
-// computation go to `line_out`.
+// The positions of `series` and their rows, computed for `comet` moving as
+// `motion` says, at `site`, date after date as the program's run computes
+// them; the warnings of the computation go to `line_out`.
 struct ComputedSeries {
   EphemerisRequest request;
   std::vector<EphemerisPoint> points;
@@ -126,8 +138,8 @@ struct ComputedSeries {
   // epoch (ElementsAgeNote); empty when none did.
   std::string age_note;
 };
-ComputedSeries ComputeSeries(const CometRecord& comet, const RequestedSeries& series, const ObservingSite& site,
-                             TextSink line_out);
+ComputedSeries ComputeSeries(const CometRecord& comet, Motion motion, const RequestedSeries& series,
+                             const ObservingSite& site, TextSink line_out);
 
 struct PlanningData {
   std::vector<CometRecord> comets;
@@ -138,7 +150,8 @@ struct PlanningData {
 // defaults when there is none), the choices of the command line put over it,
 // and every record of the elements file in force. The configuration values
 // in force are those of the site, so that what shows the site shows these.
-// Nothing when the elements file cannot be read, after saying so on `err`.
+// Nothing when the elements file cannot be read, after saying so on `err`;
+// a planets' table that is missing or damaged is said there too.
 // Throws RunTimeError when a file fails after it was opened.
 std::optional<PlanningData> LoadPlanningData(const CommandSyntax& syntax, const PlanningChoices& choices,
                                              std::ostream& err);

@@ -10,6 +10,7 @@
 #include "analysis/season_picture.h"
 #include "astro/calendar.h"
 #include "astro/calendar_text.h"
+#include "astro/time_scales.h"
 #include "commands/comet_observations.h"
 #include "commands/comet_operand.h"
 #include "commands/data_files.h"
@@ -302,7 +303,7 @@ int RunSeasonCommand(const std::vector<std::string>& arguments, std::ostream& ou
   if (!found.record) return found.status;
   const CometRecord& comet = data->comets[*found.record];
   const std::string title = CometTitle(comet);
-  const OrbitSetup orbit = OrbitSetupFrom(comet);
+  const OrbitSetup orbit = OrbitSetupFrom(comet, options.planning.motion);
   if (comet.magnitude_m0 == 0 && comet.magnitude_n == 0)
     CommandMessage(kSyntax, err) << title
                                  << " has no magnitude parameters (M0 and N both 0): its magnitudes are"
@@ -316,8 +317,10 @@ int RunSeasonCommand(const std::vector<std::string>& arguments, std::ostream& ou
   const std::vector<SeasonNight> season =
       SeasonOf(orbit, from, *nights, data->site, options.twilight, options.min_altitude, message);
   ElementsAgeWatch age{orbit.epoch, {}};
+  // A night that the comet's motion under the planets covers needs no note.
   for (const SeasonNight& night : season)
-    if (const std::optional<std::string> note = NoteOnce(age, night.hours.evening)) message(*note);
+    if (!(orbit.motion && orbit.motion->Covers(TerrestrialMjd(night.hours.evening))))
+      if (const std::optional<std::string> note = NoteOnce(age, night.hours.evening)) message(*note);
 
   if (options.svg) {
     std::vector<LightCurvePoint> estimates;

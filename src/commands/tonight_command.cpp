@@ -9,6 +9,7 @@
 #include "astro/calendar_text.h"
 #include "astro/horizon.h"
 #include "astro/moon.h"
+#include "astro/time_scales.h"
 #include "commands/option_values.h"
 #include "commands/planning.h"
 #include "ephemeris/comet_night.h"
@@ -59,7 +60,8 @@ constexpr std::string_view kHelpEnd =
     "point of the night stands for the dark hours; in a day dark throughout (the\n"
     "polar night) it says that, and the comets are followed from noon to noon\n"
     "(with --csv both are said on standard error). Standard error also says how\n"
-    "many comets have elements of an epoch more than a year from the night.\n"
+    "many comets are on the orbit of their elements alone (--two-body, or beyond\n"
+    "the planets' table of 1900 to 2100) more than a year from its epoch.\n"
     "\n"
     "With --csv the columns are\n"
     "  name,designation,magnitude,ra_hours,dec_degrees,elongation_degrees,\n"
@@ -219,8 +221,8 @@ NightLines DescribeNight(const NightHours& night, const CalendarDate& date, cons
 
 int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   Options options;
-  if (const std::optional<int> done =
-          ReadPlanningCommandLine(kSyntax, arguments, options, TakeOption, kHelpStart, kHelpEnd, out, err))
+  if (const std::optional<int> done = ReadPlanningCommandLine(kSyntax, arguments, options, TakeOption, kHelpStart,
+                                                              MotionHelpBefore(kHelpEnd), out, err))
     return *done;
   const CalendarDate date = options.date.value_or(Today());
 
@@ -248,15 +250,20 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
     const auto comet_message = [&](std::string_view text) {
       CommandMessage(kSyntax, err) << Utf8Trimmed(comet.comet_name) << ": " << Utf8Trimmed(text) << "\n";
     };
-    const OrbitSetup orbit = OrbitSetupFrom(comet);
-    if (orbit.epoch && FarFromEpoch(*orbit.epoch, night.evening)) ++far_from_epoch;
+    // The conic first: the motion under the planets is made only for a
+    // comet that the night may show (FollowThroughNight).
+    const OrbitSetup orbit = OrbitSetupFrom(comet, Motion::kTwoBody);
+    const Motion motion = options.planning.motion;
+    if (!(motion == Motion::kIntegrated && MovesUnderThePlanets(orbit, TerrestrialMjd(night.evening))) && orbit.epoch &&
+        FarFromEpoch(*orbit.epoch, night.evening))
+      ++far_from_epoch;
     // The comets of a list share the equinox of their elements, and so the frame.
     if (frame_equinox != orbit.t_eqx_elements) {
       frame = OutputFrameOf(orbit, t_out);
       frame_equinox = orbit.t_eqx_elements;
     }
     if (const std::optional<CometNight> seen =
-            FollowThroughNight(orbit, frame, sky, options.limit, options.min_altitude, comet_message))
+            FollowThroughNight(orbit, motion, frame, sky, options.limit, options.min_altitude, comet_message))
       listed.push_back({&comet, *seen});
   }
   std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {

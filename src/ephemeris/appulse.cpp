@@ -63,9 +63,10 @@ int SearchAppulses(const OrbitSetup& orbit, const EphemerisRequest& request, con
                    const std::function<void(const Appulse&)>& found, const std::function<bool(int dates)>& date_done) {
   EphemerisStepper stepper = StartEphemeris(orbit, request, site, TwilightLimits{});
   for (int dates = 1; dates <= kAppulseSteps; ++dates) {
-    if (const std::optional<std::string> note = NoteOnce(stepper.age, MjdFromCenturies(stepper.t))) age_out(*note);
     const EphemerisPoint point = ComputePoint(stepper, line_out);
     const CometPosition& comet = point.position;
+    if (!comet.integrated)
+      if (const std::optional<std::string> note = NoteOnce(stepper.age, MjdFromCenturies(stepper.t))) age_out(*note);
     const CalendarDate& date = point.date;
     bool first_of_date = true;
     double altitude = 0;

@@ -32,8 +32,9 @@ struct Appulse {
 // stepper, and every object within `limit` degrees of it given to `found`,
 // date by date and in file order within a date. After each date
 // `date_done` learns how many dates are done and answers whether to go on.
-// Solver and Moon warnings go to `line_out`; the first date more than a year
-// from the elements' epoch gives `age_out` its note (ElementsAgeNote).
+// Solver and Moon warnings go to `line_out`; the first date whose position
+// is two-body and more than a year from the elements' epoch gives `age_out`
+// its note (ElementsAgeNote).
 // Returns the dates done.
 int SearchAppulses(const OrbitSetup& orbit, const EphemerisRequest& request, const ObservingSite& site,
                    std::span<const DeepSkyObject> objects, double limit, TextSink line_out, TextSink age_out,

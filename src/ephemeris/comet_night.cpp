@@ -28,9 +28,12 @@ double Along(double minus, double middle, double plus, double x) {
 // the two changes of the magnitude from the evening's. Each is at most the
 // change over the whole night with the Sun's greater shift, as the bound
 // grows with both; and a little more for the last digits of the parabola.
-bool FainterAllNight(const OrbitSetup& orbit, const CometPosition& evening, const NightSky& sky, double limit) {
+// When `evening` is the conic's position of a comet that moves under the
+// planets, the comet itself may stand `displacement` AU from it.
+bool FainterAllNight(const OrbitSetup& orbit, const CometPosition& evening, const NightSky& sky, double limit,
+                     double displacement) {
   const double change = LawMagnitudeChange(orbit, evening, sky.night.morning - sky.night.evening,
-                                           std::max(sky.sun_shifts[1], sky.sun_shifts[2]));
+                                           std::max(sky.sun_shifts[1], sky.sun_shifts[2]), displacement);
   return evening.magnitude - limit > 2 * change + 1e-9;
 }
 
@@ -125,17 +128,25 @@ CometNight JudgeNight(const OrbitSetup& orbit, const OutputFrame& frame, const N
   return NightFrom(CometPositionAt(orbit, frame, sky.suns[0], message), orbit, frame, sky, min_altitude, message);
 }
 
-std::optional<CometNight> FollowThroughNight(const OrbitSetup& orbit, const OutputFrame& frame, const NightSky& sky,
-                                             double limit, double min_altitude, TextSink message) {
+std::optional<CometNight> FollowThroughNight(const OrbitSetup& conic, Motion motion, const OutputFrame& frame,
+                                             const NightSky& sky, double limit, double min_altitude, TextSink message) {
   bool solver_said = false;
   const auto told = [&](std::string_view text) {
     solver_said = true;
     message(text);
   };
-  const CometPosition evening = CometPositionAt(orbit, frame, sky.suns[0], told);
-  // Most comets of a list are far fainter than any limit: one position
-  // tells. One whose solver struggled is followed all the same.
-  if (!solver_said && FainterAllNight(orbit, evening, sky, limit)) return std::nullopt;
+  CometPosition evening = CometPositionAt(conic, frame, sky.suns[0], told);
+  // Most comets of a list are far fainter than any limit: one position of
+  // the conic tells, with the room the planets can have made, and spares
+  // the integration. One whose solver struggled is followed all the same.
+  const std::optional<double> room =
+      motion == Motion::kIntegrated
+          ? DisplacementFromConic(conic, frame, evening, sky.suns[0].tt, sky.night.morning - sky.night.evening)
+          : std::nullopt;
+  if (!solver_said && FainterAllNight(conic, evening, sky, limit, room.value_or(0))) return std::nullopt;
+  OrbitSetup orbit = conic;
+  if (room) orbit.motion = IntegratedMotion(conic);
+  if (orbit.motion) evening = CometPositionAt(orbit, frame, sky.suns[0], told);
   const CometNight night = NightFrom(evening, orbit, frame, sky, min_altitude, told);
   if (!night.best.high_enough || night.best.magnitude > limit) return std::nullopt;
   return night;

@@ -74,10 +74,14 @@ struct CometNight {
 // however faint or low it is; the solvers' messages go to `message`.
 CometNight JudgeNight(const OrbitSetup& orbit, const OutputFrame& frame, const NightSky& sky, double min_altitude,
                       TextSink message);
-// The same for a comet of a list: nothing when at its highest point in the
-// dark hours it stands lower than `min_altitude` or is fainter than `limit`. A comet that the law of its
-// magnitude keeps fainter than the limit all night is left out after one
-// position (LawMagnitudeChange); one whose solver struggled is followed all
-// the same. A comet listed is judged exactly as by JudgeNight.
-std::optional<CometNight> FollowThroughNight(const OrbitSetup& orbit, const OutputFrame& frame, const NightSky& sky,
-                                             double limit, double min_altitude, TextSink message);
+// The same for a comet of a list, of the orbit `conic` (of two-body
+// motion) moving as `motion` says: nothing when at its highest point in the
+// dark hours it stands lower than `min_altitude` or is fainter than `limit`.
+// A comet that the law of its magnitude keeps fainter than the limit all
+// night is left out after one position of its conic (LawMagnitudeChange,
+// with the room that the planets can have made, DisplacementFromConic),
+// before its motion under the planets is worked out; one whose solver
+// struggled is followed all the same. A comet listed is judged exactly as
+// by JudgeNight of its orbit with that motion.
+std::optional<CometNight> FollowThroughNight(const OrbitSetup& conic, Motion motion, const OutputFrame& frame,
+                                             const NightSky& sky, double limit, double min_altitude, TextSink message);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The age of a comet's elements: osculating elements serve for months around
-// their epoch, but years away the planets have moved the comet by degrees,
-// so every computation says once when it uses them more than a year from it.
+// their epoch, but years away the planets have moved the comet by degrees.
+// A comet moved under the planets from that epoch holds for any date; one
+// on the orbit of its elements alone (two-body motion, as asked for or
+// beyond the planets' table) is said once when a computation uses it more
+// than a year from the epoch.
 #pragma once
 
 #include <optional>

@@ -13,6 +13,7 @@
 #include "elements/comet_picker.h"
 #include "elements/report.h"
 #include "elements/state.h"
+#include "ephemeris/position.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/pascal_text.h"
@@ -211,7 +212,7 @@ EphemerisRequest MakeEphemerisRequest(const RequestedSeries& series, const Obser
   return request;
 }
 
-OrbitSetup OrbitSetupFrom(const CometRecord& comet) {
+OrbitSetup OrbitSetupFrom(const CometRecord& comet, Motion motion) {
   const double whole_day = std::trunc(comet.perihelion_day);
   const double hour = (comet.perihelion_day - whole_day) * 24;
   const double mjd = MjdFromDate(astro::TruncInteger(whole_day), comet.perihelion_month, comet.perihelion_year, hour);
@@ -224,6 +225,7 @@ OrbitSetup OrbitSetupFrom(const CometRecord& comet) {
   orbit.m0 = comet.magnitude_m0;
   orbit.n = comet.magnitude_n;
   orbit.epoch = ReadElementsEpoch(comet.epoch_text);
+  if (motion == Motion::kIntegrated) orbit.motion = IntegratedMotion(orbit);
   return orbit;
 }
 

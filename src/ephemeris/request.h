@@ -26,8 +26,10 @@ struct RequestedSeries {
 EphemerisRequest MakeEphemerisRequest(const RequestedSeries& series, const ObservingSite& site,
                                       TwilightLimits& twilight);
 
-// The comet's orbit in the form the position computation takes.
-OrbitSetup OrbitSetupFrom(const CometRecord& comet);
+// The comet's orbit in the form the position computation takes, with its
+// motion under the planets (IntegratedMotion) unless two-body motion is
+// asked for.
+OrbitSetup OrbitSetupFrom(const CometRecord& comet, Motion motion = Motion::kIntegrated);
 
 // The comet picker, then the chosen comet's elements report, which stays on
 // the screen; CurrentComet and CurrentOrbit are filled. False when no comet

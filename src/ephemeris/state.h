@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,12 @@
 #include "ephemeris/elements_age.h"
 #include "ephemeris/twilight.h"
 #include "platform/counted_string.h"
+#include "propagator/comet_motion.h"
+
+// How a comet moves from its elements: under the planets' pull from the
+// epoch of the elements, or, as planetarium programs have it, on the conic
+// of the elements alone.
+enum class Motion { kIntegrated, kTwoBody };
 
 // A comet's orbit prepared for the Kepler solver.
 struct OrbitSetup {
@@ -26,6 +33,9 @@ struct OrbitSetup {
   double n = 0;
   // The epoch of osculation, when the record's epoch text names one.
   std::optional<ElementsEpoch> epoch;
+  // The motion integrated from that epoch, shared by the copies of the
+  // setup; none for two-body motion.
+  std::shared_ptr<CometMotion> motion;
 };
 
 // The series of dates of one run.

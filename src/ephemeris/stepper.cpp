@@ -51,7 +51,8 @@ const EphemerisRow& CompleteRow(EphemerisStepper& stepper, const EphemerisPoint&
   const CalendarDate& date = point.date;
   const CometPosition& position = point.position;
   EphemerisRow& row = stepper.row;
-  if (const std::optional<std::string> note = NoteOnce(stepper.age, MjdFromCenturies(stepper.t))) line_out(*note);
+  if (!position.integrated)
+    if (const std::optional<std::string> note = NoteOnce(stepper.age, MjdFromCenturies(stepper.t))) line_out(*note);
 
   const SexagesimalParts ra_parts = SplitPosition(position.ra);
   const SexagesimalParts dec_parts = SplitPosition(position.dec);

@@ -57,7 +57,8 @@ double NextEpoch(const EphemerisRequest& request, int k, double t);
 // computed as every position is. In modes M and E a date without a night
 // as dark as the request's twilight shows the time of the Sun's lowest
 // point in that night, which the first such date of the run says in one
-// line; so does the first date dark all day, and the first date more than a
-// year from the elements' epoch (ElementsAgeNote). The Moon's and the
-// solvers' warnings go to `line_out` too.
+// line; so does the first date dark all day, and the first date whose
+// position is two-body and more than a year from the elements' epoch
+// (ElementsAgeNote). The Moon's and the solvers' warnings go to `line_out`
+// too.
 const EphemerisRow& CompleteRow(EphemerisStepper& stepper, const EphemerisPoint& point, TextSink line_out);

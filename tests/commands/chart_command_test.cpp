@@ -108,8 +108,17 @@ TEST_F(ChartCommand, DrawsTheClustersStarsWhereOneProjectionPutsThem) {
             "Schwassmann-Wachmann (29P) in beehive.svg: 12 positions 2023-11-20 to 2024-01-14, every 5 days at "
             "18:44 UT (evening limit of astronomical twilight), 12 in the field of 6.0 degrees; 11 stars to "
             "magnitude 10.5, 1 deep-sky object to 13.5\n");
-  // The elements of the demo data are of 2026: their note goes on the chart too.
-  EXPECT_EQ(run.err, "orbivex-chart: Elements of epoch 2026-10-17, over a year from 2023.11.20: positions uncertain\n");
+  // The elements of the demo data are of 2026, moved back under the planets;
+  // on their orbit alone their note goes on the chart too.
+  EXPECT_EQ(run.err, "");
+  const std::string note = "Elements of epoch 2026-05-31, over a year from 2023.11.20: positions uncertain";
+  std::vector<std::string> two_body = beehive;
+  std::replace(two_body.begin(), two_body.end(), std::string("beehive.svg"), std::string("two-body.svg"));
+  two_body.insert(two_body.begin(), "--two-body");
+  const Outcome conic = Run(two_body);
+  EXPECT_EQ(conic.err, "orbivex-chart: " + note + "\n");
+  const std::vector<std::string> conic_texts = Read("two-body.svg").Texts();
+  EXPECT_NE(std::find(conic_texts.begin(), conic_texts.end(), note), conic_texts.end());
   const Picture picture = Read("beehive.svg");
   ASSERT_TRUE(picture.root);
 
@@ -123,9 +132,7 @@ TEST_F(ChartCommand, DrawsTheClustersStarsWhereOneProjectionPutsThem) {
   EXPECT_EQ(picture.Circles("star").size(), 11u);
 
   const std::vector<std::string> texts = picture.Texts();
-  EXPECT_NE(std::find(texts.begin(), texts.end(),
-                      "Elements of epoch 2026-10-17, over a year from 2023.11.20: positions uncertain"),
-            texts.end());
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), note), texts.end());
   // The scale bar is two degrees long at the centre.
   const XmlElement* scale = picture.root->All("g")[0];
   for (const XmlElement* g : picture.root->All("g"))
@@ -164,7 +171,7 @@ TEST_F(ChartCommand, DrawsTheClustersStarsWhereOneProjectionPutsThem) {
   const std::vector<const XmlElement*> comet = picture.Circles("comet");
   ASSERT_EQ(comet.size(), 12u);
   EXPECT_TRUE(TitleOf(comet[0]).starts_with(
-      "2023-11-20 18:44 UT: RA 8h 44m 01.3s, Dec +20\u00b0 29\u2032 35\u2033 (2000.0), mag 15.7, tail towards "
+      "2023-11-20 18:44 UT: RA 8h 43m 56.4s, Dec +20\u00b0 30\u2032 21\u2033 (2000.0), mag 15.7, tail towards "
       "position angle "))
       << TitleOf(comet[0]);
   EXPECT_TRUE(TitleOf(comet[11]).starts_with("2024-01-14 18:44 UT: RA 8h 28m 5")) << TitleOf(comet[11]);
@@ -326,7 +333,7 @@ TEST_F(ChartCommand, DrawsTheReadmesPictureFromTheInstalledCatalogues) {
       << "the picture has changed: if that is meant, write it into docs/chart-demo.svg for the README";
   EXPECT_EQ(run.out,
             "Schwassmann-Wachmann (29P) in 29p.svg: 12 positions 2023-11-20 to 2024-01-14, every 5 days at 18:44 UT "
-            "(evening limit of astronomical twilight), 12 in the field of 6.0 degrees; 443 stars to magnitude 10.5, 4 "
+            "(evening limit of astronomical twilight), 12 in the field of 6.0 degrees; 444 stars to magnitude 10.5, 4 "
             "deep-sky objects to 13.5\n");
 }
 

@@ -279,28 +279,60 @@ TEST_F(EphemerisCommand, HelpNamesEveryOptionAndTheColumns) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 
-TEST_F(EphemerisCommand, ElementsFarFromTheirEpochAreSaidOnce) {
+// With --two-body a record of an epoch is computed as one without it; else
+// it moves under the planets from its epoch, and two years away that shows.
+TEST_F(EphemerisCommand, TwoBodyTakesTheConicOfTheElements) {
+  CometRecord dated = Comet();
+  dated.epoch_text = PadDateText("2026-11-12");
+  CometRecord undated = Comet();
+  undated.epoch_text = PadDateText("");
+  const std::vector<std::string> arguments{"--from", "2024-10-03", "--count", "3", "--csv", "A3"};
+  const auto csv = [&](const CometRecord& comet, bool two_body) {
+    WriteElementsFile(dir.path() + "Komet.dat", {comet});
+    std::vector<std::string> with = arguments;
+    if (two_body) with.insert(with.begin(), "--two-body");
+    const Outcome run = RunCommand(RunEphemerisCommand, with);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+  };
+  const std::string conic = csv(undated, false);
+  EXPECT_EQ(csv(dated, true), conic);
+  EXPECT_NE(csv(dated, false), conic);
+  EXPECT_EQ(csv(undated, true), conic);
+}
+
+TEST_F(EphemerisCommand, TwoBodyPositionsFarFromTheirEpochAreSaidOnce) {
   // The comet's reference elements, of an epoch more than a year after
-  // October 2024, once with a date of the calendar and once without one.
+  // October 2024, once with a date of the calendar and once without one;
+  // integrated, the first needs no note.
   CometRecord old = Comet();
   old.epoch_text = PadDateText("2026-11-12");
   CometRecord undated = Comet();
   undated.epoch_text = PadDateText("1986");
   const std::string note = "Elements of epoch 2026-11-12, over a year from 2024.10. 3: positions uncertain";
-  for (const bool said : {true, false}) {
-    const CometRecord& comet = said ? old : undated;
-    SCOPED_TRACE(comet.epoch_text.str());
-    WriteElementsFile(dir.path() + "Komet.dat", {comet});
-    const Outcome ephemeris = RunCommand(RunEphemerisCommand, {"--from", "2024-10-03", "--count", "5", "A3"});
-    EXPECT_EQ(ephemeris.err, said ? "orbivex-ephemeris: " + note + "\n" : "");
-    EXPECT_EQ(Lines(ephemeris.out).size(), (said ? 8u : 7u) + 5u);
-    if (said) {
+  struct Case {
+    const CometRecord& comet;
+    bool two_body, said;
+  };
+  for (const Case& c : {Case{old, true, true}, Case{old, false, false}, Case{undated, true, false}}) {
+    SCOPED_TRACE(c.comet.epoch_text.str() + (c.two_body ? " --two-body" : ""));
+    WriteElementsFile(dir.path() + "Komet.dat", {c.comet});
+    std::vector<std::string> ephemeris_arguments{"--from", "2024-10-03", "--count", "5", "A3"};
+    std::vector<std::string> tonight_arguments{"--date", "2024-10-03", "--csv"};
+    if (c.two_body) {
+      ephemeris_arguments.insert(ephemeris_arguments.begin(), "--two-body");
+      tonight_arguments.insert(tonight_arguments.begin(), "--two-body");
+    }
+    const Outcome ephemeris = RunCommand(RunEphemerisCommand, ephemeris_arguments);
+    EXPECT_EQ(ephemeris.err, c.said ? "orbivex-ephemeris: " + note + "\n" : "");
+    EXPECT_EQ(Lines(ephemeris.out).size(), (c.said ? 8u : 7u) + 5u);
+    if (c.said) {
       EXPECT_EQ(Lines(ephemeris.out)[4], note);
     }
-    const Outcome tonight = RunCommand(RunTonightCommand, {"--date", "2024-10-03", "--csv"});
-    EXPECT_EQ(tonight.err, said ? "orbivex-tonight: the elements of 1 comet are of an epoch more than a year from "
-                                  "2024-10-03: their positions are uncertain\n"
-                                : "");
+    const Outcome tonight = RunCommand(RunTonightCommand, tonight_arguments);
+    EXPECT_EQ(tonight.err, c.said ? "orbivex-tonight: the elements of 1 comet are of an epoch more than a year from "
+                                    "2024-10-03: their positions are uncertain\n"
+                                  : "");
   }
 }
 

@@ -362,7 +362,8 @@ TEST_F(LightCurveCommand, HelpNamesEveryOptionAndTheColumns) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 
-TEST_F(LightCurveCommand, ElementsFarFromTheirEpochAreSaidOnce) {
+// Integrated positions need no note.
+TEST_F(LightCurveCommand, TwoBodyPositionsFarFromTheirEpochAreSaidOnce) {
   comet.epoch_text = PadDateText("2026-11-12");
   WriteElementsFile(dir.path() + "Komet.dat", {comet});
   std::vector<ObservationRecord> observations;
@@ -370,10 +371,13 @@ TEST_F(LightCurveCommand, ElementsFarFromTheirEpochAreSaidOnce) {
     observations.push_back(
         Observation("Tsuchinshan-ATLAS", instants[i]->mjd, Magnitude(LawMagnitude(6.5, 3.2, *instants[i]))));
   WriteObservationsFile(dir.path() + "Vds.dat", observations);
-  const Outcome run = RunCommand(RunLightCurveCommand, {"tsuchinshan"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "orbivex-lightcurve: Elements of epoch 2026-11-12, over a year from " +
-                         ScreenDate(DateFromMjd(instants[0]->mjd)) + ": positions uncertain\n");
+  const Outcome two_body = RunCommand(RunLightCurveCommand, {"--two-body", "tsuchinshan"});
+  ASSERT_EQ(two_body.status, 0) << two_body.err;
+  EXPECT_EQ(two_body.err, "orbivex-lightcurve: Elements of epoch 2026-11-12, over a year from " +
+                              ScreenDate(DateFromMjd(instants[0]->mjd)) + ": positions uncertain\n");
+  const Outcome integrated = RunCommand(RunLightCurveCommand, {"tsuchinshan"});
+  ASSERT_EQ(integrated.status, 0) << integrated.err;
+  EXPECT_EQ(integrated.err, "");
 }
 
 }  // namespace

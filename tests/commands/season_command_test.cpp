@@ -166,19 +166,19 @@ TEST_F(SeasonCommand, EachNightIsTonightsToTheDigit) {
   }
 }
 
-// On 2020-07-14 at 52 deg north the comet is highest at the morning limit:
+// On 2020-07-13 at 52 deg north the comet is highest at the morning limit:
 // the season's magnitude, elongation and Moon are those of that moment, not
 // of the evening limit, where orbivex-tonight gives them.
 TEST_F(SeasonCommand, TheValuesAreThoseOfTheBestMoment) {
   const std::vector<std::string> options = Joined(kNorth, {"--csv"});
-  const Outcome csv = Season(options, "2020-07-14", 1);
+  const Outcome csv = Season(options, "2020-07-13", 1);
   ASSERT_EQ(csv.status, 0) << csv.err;
   const auto rows = CsvRows(csv.out);
   ASSERT_EQ(rows.size(), 1u);
   const auto& row = rows[0];
   const double best = MjdOfText(row.at("best_time_ut"));
   EXPECT_EQ(row.at("best_time_ut"), row.at("visible_until_ut"));
-  EXPECT_GT(best - MjdFromDate(14, 7, 2020, 0), 1);  // after midnight UT
+  EXPECT_GT(best - MjdFromDate(13, 7, 2020, 0), 1);  // after midnight UT
 
   const OrbitSetup orbit = OrbitSetupFrom(comet);
   const CometPosition at_best =
@@ -200,7 +200,7 @@ TEST_F(SeasonCommand, TheValuesAreThoseOfTheBestMoment) {
               (MjdOfText(row.at("visible_until_ut")) - MjdOfText(row.at("visible_from_ut"))) * 24, 1.0 / 60);
 
   const auto tonight =
-      CsvRows(RunCommand(RunTonightCommand, Joined({"--date", "2020-07-14", "--limit", "40"}, options)).out);
+      CsvRows(RunCommand(RunTonightCommand, Joined({"--date", "2020-07-13", "--limit", "40"}, options)).out);
   ASSERT_EQ(tonight.size(), 1u);
   EXPECT_EQ(tonight[0].at("best_time_ut"), row.at("best_time_ut"));
   EXPECT_GT(std::fabs(std::stod(tonight[0].at("elongation_degrees")) - at_best.elongation), 0.1);
@@ -265,9 +265,8 @@ TEST_F(SeasonCommand, TheWindowsAreSaidAndNightsWithoutOneStillHaveTheirRows) {
                                        " twilight in these 14 nights";
     EXPECT_EQ(first < rows.size(), c.windows);
     EXPECT_EQ(lines.back(), said);
-    EXPECT_EQ(csv.err, "orbivex-season: Elements of epoch 2024-09-07, over a year from " +
-                           ScreenDate(DateFromMjd(MjdOfText(c.from + " 00:00"))) + ": positions uncertain\n" +
-                           "orbivex-season: " + said + "\n");
+    // Moved back from 2024 under the planets, the positions need no note.
+    EXPECT_EQ(csv.err, "orbivex-season: " + said + "\n");
   }
 }
 

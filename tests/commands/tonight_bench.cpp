@@ -7,6 +7,12 @@
 // demo's comets are among them. The whole command counts, from reading the
 // configuration and the elements file to the printed table, each comet
 // followed through the whole night; the goal is 40 ms.
+//
+// And the Minor Planet Center's own list of 2024-09-07 (beside the project
+// in ../shared/elements-history, as CI has it) on a night of 2026, a year
+// and a half from the epoch of most of its comets: moved under the planets,
+// and with --two-body on their conics. The goal: the first at most 50 times
+// the second.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -86,5 +92,22 @@ void TonightOverTheMpcList(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kComets);
 }
 BENCHMARK(TonightOverTheMpcList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void TonightOverTheListOf20240907(benchmark::State& state) {
+  ScratchDirectory dir;
+  std::ostringstream import_out, import_err;
+  if (RunImportCommand({ELEMENTS_HISTORY "/CometEls-2024-09-07.txt"}, import_out, import_err) != 0) {
+    state.SkipWithError(import_err.str().c_str());
+    return;
+  }
+  std::vector<std::string> arguments = {"--date", "2026-03-01"};
+  if (state.range(0)) arguments.emplace_back("--two-body");
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    if (RunTonightCommand(arguments, out, err) != 0) state.SkipWithError(err.str().c_str());
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(TonightOverTheListOf20240907)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

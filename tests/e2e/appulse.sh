@@ -26,9 +26,9 @@ keys Escape
 wait_for "Please press [RETURN]"
 [ "$(row 7)" = "365 days calculated" ] || fail "the days counted"
 [[ "$(row 9)" =~ ^" "*[0-9]+" appulses found"$ ]] || fail "the appulses counted"
-# The elements of the list are of epoch 2026.
-[ "$(row 3)" = "Elements of epoch 2026-11-12, over a year from 1997. 1. 1: positions uncertain" ] ||
-  fail "no word of the elements' age"
+# The elements of the list are of epoch 2026: moved under the planets'
+# pull, they need no word of their age.
+[[ "$(row 3)" != *"Elements of epoch"* ]] || fail "a word of the elements' age"
 keys Enter
 wait_for " Watch Calculations"  # and the menu is back
 
@@ -46,8 +46,8 @@ while IFS= read -r line; do
   awk -v d="${line:18:5}" 'BEGIN { exit !(d <= 5.00) }' || fail "beyond the distance: $line"
   [[ "$line" =~ [0-9]\.[0-9]"  Hale-Bopp        C/1995 O1   "$'\r'$ ]] || fail "the comet of: $line"
 done < <(tail -n +3 "$LIST")
-# The comet passed M 93 on 1997 August 29 at 0.17 deg.
-grep -q "^M 93  1997  8 29   0\.1[5-9]" "$LIST" || fail "no appulse to M 93 on 1997-08-29"
+# The comet passed M 93 on 1997 August 28 and 29 at 0.71 deg.
+grep -q "^M 93  1997  8 29   0\.7[0-2]" "$LIST" || fail "no appulse to M 93 on 1997-08-29"
 
 # A search that finds nothing says that it takes the list of the last one.
 printf 'FAR    12 00.0   -89 00\r\n' > "$WORK/Objects.txt"

@@ -21,7 +21,7 @@ keys Up Enter               # record 1 of 0..2
 wait_for "Please press [RETURN]"
 [ "$(row 3)" = "Name of the comet         : Hale-Bopp" ] || fail "the name reported"
 [ "$(row 9)" = "Year of perihelion        :           1997" ] || fail "the year reported"
-[ "$(row 12)" = "Distanz of perihelion  q  :    0.926906000" ] || fail "q reported"
+[ "$(row 12)" = "Distanz of perihelion  q  :    0.922046000" ] || fail "q reported"
 keys Enter
 wait_for " Short Information"
 

@@ -10,7 +10,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 (cd "$WORK" && "$IMPORT" "$HERE/ephemeris_comets.txt" > /dev/null) || fail "no elements file"
 
 # q, e, i, node, perihelion argument and the date as year.MMDDd, then the name.
-LINE="Hale-Bopp  0.926906 0.994893  89.7307 281.8153 130.7391 1997.03290 Hale-Bopp$(printf '%23s' '')"
+LINE="Hale-Bopp  0.922046 0.994905  89.7572 281.7618 130.6979 1997.03290 Hale-Bopp$(printf '%23s' '')"
 
 export_hale_bopp() {
   wait_for " Convert to Dance"

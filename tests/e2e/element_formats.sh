@@ -38,22 +38,22 @@ keys Down Down              # Convert to GUIDE
 export_hale_bopp guide
 # Name and designation in 43 columns, the date as day, month and year, the
 # constant 0.0000000, q, e, i, the perihelion argument, the node, 2000.0, M0, N.
-GUIDE="$(printf '%-43s' "Hale-Bopp (C/1995 O1   )")29.02800  3 1997   0.0000000   0.9269060   0.9948930"
-GUIDE+="  89.7307000 130.7391000 281.8153000 2000.0  -2.0   4.00"
+GUIDE="$(printf '%-43s' "Hale-Bopp (C/1995 O1   )")29.02990  3 1997   0.0000000   0.9220460   0.9949050"
+GUIDE+="  89.7572000 130.6979000 281.7618000 2000.0  -2.0   4.00"
 [ ${#GUIDE} = 151 ] || fail "the GUIDE line of this test is ${#GUIDE} long"
 expect_lines "$WORK/guide.txt" "$GUIDE"
 
 keys Down                   # Convert to ECU
 export_hale_bopp ecu
 # The name line, then equinox, date, q, e, perihelion argument, node, i, N, M0.
-ECU=" E  C  2000  1997   3 29.028  0.927  0.9949 130.739  281.815   89.731 4.0  -2.0"
+ECU=" E  C  2000  1997   3 29.030  0.922  0.9949 130.698  281.762   89.757 4.0  -2.0"
 [ ${#ECU} = 79 ] || fail "the ECU line of this test is ${#ECU} long"
 expect_lines "$WORK/ecu.txt" " Hale-Bopp       C/1995 O1 " "$ECU"
 
 keys Down                   # Convert to Skymap
 export_hale_bopp skymap
 # Name, designation, date, q, e, perihelion argument, node, i, M0, N.
-SKYMAP="$(printf '%-32s' Hale-Bopp)  C/1995 O1    1997  3 29.028 0.926906 0.994893 130.739 281.815  89.731 -2.0  4.0"
+SKYMAP="$(printf '%-32s' Hale-Bopp)  C/1995 O1    1997  3 29.030 0.922046 0.994905 130.698 281.762  89.757 -2.0  4.0"
 [ ${#SKYMAP} = 113 ] || fail "the Skymap line of this test is ${#SKYMAP} long"
 expect_lines "$WORK/skymap.txt" "$SKYMAP"
 

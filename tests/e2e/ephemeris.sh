@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # One ephemeris on the road a user takes: Hale-Bopp picked from an elements
 # file, 30 positions computed, saved as text and compared with the file
-# expected, whose heading says that the elements, of epoch 2026, are used
-# in 1997. The second argument is the importer that makes the elements file.
+# expected: the elements, of epoch 2026, moved back to 1997 under the
+# planets' pull. The second argument is the importer that makes the elements
+# file.
 source "$(dirname "$0")/driver.sh"
 
 IMPORT=$2

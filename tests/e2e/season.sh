@@ -23,8 +23,8 @@ for _ in $(seq 100); do
 done
 [ "$(cat .status)" = 0 ] || fail "status $(cat .status)"
 [ "$(screen | grep -c '^2024-12-31  2024-12-31 18:..  ..\..  18:..  19:..')" = 1 ] || fail "no window on the last night"
-grep -qF "orbivex-season: Elements of epoch 2026-11-12, over a year from 2024. 9. 1: positions uncertain" .err ||
-  fail "no note on the elements' age: $(cat .err)"
+# The demo's elements of 2026, moved back under the planets, need no note.
+! grep -qF "positions uncertain" .err || fail "a note on the elements' age: $(cat .err)"
 cmp -s season.svg "$HERE/../../docs/season-demo.svg" || fail "season.svg is not the README's picture"
 
 # shellcheck disable=SC2086

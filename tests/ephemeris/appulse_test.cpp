@@ -15,6 +15,7 @@
 #include "ephemeris/run.h"
 #include "ephemeris/state.h"
 #include "ephemeris_test.h"
+#include "orbit_fields.h"
 #include "platform/dos.h"
 #include "platform/pascal_text.h"
 #include "platform/real48.h"
@@ -273,14 +274,7 @@ Reference ReadReference() {
     const auto whole = [&](int i) { return static_cast<std::int16_t>(std::stoi(f[static_cast<std::size_t>(i)])); };
     if (kind == "comet") {
       r.comet.equinox = 2000;
-      r.comet.perihelion_year = whole(1);
-      r.comet.perihelion_month = whole(2);
-      r.comet.perihelion_day = real(3);
-      r.comet.perihelion_distance = real(4);
-      r.comet.eccentricity = real(5);
-      r.comet.arg_perihelion = real(6);
-      r.comet.ascending_node = real(7);
-      r.comet.inclination = real(8);
+      ReadOrbitFields(f, 1, r.comet);
     } else if (kind == "first") {
       r.series = {whole(2), whole(1), whole(0), 1, 365, 'U', 0, 0};
     } else if (kind == "limit") {

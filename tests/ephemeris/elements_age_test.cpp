@@ -72,9 +72,11 @@ class ElementsAgeRun : public EphemerisTest {
   }
 };
 
+// Elements of an epoch before the planets' table are moved on their orbit
+// alone.
 TEST_F(ElementsAgeRun, TheRunScreenAndTheFileSayItOnce) {
-  Run("2026-11-12");
-  const std::string note = "Elements of epoch 2026-11-12, over a year from 1997. 3. 1: positions uncertain";
+  Run("1896-11-12");
+  const std::string note = "Elements of epoch 1896-11-12, over a year from 1997. 3. 1: positions uncertain";
   // Under the first position, which the second follows.
   EXPECT_EQ(Text(6), PadRight(note, 80));
   EXPECT_TRUE(Shows(1, 7, "1997. 3. 2"));
@@ -85,8 +87,9 @@ TEST_F(ElementsAgeRun, TheRunScreenAndTheFileSayItOnce) {
   EXPECT_EQ(heading[4], note);
 }
 
-TEST_F(ElementsAgeRun, NoNoteWithinAYearOrWithoutADate) {
-  for (const char* epoch_text : {"1997 03 13", "1986", ""}) {
+// Nor for integrated positions, which hold for any date.
+TEST_F(ElementsAgeRun, NoNoteWithinAYearOrWithoutADateOrForIntegratedPositions) {
+  for (const char* epoch_text : {"1997 03 13", "1986", "", "2026-11-12"}) {
     SCOPED_TRACE(epoch_text);
     Run(epoch_text);
     EXPECT_EQ(RowsShowing("Elements of epoch"), 0);
@@ -102,12 +105,16 @@ TEST(ElementsAge, TheAppulseSearchSaysItOnce) {
   // 365 dates three days apart from 1996-01-01: the first far one is
   // 1996-03-11, the first whole three-day step more than a year before 1997-03-13.
   const EphemerisRequest request = MakeEphemerisRequest({1, 1, 1996, 3, 1, 'U', 0, 0}, site, twilight);
-  std::vector<std::string> notes;
-  SearchAppulses(
-      OrbitSetupFrom(comet), request, site, {}, 1, [](std::string_view) {},
-      [&](std::string_view note) { notes.emplace_back(note); }, [](const Appulse&) {}, [](int) { return true; });
-  EXPECT_EQ(notes, std::vector<std::string>{"Elements of epoch 1997 03 13, over a year from 1996. 1. 1: "
-                                            "positions uncertain"});
+  const auto notes = [&](Motion motion) {
+    std::vector<std::string> said;
+    SearchAppulses(
+        OrbitSetupFrom(comet, motion), request, site, {}, 1, [](std::string_view) {},
+        [&](std::string_view note) { said.emplace_back(note); }, [](const Appulse&) {}, [](int) { return true; });
+    return said;
+  };
+  EXPECT_EQ(notes(Motion::kTwoBody), std::vector<std::string>{"Elements of epoch 1997 03 13, over a year from "
+                                                              "1996. 1. 1: positions uncertain"});
+  EXPECT_EQ(notes(Motion::kIntegrated), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ itself reads only the CSV.
 
 One comet is followed through 365 dates, one a day at 0 h, by the rigorous
 two-body computation of make_reference.py (ERFA's Earth, the light time
-iterated), and every date on which it stands within LIMIT degrees of one of a
+iterated, the dates UT and the motions in TT), and every date on which it stands within LIMIT degrees of one of a
 handful of Messier objects is listed. The objects are read from the demo
 objects file by its fixed columns, as the program reads them, and taken as of
 equinox 2000.0 as the program takes them.
@@ -26,7 +26,7 @@ import sys
 import erfa
 import numpy as np
 
-from make_reference import C_AU_PER_DAY, MJD0, heliocentric, orientation
+from make_reference import C_AU_PER_DAY, MJD0, heliocentric, orientation, terrestrial
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OBJECTS_FILE = os.path.join(HERE, "..", "..", "data", "Objects.txt")
@@ -81,10 +81,11 @@ def main():
     closest = LIMIT + 180
     for step in range(STEPS):
         jd = first_jd + step
-        earth = np.array(erfa.epv00(jd, 0.0)[0][0])
+        tt = terrestrial(jd)
+        earth = np.array(erfa.epv00(tt, 0.0)[0][0])
         tau = 0.0
         for _ in range(10):
-            geocentric = ecliptic_2000.T @ heliocentric(comet, jd - tau) - earth
+            geocentric = ecliptic_2000.T @ heliocentric(comet, tt - tau) - earth
             tau = np.linalg.norm(geocentric) / C_AU_PER_DAY
         ra = math.atan2(geocentric[1], geocentric[0])
         dec = math.asin(geocentric[2] / np.linalg.norm(geocentric))

@@ -15,8 +15,9 @@ few hundredths of an arcsecond), the distance from the Earth at the time the
 light left the comet, and the heliocentric distance at the date itself. The
 comet moves on a pure two-body orbit about the Sun from the same elements;
 the Earth comes from ERFA's epv00 (heliocentric); the light time is
-iterated to convergence. Dates are taken as TT, since the program makes no
-distinction between time scales.
+iterated to convergence. Dates are UT, and the comet and the Earth are
+taken at TT = UT + Delta T, Delta T from the polynomials of Espenak & Meeus
+(2006) that the program takes too.
 
 With --night: the reference of orbivex-tonight's search through the dark
 hours. Made-up comets, each passing perihelion in the middle of the night
@@ -185,16 +186,43 @@ def comet_of(name, year, month, day, q, e, argument, node, inclination):
     return (name, djm0 + djm + (day - int(day)), q, e, orientation(node, inclination, argument))
 
 
+def delta_t(jd):
+    """TT - UT in seconds at jd (UT): the polynomials of Espenak & Meeus
+    (Five Millennium Canon of Solar Eclipses, 2006) from 1900 on, the year
+    counted in Julian years from 2000.0."""
+    y = 2000 + (jd - 2451545.0) / 365.25
+    pieces = [  # (the year it ends, the year it counts from, coefficients from the constant term up)
+        (1920, 1900, [-2.79, 1.494119, -0.0598939, 0.0061966, -0.000197]),
+        (1941, 1920, [21.20, 0.84493, -0.076100, 0.0020936]),
+        (1961, 1950, [29.07, 0.407, -1 / 233, 1 / 2547]),
+        (1986, 1975, [45.45, 1.067, -1 / 260, -1 / 718]),
+        (2005, 2000, [63.86, 0.3345, -0.060374, 0.0017275, 0.000651814, 0.00002373599]),
+        (2050, 2000, [62.92, 0.32217, 0.005589]),
+    ]
+    for end, start, coefficients in pieces:
+        if 1900 <= y < end:
+            return sum(c * (y - start) ** k for k, c in enumerate(coefficients))
+    if 2050 <= y < 2150:
+        return -20 + 32 * ((y - 1820) / 100) ** 2 - 0.5628 * (2150 - y)
+    raise ValueError(f"no Delta T here for the year {y}")
+
+
+def terrestrial(jd):
+    """The instant jd (UT) in TT."""
+    return jd + delta_t(jd) / 86400
+
+
 def astrometric(comet, jd):
-    """The comet seen from the Earth's centre at jd (ICRS): the direction at
-    the time the light left it, its distance then, and its distance from the
-    Sun at jd itself."""
-    earth = np.array(erfa.epv00(jd, 0.0)[0][0])  # heliocentric, ICRS
+    """The comet seen from the Earth's centre at jd (UT; ICRS): the direction
+    at the time the light left it, its distance then, and its distance from
+    the Sun at jd itself."""
+    tt = terrestrial(jd)
+    earth = np.array(erfa.epv00(tt, 0.0)[0][0])  # heliocentric, ICRS
     tau = 0.0
     for _ in range(10):
-        geocentric = ECLIPTIC_2000.T @ heliocentric(comet, jd - tau) - earth
+        geocentric = ECLIPTIC_2000.T @ heliocentric(comet, tt - tau) - earth
         tau = np.linalg.norm(geocentric) / C_AU_PER_DAY
-    return geocentric, np.linalg.norm(geocentric), np.linalg.norm(heliocentric(comet, jd))
+    return geocentric, np.linalg.norm(geocentric), np.linalg.norm(heliocentric(comet, tt))
 
 
 def ra_dec(vector):
@@ -318,7 +346,7 @@ def command_row(kind, date, name, designation, orbit, m0, n, jd):
     comet = comet_of(name, year, month, day, q, e, argument, node, inclination)
     geocentric, delta, r = astrometric(comet, jd)
     ra, dec = ra_dec(geocentric)
-    elongation = angle_between(geocentric_sun(jd), geocentric)
+    elongation = angle_between(geocentric_sun(terrestrial(jd)), geocentric)
     magnitude = m0 + magnitude_terms(n, delta, r)
     latitude, longitude, ut_correction = SITE
     print(f"{kind},{date[0]:04d}-{date[1]:02d}-{date[2]:02d},{name},{designation},2000.0,{year},{month},{day:.4f},"

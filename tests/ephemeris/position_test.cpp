@@ -13,54 +13,10 @@
 #include "elements/comet_record.h"
 #include "ephemeris/request.h"
 #include "platform/real48.h"
+#include "reference_positions.h"
 #include "support/close_approach.h"
 
 namespace {
-
-// One line of reference_positions.csv (see make_reference.py, which wrote it
-// from an independent two-body computation with ERFA's Earth).
-struct Reference {
-  std::string name;
-  CometRecord comet;
-  double mjd;
-  double ra_degrees;
-  double dec_degrees;
-  double earth_distance;
-  double sun_distance;
-};
-
-std::vector<Reference> ReadReferences() {
-  std::ifstream in(EPHEMERIS_FIXTURES "/reference_positions.csv");
-  std::vector<Reference> references;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    std::vector<std::string> f;
-    for (std::string field; std::getline(fields, field, ',');) f.push_back(field);
-    if (f.size() != 15) continue;
-    Reference r;
-    r.name = f[0];
-    // As the elements file holds them.
-    const auto real = [&](int i) { return Real48Round(std::stod(f[static_cast<std::size_t>(i)])); };
-    r.comet.equinox = real(1);
-    r.comet.perihelion_year = static_cast<std::int16_t>(std::stoi(f[2]));
-    r.comet.perihelion_month = static_cast<std::int16_t>(std::stoi(f[3]));
-    r.comet.perihelion_day = real(4);
-    r.comet.perihelion_distance = real(5);
-    r.comet.eccentricity = real(6);
-    r.comet.arg_perihelion = real(7);
-    r.comet.ascending_node = real(8);
-    r.comet.inclination = real(9);
-    r.mjd = std::stod(f[10]);
-    r.ra_degrees = std::stod(f[11]);
-    r.dec_degrees = std::stod(f[12]);
-    r.earth_distance = std::stod(f[13]);
-    r.sun_distance = std::stod(f[14]);
-    references.push_back(r);
-  }
-  return references;
-}
 
 TEST(CometPosition, AgreesWithARigorousTwoBodyReference) {
   const std::vector<Reference> references = ReadReferences();

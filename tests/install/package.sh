@@ -31,7 +31,7 @@ for picture in $(grep -oE 'docs/[A-Za-z0-9_-]+\.svg' README.md | sort -u); do
   expected+=("./usr/share/doc/orbivex/$picture")
 done
 expected+=(./usr/share/doc/orbivex/README.md ./usr/share/doc/orbivex/copyright ./usr/share/doc/orbivex/changelog.gz
-  ./usr/share/lintian/overrides/orbivex ./usr/share/orbivex/Objects.txt
+  ./usr/share/lintian/overrides/orbivex ./usr/share/orbivex/Objects.txt ./usr/share/orbivex/planets.dat
   ./usr/share/orbivex/demo/Komet.dat ./usr/share/orbivex/demo/Vds.dat
   ./usr/share/orbivex/demo/Beo.USR ./usr/share/orbivex/demo/Objects.txt)
 for path in "${expected[@]}"; do

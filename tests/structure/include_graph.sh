@@ -10,7 +10,7 @@ set -uo pipefail
 src=${1:?usage: include_graph.sh SRC_DIR}
 cd "$src" || exit 2
 
-declare -A layer=([astro]=0 [platform]=1 [screen]=2 [elements]=3 [observations]=3 [ephemeris]=3 [tools]=3 [chart]=3 [shell]=4 [analysis]=4 [commands]=5)
+declare -A layer=([astro]=0 [platform]=1 [propagator]=1 [screen]=2 [elements]=3 [observations]=3 [ephemeris]=3 [tools]=3 [chart]=3 [shell]=4 [analysis]=4 [commands]=5)
 
 # "from to" for every include of a file of src/ by a file of src/: modules
 # are paths without their extension.
