@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <ostream>
 #include <tuple>
+#include <unordered_map>
 #include <variant>
 
 #include "analysis/light_curve.h"
@@ -148,9 +148,10 @@ struct ElementNames {
   struct Comet {
     std::string name, designation;
   };
-  std::map<std::string, Comet> by_designation;
+  std::unordered_map<std::string, Comet> by_designation;
 
   const Comet* Find(std::string_view designation) const {
+    if (by_designation.empty()) return nullptr;
     const auto at = by_designation.find(SearchForm(designation));
     return at == by_designation.end() ? nullptr : &at->second;
   }
@@ -184,7 +185,7 @@ void NameFromElements(ObservationRecord& o, const ElementNames& names) {
   const std::string_view designation = Trimmed(o.provisional_designation);
   const ElementNames::Comet* comet = names.Find(designation);
   for (const char kind : {'D', 'X', 'I', 'A'}) {
-    if (comet != nullptr || !designation.starts_with("C/")) break;
+    if (comet != nullptr || names.by_designation.empty() || !designation.starts_with("C/")) break;
     comet = names.Find(kind + std::string(designation.substr(1)));
   }
   if (comet == nullptr) return;
@@ -213,32 +214,49 @@ std::string DifferingColumns(std::string_view a, std::string_view b) {
   return (several ? "columns " : "column ") + columns;
 }
 
+// Whether `back`, a line given out, is `line` as it came: its first 80
+// columns, a shorter line filled with blanks.
+bool ComesBackAsItCame(std::string_view back, std::string_view line) {
+  line = line.substr(0, std::min(line.size(), kIcqLineLength));
+  return back.starts_with(line) && back.find_first_not_of(' ', line.size()) == std::string_view::npos;
+}
+
 struct ReadLines {
-  std::vector<ObservationRecord> observations;
+  ArrivingObservations observations;
   long skipped = 0;
   std::size_t implausible = 0;  // of those skipped
+  // The number of the line with which the observations became more than a
+  // file can hold, which no merge can then bring down; the reading ends
+  // there.
+  std::optional<long> too_many;
 };
 
 ReadLines ReadIcqLines(TextFile& source, const ElementNames& names, std::ostream& err) {
   ReadLines read;
+  read.observations.Reserve(static_cast<std::size_t>(kMaxObservationRecords) + 1);
   std::string line;
   for (long number = 1; source.ReadLine(line); ++number) {
     std::variant<ObservationRecord, IcqLineSkipped> observation = ObservationFromIcqLine(line);
-    const std::string where = "line " + std::to_string(number) + ": ";
+    const auto where = [number] { return "line " + std::to_string(number) + ": "; };
     if (const IcqLineSkipped* skipped = std::get_if<IcqLineSkipped>(&observation)) {
       ++read.skipped;
       if (skipped->implausible) ++read.implausible;
-      CommandMessage(kSyntax, err) << TerminalSafe(where + skipped->reason) << "\n";
+      CommandMessage(kSyntax, err) << TerminalSafe(where() + skipped->reason) << "\n";
       continue;
     }
     ObservationRecord& o = std::get<ObservationRecord>(observation);
     NameFromElements(o, names);
-    const std::string given = PadRight(line.substr(0, std::min(line.size(), kIcqLineLength)), kIcqLineLength);
-    if (const std::string back = IcqLine(o); back != given)
-      CommandMessage(kSyntax, err) << TerminalSafe(where + "imported, but given out again its ICQ line differs in " +
-                                                   DifferingColumns(back, given))
+    // The line given out again is the observation's identity as well.
+    std::string back = IcqLine(o);
+    if (!ComesBackAsItCame(back, line))
+      CommandMessage(kSyntax, err) << where() << "imported, but given out again its ICQ line differs in "
+                                   << DifferingColumns(back, PadRight(line.substr(0, kIcqLineLength), kIcqLineLength))
                                    << "\n";
-    read.observations.push_back(o);
+    read.observations.Add(o, std::move(back));
+    if (read.observations.records().size() > static_cast<std::size_t>(kMaxObservationRecords)) {
+      read.too_many = number;
+      break;
+    }
   }
   if (read.implausible > 0)
     CommandMessage(kSyntax, err) << Plural(read.implausible, "line", "lines")
@@ -262,7 +280,14 @@ int Import(const Options& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
   const ReadLines read = ReadIcqLines(input, *names, err);
-  if (read.observations.empty()) {
+  if (read.too_many) {
+    CommandMessage(kSyntax, err) << TerminalSafe(source) << " holds more observations than the "
+                                 << kMaxObservationRecords << " records an observations file can hold: line "
+                                 << *read.too_many << " is the " << kMaxObservationRecords + 1 << "th; "
+                                 << Untouched(shown, existed) << "\n";
+    return 1;
+  }
+  if (read.observations.records().empty()) {
     CommandMessage(kSyntax, err) << TerminalSafe("no observation line in " + source + " (" +
                                                  Plural(read.skipped, "line", "lines") + " skipped); " +
                                                  Untouched(shown, existed))

@@ -1,52 +1,69 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "observations/observation_merge.h"
 
-#include <unordered_set>
+#include <algorithm>
 
-#include "observations/observation_text.h"
 #include "platform/dos.h"
 #include "platform/record_file.h"
 #include "platform/replacement_file.h"
 
-namespace {
-
-std::vector<ObservationRecord> ReadAll(RecordFile& file) {
-  std::vector<ObservationRecord> records;
-  const std::int32_t count = file.Size();
-  records.reserve(static_cast<std::size_t>(count));
-  for (std::int32_t n = 0; n < count; ++n) records.push_back(ReadObservationRecord(file, n));
-  return records;
+void ArrivingObservations::Reserve(std::size_t count) {
+  records_.reserve(count);
+  places_.reserve(count);
 }
 
-}  // namespace
+bool ArrivingObservations::Add(const ObservationRecord& observation, std::string identity) {
+  if (!places_.try_emplace(std::move(identity), records_.size()).second) {
+    ++repeated_;
+    return false;
+  }
+  records_.push_back(observation);
+  return true;
+}
 
-MergedObservations MergeObservations(const std::vector<ObservationRecord>& file,
-                                     const std::vector<ObservationRecord>& arriving,
+std::optional<std::size_t> ArrivingObservations::Find(const std::string& identity) const {
+  const auto place = places_.find(identity);
+  if (place == places_.end()) return std::nullopt;
+  return place->second;
+}
+
+MergedObservations MergeObservations(const std::vector<ObservationRecord>& file, const ArrivingObservations& arriving,
                                      const ObservationIdentity& identity) {
   MergedObservations merged;
-  std::unordered_set<std::string> known;
-  for (const ObservationRecord& o : file) known.insert(identity(o));
-  std::vector<ObservationRecord> fresh;
-  for (const ObservationRecord& o : arriving) {
-    if (known.insert(identity(o)).second)
-      fresh.push_back(o);
-    else
+  merged.already = arriving.repeated();
+  const std::vector<ObservationRecord>& records = arriving.records();
+  std::vector<bool> there(records.size(), false);
+  for (const ObservationRecord& o : file) {
+    const std::optional<std::size_t> place = arriving.Find(identity(o));
+    if (place && !there[*place]) {
+      there[*place] = true;
       ++merged.already;
+    }
   }
+  // The new ones newest first by their places, those of one time in the
+  // order they came.
+  struct Fresh {
+    double when;
+    const ObservationRecord* record;
+  };
+  std::vector<Fresh> fresh;
+  for (std::size_t n = 0; n < records.size(); ++n)
+    if (!there[n]) fresh.push_back({ObservationTime(records[n]), &records[n]});
   merged.added = fresh.size();
-  SortNewestFirst(fresh);
+  std::stable_sort(fresh.begin(), fresh.end(), [](const Fresh& a, const Fresh& b) { return a.when > b.when; });
 
   merged.records.reserve(file.size() + fresh.size());
   auto next = fresh.begin();
   for (const ObservationRecord& o : file) {
-    for (; next != fresh.end() && ObservedLater(*next, o); ++next) merged.records.push_back(*next);
-    merged.records.push_back(o);
+    const double when = ObservationTime(o);
+    for (; next != fresh.end() && next->when > when; ++next) merged.records.push_back(next->record);
+    merged.records.push_back(&o);
   }
-  merged.records.insert(merged.records.end(), next, fresh.end());
+  for (; next != fresh.end(); ++next) merged.records.push_back(next->record);
   return merged;
 }
 
-ObservationImport ImportObservations(std::string_view path, const std::vector<ObservationRecord>& arriving,
+ObservationImport ImportObservations(std::string_view path, const ArrivingObservations& arriving,
                                      const ObservationIdentity& identity) {
   ObservationImport result;
   RecordFile old_file(kObservationRecordSize);
@@ -54,7 +71,7 @@ ObservationImport ImportObservations(std::string_view path, const std::vector<Ob
   std::vector<ObservationRecord> file;
   if (result.existed) {
     try {
-      if (old_file.Open(path)) file = ReadAll(old_file);
+      if (old_file.Open(path)) file = ReadEveryRecord(old_file, DecodeObservationRecord);
     } catch (const RunTimeError& error) {
       result.failure = error;
     }
@@ -63,7 +80,7 @@ ObservationImport ImportObservations(std::string_view path, const std::vector<Ob
       return result;
     }
   }
-  MergedObservations merged = MergeObservations(file, arriving, identity);
+  const MergedObservations merged = MergeObservations(file, arriving, identity);
   result.added = merged.added;
   result.already = merged.already;
   result.records = merged.records.size();
@@ -77,8 +94,8 @@ ObservationImport ImportObservations(std::string_view path, const std::vector<Ob
   }
   try {
     ReplacementFile replacement(result.existed ? old_file.path() : std::string(path), kObservationRecordSize);
-    for (std::size_t n = 0; n < merged.records.size(); ++n)
-      WriteObservationRecord(replacement.file(), static_cast<std::int32_t>(n), merged.records[n]);
+    WriteRecords(replacement.file(), merged.records.size(),
+                 [&](std::size_t n) { return EncodeObservationRecord(*merged.records[n]); });
     if (result.existed) {
       replacement.CopyTrailingBytes(old_file);
       old_file.Close();

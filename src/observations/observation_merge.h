@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "observations/observation_record.h"
@@ -19,8 +20,32 @@
 // text are one observation. The ICQ import takes the observation's ICQ line.
 using ObservationIdentity = std::function<std::string(const ObservationRecord&)>;
 
+// The observations that arrive, in their order, each with its identity,
+// which the caller has worked out once; an observation of an identity that
+// came before is not taken again but counted.
+class ArrivingObservations {
+ public:
+  // Room for that many from the start: what is not filled costs address
+  // space only.
+  void Reserve(std::size_t count);
+  // False when one of that identity came before.
+  bool Add(const ObservationRecord& observation, std::string identity);
+  // Each identity once.
+  const std::vector<ObservationRecord>& records() const { return records_; }
+  // The place in records() of the one of that identity.
+  std::optional<std::size_t> Find(const std::string& identity) const;
+  // How many came again.
+  std::size_t repeated() const { return repeated_; }
+
+ private:
+  std::vector<ObservationRecord> records_;
+  std::unordered_map<std::string, std::size_t> places_;
+  std::size_t repeated_ = 0;
+};
+
 struct MergedObservations {
-  std::vector<ObservationRecord> records;
+  // The file's records and the new ones, pointing into both.
+  std::vector<const ObservationRecord*> records;
   std::size_t added = 0;
   std::size_t already = 0;  // arriving observations the file held, or that arrived twice
 };
@@ -29,8 +54,7 @@ struct MergedObservations {
 // observation whose identity none of them has placed before the first
 // record observed before it; observations of the same time keep the file's
 // first, and the arriving ones among themselves keep their order.
-MergedObservations MergeObservations(const std::vector<ObservationRecord>& file,
-                                     const std::vector<ObservationRecord>& arriving,
+MergedObservations MergeObservations(const std::vector<ObservationRecord>& file, const ArrivingObservations& arriving,
                                      const ObservationIdentity& identity);
 
 struct ObservationImport {
@@ -51,8 +75,10 @@ struct ObservationImport {
 };
 
 // The arriving observations merged into the observation file at `path`,
-// which is created when it does not exist. The new version is written
-// beside the file and takes its place in one step, so that the file is
-// either as it was or complete; a partial record at its end stays there.
-ObservationImport ImportObservations(std::string_view path, const std::vector<ObservationRecord>& arriving,
+// which is created when it does not exist; `identity` is that of the file's
+// records. The file is read and its new version written in blocks of many
+// records; the new version is written beside the file and takes its place
+// in one step, so that the file is either as it was or complete; a partial
+// record at its end stays there.
+ObservationImport ImportObservations(std::string_view path, const ArrivingObservations& arriving,
                                      const ObservationIdentity& identity);

@@ -40,11 +40,11 @@ class CountedString {
 
   friend bool operator==(const CountedString& a, std::string_view b) { return a.view() == b; }
 
-  // The stored form: length byte, then N bytes; bytes beyond the length are 0.
+  // The stored form: length byte, then N bytes; bytes beyond the length are
+  // 0, as they are in memory.
   void Store(std::uint8_t* dst) const {
     dst[0] = length_;
-    std::memset(dst + 1, 0, N);
-    std::memcpy(dst + 1, chars_.data(), length_);
+    std::memcpy(dst + 1, chars_.data(), N);
   }
   static CountedString Load(const std::uint8_t* src) {
     const std::size_t length = std::min<std::size_t>(src[0], N);
@@ -59,5 +59,5 @@ class CountedString {
   }
 
   std::uint8_t length_ = 0;
-  std::array<char, N> chars_{};
+  std::array<char, N> chars_{};  // 0 beyond the length
 };

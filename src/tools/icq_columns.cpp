@@ -3,27 +3,32 @@
 
 namespace icq {
 
-std::string KeptColumnsRemark(std::string_view line) {
-  // Built by appending, which g++ 12 -O3 does not take for an overlapping copy.
-  std::string remark;
+KeptRemark KeptColumnsRemark(std::string_view line) {
+  std::array<char, KeptRemark::kCapacity> remark;
+  std::size_t size = 0;
+  const auto append = [&](std::string_view text) {
+    std::copy(text.begin(), text.end(), remark.begin() + static_cast<std::ptrdiff_t>(size));
+    size += text.size();
+  };
   for (const KeptColumns& kept : kKept) {
     const std::string_view text = TrimmedRight(At(line, kept.at));
     if (text.empty()) continue;
-    if (remark.empty()) remark = kKeptStart;
-    remark += ' ';
-    remark += kept.name;
-    remark += '[';
-    remark += text;
-    remark += ']';
+    if (size == 0) append(kKeptStart);
+    append(" ");
+    append(kept.name);
+    append("[");
+    append(text);
+    append("]");
   }
-  return remark;
+  return std::string_view(remark.data(), size);
 }
 
-std::string KeptColumnsLine(std::string_view remark) {
-  const std::string blank(kKept.back().at.last, ' ');
+KeptLine KeptColumnsLine(std::string_view remark) {
+  KeptLine blank;
+  blank.fill(' ');
   remark = TrimmedRight(remark);
   if (!remark.starts_with(kKeptStart)) return blank;
-  std::string line = blank;
+  KeptLine line = blank;
   std::size_t at = kKeptStart.size();
   auto next = kKept.begin();
   while (at < remark.size()) {
@@ -37,7 +42,8 @@ std::string KeptColumnsLine(std::string_view remark) {
     const std::size_t end = remark.find(']', text);
     const std::size_t width = kept->at.last - kept->at.first + 1;
     if (end == std::string_view::npos || end - text > width) return blank;
-    line.replace(kept->at.first - 1, end - text, remark.substr(text, end - text));
+    const std::string_view columns = remark.substr(text, end - text);
+    std::copy(columns.begin(), columns.end(), line.begin() + static_cast<std::ptrdiff_t>(kept->at.first - 1));
     at = end + 1;
     next = kept + 1;
   }

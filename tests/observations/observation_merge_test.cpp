@@ -29,10 +29,21 @@ std::vector<std::string> Remarks(const std::vector<ObservationRecord>& records) 
   for (const ObservationRecord& o : records) remarks.push_back(o.remarks[0].str());
   return remarks;
 }
+std::vector<std::string> Remarks(const std::vector<const ObservationRecord*>& records) {
+  std::vector<std::string> remarks;
+  for (const ObservationRecord* o : records) remarks.push_back(o->remarks[0].str());
+  return remarks;
+}
 
 // The observation's time and method, as a caller's rule of sameness.
 std::string TimeAndMethod(const ObservationRecord& o) {
   return std::to_string(o.obs_day) + "." + std::to_string(o.day_thousandths) + o.magnitude_method.str();
+}
+
+ArrivingObservations Arriving(const std::vector<ObservationRecord>& observations) {
+  ArrivingObservations arriving;
+  for (const ObservationRecord& o : observations) arriving.Add(o, TimeAndMethod(o));
+  return arriving;
 }
 
 TEST(MergeObservations, EachInItsPlaceByDateAndNoneTwice) {
@@ -52,7 +63,10 @@ TEST(MergeObservations, EachInItsPlaceByDateAndNoneTwice) {
       Estimate(25, 520, "arriving 25"),
       Estimate(15, 0, "arriving 15"),
   };
-  const MergedObservations merged = MergeObservations(file, arriving, TimeAndMethod);
+  const ArrivingObservations taken = Arriving(arriving);
+  EXPECT_EQ(taken.records().size(), 7u);
+  EXPECT_EQ(taken.repeated(), 1u);
+  const MergedObservations merged = MergeObservations(file, taken, TimeAndMethod);
   EXPECT_EQ(merged.added, 6u);
   EXPECT_EQ(merged.already, 2u);
   EXPECT_EQ(Remarks(merged.records), (std::vector<std::string>{"arriving 28", "arriving 25", "file 25", "arriving 22",
@@ -61,8 +75,9 @@ TEST(MergeObservations, EachInItsPlaceByDateAndNoneTwice) {
 
   // A file that is out of order stays in its order; a new observation goes
   // before the first record observed before it.
-  const MergedObservations moved = MergeObservations({Estimate(10, 0, "10"), Estimate(25, 0, "25")},
-                                                     {Estimate(20, 0, "20"), Estimate(5, 0, "5")}, TimeAndMethod);
+  const std::vector<ObservationRecord> unordered = {Estimate(10, 0, "10"), Estimate(25, 0, "25")};
+  const ArrivingObservations between = Arriving({Estimate(20, 0, "20"), Estimate(5, 0, "5")});
+  const MergedObservations moved = MergeObservations(unordered, between, TimeAndMethod);
   EXPECT_EQ(Remarks(moved.records), (std::vector<std::string>{"20", "10", "25", "5"}));
 }
 
@@ -76,7 +91,7 @@ class ImportObservationsTest : public ObservationsTest {
 
 TEST_F(ImportObservationsTest, ANewFileIsCreatedAndAnOldOneKeepsItsPartialRecord) {
   const ObservationImport created =
-      ImportObservations(PathOf("New.dat"), {Estimate(10, 0, "10"), Estimate(20, 0, "20")}, TimeAndMethod);
+      ImportObservations(PathOf("New.dat"), Arriving({Estimate(10, 0, "10"), Estimate(20, 0, "20")}), TimeAndMethod);
   EXPECT_EQ(created.outcome, ObservationImport::Outcome::kWritten);
   EXPECT_FALSE(created.existed);
   EXPECT_EQ(Remarks(StoredRecords("New.dat")), (std::vector<std::string>{"20", "10"}));
@@ -87,7 +102,7 @@ TEST_F(ImportObservationsTest, ANewFileIsCreatedAndAnOldOneKeepsItsPartialRecord
     damaged << "partial";
   }
   const ObservationImport merged =
-      ImportObservations(PathOf("VDS.DAT"), {Estimate(20, 0, "20"), Estimate(25, 0)}, TimeAndMethod);
+      ImportObservations(PathOf("VDS.DAT"), Arriving({Estimate(20, 0, "20"), Estimate(25, 0)}), TimeAndMethod);
   EXPECT_EQ(merged.outcome, ObservationImport::Outcome::kWritten);
   EXPECT_TRUE(merged.existed);
   EXPECT_EQ(merged.added, 1u);
@@ -107,11 +122,11 @@ TEST_F(ImportObservationsTest, NothingIsWrittenWithoutANewObservationPastTheLimi
     EXPECT_EQ(Bytes("Vds.dat"), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   };
-  stays(ImportObservations(PathOf("Vds.dat"), {Estimate(25, 0)}, TimeAndMethod),
+  stays(ImportObservations(PathOf("Vds.dat"), Arriving({Estimate(25, 0)}), TimeAndMethod),
         ObservationImport::Outcome::kNothingNew);
   {
     FailingWrites failing(0);
-    stays(ImportObservations(PathOf("Vds.dat"), {Estimate(20, 0)}, TimeAndMethod),
+    stays(ImportObservations(PathOf("Vds.dat"), Arriving({Estimate(20, 0)}), TimeAndMethod),
           ObservationImport::Outcome::kCannotWrite);
   }
   // A file one short of the limit takes one more observation, not two.
@@ -123,16 +138,16 @@ TEST_F(ImportObservationsTest, NothingIsWrittenWithoutANewObservationPastTheLimi
   }
   const std::string full = Bytes("Vds.dat");
   const ObservationImport too_many =
-      ImportObservations(PathOf("Vds.dat"), {Estimate(20, 0), Estimate(21, 0)}, TimeAndMethod);
+      ImportObservations(PathOf("Vds.dat"), Arriving({Estimate(20, 0), Estimate(21, 0)}), TimeAndMethod);
   EXPECT_EQ(too_many.outcome, ObservationImport::Outcome::kTooMany);
   EXPECT_EQ(too_many.records, static_cast<std::size_t>(kMaxObservationRecords) + 1);
   EXPECT_EQ(Bytes("Vds.dat"), full);
-  EXPECT_EQ(ImportObservations(PathOf("Vds.dat"), {Estimate(20, 0)}, TimeAndMethod).outcome,
+  EXPECT_EQ(ImportObservations(PathOf("Vds.dat"), Arriving({Estimate(20, 0)}), TimeAndMethod).outcome,
             ObservationImport::Outcome::kWritten);
   EXPECT_EQ(StoredRecords("Vds.dat").size(), static_cast<std::size_t>(kMaxObservationRecords));
 
   std::filesystem::create_directory(PathOf("Dir.dat"));
-  EXPECT_EQ(ImportObservations(PathOf("Dir.dat"), {Estimate(20, 0)}, TimeAndMethod).outcome,
+  EXPECT_EQ(ImportObservations(PathOf("Dir.dat"), Arriving({Estimate(20, 0)}), TimeAndMethod).outcome,
             ObservationImport::Outcome::kCannotRead);
 }
 
