@@ -233,7 +233,7 @@ struct ReadLines {
 
 ReadLines ReadIcqLines(TextFile& source, const ElementNames& names, std::ostream& err) {
   ReadLines read;
-  read.observations.Reserve(static_cast<std::size_t>(kMaxObservationRecords) + 1);
+  read.observations.Reserve(static_cast<std::size_t>(kMaxObservationRecords) + 1, kIcqLineLength);
   std::string line;
   for (long number = 1; source.ReadLine(line); ++number) {
     std::variant<ObservationRecord, IcqLineSkipped> observation = ObservationFromIcqLine(line);
@@ -247,12 +247,12 @@ ReadLines ReadIcqLines(TextFile& source, const ElementNames& names, std::ostream
     ObservationRecord& o = std::get<ObservationRecord>(observation);
     NameFromElements(o, names);
     // The line given out again is the observation's identity as well.
-    std::string back = IcqLine(o);
+    const std::string back = IcqLine(o);
     if (!ComesBackAsItCame(back, line))
       CommandMessage(kSyntax, err) << where() << "imported, but given out again its ICQ line differs in "
                                    << DifferingColumns(back, PadRight(line.substr(0, kIcqLineLength), kIcqLineLength))
                                    << "\n";
-    read.observations.Add(o, std::move(back));
+    read.observations.Add(o, back);
     if (read.observations.records().size() > static_cast<std::size_t>(kMaxObservationRecords)) {
       read.too_many = number;
       break;

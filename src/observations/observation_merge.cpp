@@ -2,29 +2,56 @@
 #include "observations/observation_merge.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 
 #include "platform/dos.h"
 #include "platform/record_file.h"
 #include "platform/replacement_file.h"
 
-void ArrivingObservations::Reserve(std::size_t count) {
+void ArrivingObservations::Reserve(std::size_t count, std::size_t identity_size) {
   records_.reserve(count);
-  places_.reserve(count);
+  identities_.reserve(count * identity_size);
+  ends_.reserve(count);
+  if (2 * count > slots_.size()) Grow(std::bit_ceil(2 * count));
 }
 
-bool ArrivingObservations::Add(const ObservationRecord& observation, std::string identity) {
-  if (!places_.try_emplace(std::move(identity), records_.size()).second) {
+std::string_view ArrivingObservations::IdentityOf(std::size_t place) const {
+  const std::size_t begin = place == 0 ? 0 : ends_[place - 1];
+  return std::string_view(identities_).substr(begin, ends_[place] - begin);
+}
+
+std::size_t ArrivingObservations::SlotOf(std::string_view identity) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = std::hash<std::string_view>{}(identity)&mask;
+  while (slots_[slot] != 0 && IdentityOf(slots_[slot] - 1) != identity) slot = (slot + 1) & mask;
+  return slot;
+}
+
+void ArrivingObservations::Grow(std::size_t slots) {
+  slots_.assign(slots, 0);
+  for (std::size_t place = 0; place < records_.size(); ++place) slots_[SlotOf(IdentityOf(place))] = place + 1;
+}
+
+bool ArrivingObservations::Add(const ObservationRecord& observation, std::string_view identity) {
+  if (2 * (records_.size() + 1) > slots_.size()) Grow(std::max<std::size_t>(16, 2 * slots_.size()));
+  const std::size_t slot = SlotOf(identity);
+  if (slots_[slot] != 0) {
     ++repeated_;
     return false;
   }
   records_.push_back(observation);
+  identities_.append(identity);
+  ends_.push_back(identities_.size());
+  slots_[slot] = records_.size();
   return true;
 }
 
-std::optional<std::size_t> ArrivingObservations::Find(const std::string& identity) const {
-  const auto place = places_.find(identity);
-  if (place == places_.end()) return std::nullopt;
-  return place->second;
+std::optional<std::size_t> ArrivingObservations::Find(std::string_view identity) const {
+  if (slots_.empty()) return std::nullopt;
+  const std::size_t slot = SlotOf(identity);
+  if (slots_[slot] == 0) return std::nullopt;
+  return slots_[slot] - 1;
 }
 
 MergedObservations MergeObservations(const std::vector<ObservationRecord>& file, const ArrivingObservations& arriving,

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "observations/observation_record.h"
@@ -25,21 +24,34 @@ using ObservationIdentity = std::function<std::string(const ObservationRecord&)>
 // came before is not taken again but counted.
 class ArrivingObservations {
  public:
-  // Room for that many from the start: what is not filled costs address
-  // space only.
-  void Reserve(std::size_t count);
+  // Room for that many, of identities of that length, from the start: what
+  // is not filled costs address space only.
+  void Reserve(std::size_t count, std::size_t identity_size);
   // False when one of that identity came before.
-  bool Add(const ObservationRecord& observation, std::string identity);
+  bool Add(const ObservationRecord& observation, std::string_view identity);
   // Each identity once.
   const std::vector<ObservationRecord>& records() const { return records_; }
   // The place in records() of the one of that identity.
-  std::optional<std::size_t> Find(const std::string& identity) const;
+  std::optional<std::size_t> Find(std::string_view identity) const;
   // How many came again.
   std::size_t repeated() const { return repeated_; }
 
  private:
+  std::string_view IdentityOf(std::size_t place) const;
+  // The slot of `identity`: the one that holds its place, or the free one
+  // where it goes.
+  std::size_t SlotOf(std::string_view identity) const;
+  void Grow(std::size_t slots);
+
   std::vector<ObservationRecord> records_;
-  std::unordered_map<std::string, std::size_t> places_;
+  // The identities of the records one after the other, and where each
+  // ends: an import of many thousand lines makes no text of each.
+  std::string identities_;
+  std::vector<std::size_t> ends_;
+  // The places by identity, in the slot that the identity's hash names or
+  // the first free one after it; 0 is a free slot, else the place + 1. At
+  // most half the slots are taken.
+  std::vector<std::size_t> slots_;
   std::size_t repeated_ = 0;
 };
 

@@ -32,6 +32,14 @@ class CountedString {
   CountedString& operator=(const char* text) { return *this = std::string_view(text); }
   CountedString& operator=(const std::string& text) { return *this = std::string_view(text); }
 
+  // `text` filled with blanks to `width` (PadRight's text), and assigned.
+  void AssignPadded(std::string_view text, std::size_t width) {
+    Assign(text);
+    const std::size_t padded = std::min(std::max<std::size_t>(length_, width), N);
+    std::fill(chars_.begin() + length_, chars_.begin() + static_cast<std::ptrdiff_t>(padded), ' ');
+    length_ = static_cast<std::uint8_t>(padded);
+  }
+
   std::string_view view() const { return {chars_.data(), length_}; }
   std::string str() const { return std::string(view()); }
   operator std::string_view() const { return view(); }  // NOLINT

@@ -186,15 +186,15 @@ void CometColumns(Field columns, std::string_view comet_name, std::string_view p
   const std::optional<NumberedComet> numbered = NumberedCometOf(provisional_designation);
   DesignationColumns(columns.first(3), columns.subspan(3, 7), comet_name, provisional_designation, numbered);
   const std::string_view fragment = Fragment(comet_name, provisional_designation, numbered);
-  std::transform(fragment.begin(), fragment.end(), columns.end() - static_cast<std::ptrdiff_t>(fragment.size()),
-                 Small);
+  std::transform(fragment.begin(), fragment.end(), columns.end() - static_cast<std::ptrdiff_t>(fragment.size()), Small);
 }
 
 // --- The other columns -----------------------------------------------------------
 
 // The decimal digits of n.
 struct Digits {
-  explicit Digits(std::int64_t n) : size(static_cast<std::size_t>(std::to_chars(chars, chars + sizeof chars, n).ptr - chars)) {}
+  explicit Digits(std::int64_t n)
+      : size(static_cast<std::size_t>(std::to_chars(chars, chars + sizeof chars, n).ptr - chars)) {}
   std::string_view view() const { return {chars, size}; }
   char chars[24];
   std::size_t size;
@@ -202,13 +202,21 @@ struct Digits {
 
 // A month or a day: two digits with a leading zero.
 void TwoDigits(Field field, std::int16_t n) {
-  const Digits digits(n);
-  if (digits.size == 1) field[0] = '0';
-  Fit(field, digits.view());
+  if (n >= 0 && n <= 99) {
+    field[0] = static_cast<char>('0' + n / 10);
+    field[1] = static_cast<char>('0' + n % 10);
+    return;
+  }
+  Fit(field, Digits(n).view());
 }
 
 // The year; one of one or two digits gets "19" in front.
 void YearColumns(Field field, std::int16_t year) {
+  if (year >= 1000 && year <= 9999) {
+    for (std::size_t i = 4; i-- > 0; year = static_cast<std::int16_t>(year / 10))
+      field[i] = static_cast<char>('0' + year % 10);
+    return;
+  }
   const Digits digits(year);
   if (digits.size <= 2) {
     std::array<char, 4> text = {'1', '9', digits.chars[0], digits.chars[1]};
@@ -224,8 +232,7 @@ void DayDecimals(Field field, double day_thousandths, std::string_view kept) {
   const std::string_view given = TrimmedRight(kept);
   if ((given.size() == 2 || given.size() == 3) && IsDigits(given)) {
     const long thousandths = std::lround(std::clamp(day_thousandths, 0.0, 999.0));
-    if ((given.size() == 3 ? thousandths : thousandths / 10) == DigitsValue(given))
-      return Fit(field, kept);
+    if ((given.size() == 3 ? thousandths : thousandths / 10) == DigitsValue(given)) return Fit(field, kept);
   }
   const int hundredths = DayHundredths(day_thousandths);
   field[0] = static_cast<char>('0' + hundredths / 10);
@@ -252,12 +259,22 @@ void MagnificationColumns(Field field, std::string_view magnification) {
   Fit(field, text);
 }
 
+// Whether a number's text reads as 0. A digit other than 0 without an
+// exponent is not, whatever else the text holds, which decides it for
+// nearly every diameter without reading the number.
+bool ReadsAsZero(std::string_view number) {
+  if (number.find_first_of("eE") == std::string_view::npos &&
+      number.find_first_of("123456789") != std::string_view::npos)
+    return false;
+  return ParseReal(number) == 0.0;
+}
+
 // Columns 49-54: a mark in 49, the diameter with its point in 52; nothing
 // for a diameter of 0.
 void ComaColumns(Field field, std::string_view coma_diameter) {
   const Bare bare(coma_diameter);
   const Marked m = SplitMark(bare.view());
-  if (m.number.empty() || ParseReal(m.number) == 0.0) return;
+  if (m.number.empty() || ReadsAsZero(m.number)) return;
   PlaceNumber(field, m.number, 3, m.mark ? 1 : 0, 5);
   if (m.mark) field.front() = *m.mark;
 }

@@ -24,21 +24,21 @@ KeptRemark KeptColumnsRemark(std::string_view line) {
 }
 
 KeptLine KeptColumnsLine(std::string_view remark) {
-  KeptLine blank;
-  blank.fill(' ');
+  KeptLine line;
+  line.fill(' ');
   remark = TrimmedRight(remark);
-  if (!remark.starts_with(kKeptStart)) return blank;
-  KeptLine line = blank;
+  if (!remark.starts_with(kKeptStart)) return line;
+  const KeptLine blank = line;
   std::size_t at = kKeptStart.size();
   auto next = kKept.begin();
   while (at < remark.size()) {
-    const std::string_view entry = remark.substr(at);
-    const auto kept = std::find_if(next, kKept.end(), [entry](const KeptColumns& k) {
-      return entry.size() > k.name.size() + 1 && entry[0] == ' ' && entry.substr(1).starts_with(k.name) &&
-             entry[k.name.size() + 1] == '[';
-    });
+    // " 26[&]": a blank, the name of the columns and their text in brackets.
+    const std::size_t open = remark.find('[', at);
+    if (remark[at] != ' ' || open == std::string_view::npos) return blank;
+    const std::string_view name = remark.substr(at + 1, open - at - 1);
+    const auto kept = std::find_if(next, kKept.end(), [name](const KeptColumns& k) { return k.name == name; });
     if (kept == kKept.end()) return blank;
-    const std::size_t text = at + kept->name.size() + 2;
+    const std::size_t text = open + 1;
     const std::size_t end = remark.find(']', text);
     const std::size_t width = kept->at.last - kept->at.first + 1;
     if (end == std::string_view::npos || end - text > width) return blank;

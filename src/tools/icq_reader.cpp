@@ -124,16 +124,6 @@ std::optional<DateColumns> DateOf(std::string_view line) {
   return date;
 }
 
-// `text` padded with blanks to `width` in a field of the record, as
-// PadRight would give it, without a text made for it.
-template <std::size_t N>
-void SetPadded(CountedString<N>& field, std::string_view text, std::size_t width) {
-  std::array<char, N> padded;
-  padded.fill(' ');
-  std::copy_n(text.begin(), std::min(text.size(), N), padded.begin());
-  field = std::string_view(padded.data(), std::min(std::max(text.size(), width), N));
-}
-
 // Columns 28-33 as the input form stores a brightness ("[" first, ":"
 // last, in 6; six blanks where no magnitude was given), and the magnitude.
 struct Brightness {
@@ -149,7 +139,7 @@ std::optional<Brightness> BrightnessOf(std::string_view line) {
   const std::string_view number = Trimmed(field);
   Brightness brightness;
   if (number.empty() && !fainter && !uncertain) {
-    SetPadded(brightness.stored, "", 6);
+    brightness.stored.AssignPadded("", 6);
     return brightness;
   }
   // A magnitude without its marks: digits with a point and a sign.
@@ -161,7 +151,7 @@ std::optional<Brightness> BrightnessOf(std::string_view line) {
   if (fainter) text[size++] = '[';
   size = static_cast<std::size_t>(std::copy(number.begin(), number.end(), text.begin() + size) - text.begin());
   if (uncertain) text[size++] = ':';
-  SetPadded(brightness.stored, std::string_view(text.data(), size), 6);
+  brightness.stored.AssignPadded(std::string_view(text.data(), size), 6);
   return brightness;
 }
 
@@ -204,7 +194,7 @@ class LineReader {
     if (text.size() > capacity && reason_.empty())
       reason_ = std::string(field.what) + " \"" + std::string(text) + "\" (" + ColumnsText(field.at) +
                 ") is longer than the " + std::to_string(capacity) + " characters the record holds";
-    SetPadded(stored, text, capacity);
+    stored.AssignPadded(text, capacity);
   }
   std::string_view line_;
   std::string reason_;
@@ -267,8 +257,8 @@ std::variant<ObservationRecord, IcqLineSkipped> ObservationFromIcqLine(std::stri
                        ") is outside " + FormatReal(kBrightest, 0, 0) + " to " + FormatReal(kFaintest, 0, 0));
 
   ObservationRecord o;
-  SetPadded(o.comet_name, *designation, 32);
-  SetPadded(o.provisional_designation, *designation, 12);
+  o.comet_name.AssignPadded(*designation, 32);
+  o.provisional_designation.AssignPadded(*designation, 12);
   o.obs_year = date->year;
   o.obs_month = date->month;
   o.obs_day = date->day;

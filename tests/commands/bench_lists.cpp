@@ -66,7 +66,9 @@ int Pick(Draws& draws, int count) {
 }
 
 // Text into the line at `column` counted from 1.
-void Put(std::string& line, std::size_t column, const std::string& text) { line.replace(column - 1, text.size(), text); }
+void Put(std::string& line, std::size_t column, const std::string& text) {
+  line.replace(column - 1, text.size(), text);
+}
 
 std::string Format(const char* format, double value) {
   char text[32];
@@ -132,7 +134,8 @@ std::string ObservationLine(const ArchiveComet& comet, const std::string& observ
   if (draws.Chance(0.6)) Put(line, 69, OneOf(draws, {"ICQ 22 ", "ICQ XX ", "ICQ102 ", "ICQ 96*", "ICQ XX*"}));
   Put(line, 76, observer);
   // The CCD extension of the ICQ, from column 81 on.
-  if (ccd && draws.Chance(0.1)) line += "   9.2  0.90 20.5 K Ap V G c  0.8 2.1 GAIA  30. 12.  0.1  0.05   1.2            ";
+  if (ccd && draws.Chance(0.1))
+    line += "   9.2  0.90 20.5 K Ap V G c  0.8 2.1 GAIA  30. 12.  0.1  0.05   1.2            ";
   return line;
 }
 
@@ -162,12 +165,13 @@ std::vector<std::string> IcqArchiveLines(int count) {
     if (!lines.empty() && draws.Chance(0.03)) {
       lines.push_back(lines[static_cast<std::size_t>(draws.Below(static_cast<int>(lines.size())))]);
     } else if (draws.Chance(0.003)) {
-      lines.push_back(OneOf(draws, {"", "IIIYYYYMnL YYYY MM DD.DD eM/mm.m:r AAA.ATF/xxxx /dd.ddnDC /t.ttmANG ICQ XX*OBSxx",
-                                    "   1995O1  0997 02 26.19  S  1.0 AA                                        LOV01"}));
+      lines.push_back(
+          OneOf(draws, {"", "IIIYYYYMnL YYYY MM DD.DD eM/mm.m:r AAA.ATF/xxxx /dd.ddnDC /t.ttmANG ICQ XX*OBSxx",
+                        "   1995O1  0997 02 26.19  S  1.0 AA                                        LOV01"}));
     } else {
-      lines.push_back(ObservationLine(comets[static_cast<std::size_t>(Pick(draws, static_cast<int>(comets.size())))],
-                                      observers[static_cast<std::size_t>(Pick(draws, static_cast<int>(observers.size())))],
-                                      draws));
+      lines.push_back(
+          ObservationLine(comets[static_cast<std::size_t>(Pick(draws, static_cast<int>(comets.size())))],
+                          observers[static_cast<std::size_t>(Pick(draws, static_cast<int>(observers.size())))], draws));
     }
   }
   return lines;
