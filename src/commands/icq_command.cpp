@@ -193,15 +193,17 @@ void NameFromElements(ObservationRecord& o, const ElementNames& names) {
   if (!comet->name.empty()) o.comet_name = PadRight(comet->name, 32);
 }
 
-// "column 26", "columns 42-43, 49-54": where two lines of one length differ.
-std::string DifferingColumns(std::string_view a, std::string_view b) {
+// "column 26", "columns 42-43, 49-54": where `line` as it came, filled
+// with blanks, differs from `back`, the line given out.
+std::string DifferingColumns(std::string_view back, std::string_view line) {
+  const auto differs = [&](std::size_t i) { return back[i] != (i < line.size() ? line[i] : ' '); };
   // Built by appending, which g++ 12 -O3 does not take for an overlapping copy.
   std::string columns;
   bool several = false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] == b[i]) continue;
+  for (std::size_t i = 0; i < back.size(); ++i) {
+    if (!differs(i)) continue;
     std::size_t last = i;
-    while (last + 1 < a.size() && a[last + 1] != b[last + 1]) ++last;
+    while (last + 1 < back.size() && differs(last + 1)) ++last;
     several = several || !columns.empty() || last > i;
     if (!columns.empty()) columns += ", ";
     columns += std::to_string(i + 1);
@@ -234,7 +236,7 @@ struct ReadLines {
 ReadLines ReadIcqLines(TextFile& source, const ElementNames& names, std::ostream& err) {
   ReadLines read;
   read.observations.Reserve(static_cast<std::size_t>(kMaxObservationRecords) + 1, kIcqLineLength);
-  std::string line;
+  std::string line, back;
   for (long number = 1; source.ReadLine(line); ++number) {
     std::variant<ObservationRecord, IcqLineSkipped> observation = ObservationFromIcqLine(line);
     const auto where = [number] { return "line " + std::to_string(number) + ": "; };
@@ -247,11 +249,10 @@ ReadLines ReadIcqLines(TextFile& source, const ElementNames& names, std::ostream
     ObservationRecord& o = std::get<ObservationRecord>(observation);
     NameFromElements(o, names);
     // The line given out again is the observation's identity as well.
-    const std::string back = IcqLine(o);
+    WriteIcqLine(o, back);
     if (!ComesBackAsItCame(back, line))
-      CommandMessage(kSyntax, err) << where() << "imported, but given out again its ICQ line differs in "
-                                   << DifferingColumns(back, PadRight(line.substr(0, kIcqLineLength), kIcqLineLength))
-                                   << "\n";
+      CommandMessage(kSyntax, err) << where() + "imported, but given out again its ICQ line differs in " +
+                                          DifferingColumns(back, line) + "\n";
     read.observations.Add(o, back);
     if (read.observations.records().size() > static_cast<std::size_t>(kMaxObservationRecords)) {
       read.too_many = number;

@@ -55,14 +55,6 @@ std::string PadRight(std::string_view text, std::size_t width) {
   return out;
 }
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string_view TrimmedRight(std::string_view text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
-
 std::string WithoutBlanks(std::string_view text) {
   std::string bare(text);
   std::erase(bare, ' ');

@@ -315,9 +315,15 @@ void PutBackKeptColumns(std::string& line, std::string_view kept_line) {
 }  // namespace
 
 std::string IcqLine(const ObservationRecord& record) {
+  std::string line;
+  WriteIcqLine(record, line);
+  return line;
+}
+
+void WriteIcqLine(const ObservationRecord& record, std::string& line) {
   const icq::KeptLine kept_line = KeptColumnsLine(record.remarks.back());
   const std::string_view kept(kept_line.data(), kept_line.size());
-  std::string line(kIcqLineLength, ' ');
+  line.assign(kIcqLineLength, ' ');
   CometColumns(In(line, {1, 11}), record.comet_name, record.provisional_designation);
   YearColumns(In(line, {12, 15}), record.obs_year);
   TwoDigits(In(line, {17, 18}), record.obs_month);
@@ -338,5 +344,4 @@ std::string IcqLine(const ObservationRecord& record) {
   Fit(In(line, {65, 67}), Bare(record.tail_position_angle).view());
   Fit(In(line, {76, 80}), record.observer_code);
   PutBackKeptColumns(line, kept);
-  return line;
 }

@@ -201,10 +201,14 @@ class LineReader {
 };
 
 bool HasControlBytes(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
+  // Every byte looked at, without stopping at the first control byte, which
+  // lets the compiler look at many at once.
+  unsigned control = 0;
+  for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7f;
-  });
+    control |= static_cast<unsigned>(byte < 0x20) | static_cast<unsigned>(byte == 0x7f);
+  }
+  return control != 0;
 }
 
 // The kept columns of `line` that its observation `o` does not give back:
