@@ -74,10 +74,15 @@ MergedObservations MergeObservations(const std::vector<ObservationRecord>& file,
     const ObservationRecord* record;
   };
   std::vector<Fresh> fresh;
+  fresh.reserve(records.size());
   for (std::size_t n = 0; n < records.size(); ++n)
     if (!there[n]) fresh.push_back({ObservationTime(records[n]), &records[n]});
   merged.added = fresh.size();
-  std::stable_sort(fresh.begin(), fresh.end(), [](const Fresh& a, const Fresh& b) { return a.when > b.when; });
+  // Those of one time by their places in records: the order of a stable
+  // sort, without its buffer.
+  std::sort(fresh.begin(), fresh.end(), [](const Fresh& a, const Fresh& b) {
+    return a.when > b.when || (a.when == b.when && a.record < b.record);
+  });
 
   merged.records.reserve(file.size() + fresh.size());
   auto next = fresh.begin();
