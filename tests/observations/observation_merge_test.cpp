@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,31 @@ TEST(MergeObservations, EachInItsPlaceByDateAndNoneTwice) {
   const ArrivingObservations between = Arriving({Estimate(20, 0, "20"), Estimate(5, 0, "5")});
   const MergedObservations moved = MergeObservations(unordered, between, TimeAndMethod);
   EXPECT_EQ(Remarks(moved.records), (std::vector<std::string>{"20", "10", "25", "5"}));
+}
+
+// Each of many identities found, however many have come, with room made
+// for them first or not.
+TEST(ArrivingObservations, FindsEachIdentityAmongMany) {
+  for (const std::size_t room : {0u, 10u}) {
+    ArrivingObservations arriving;
+    if (room > 0) arriving.Reserve(room, 8);
+    for (int n = 0; n < 3000; ++n) {
+      EXPECT_TRUE(arriving.Add(Estimate(1 + n % 28, n % 1000, std::to_string(n)), "id " + std::to_string(n)));
+      if (n % 7 == 0) {
+        EXPECT_FALSE(arriving.Add(Estimate(1, 0), "id " + std::to_string(n / 2)));
+      }
+    }
+    EXPECT_EQ(arriving.records().size(), 3000u);
+    EXPECT_EQ(arriving.repeated(), 429u);
+    for (int n = 0; n < 3000; n += 37) {
+      const std::optional<std::size_t> place = arriving.Find("id " + std::to_string(n));
+      ASSERT_TRUE(place) << n;
+      EXPECT_EQ(arriving.records()[*place].remarks[0], std::to_string(n));
+    }
+    EXPECT_FALSE(arriving.Find("id 3000"));
+    EXPECT_FALSE(arriving.Find(""));
+  }
+  EXPECT_FALSE(ArrivingObservations().Find("id 0"));
 }
 
 class ImportObservationsTest : public ObservationsTest {
