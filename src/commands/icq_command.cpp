@@ -86,7 +86,8 @@ constexpr std::string_view kHelp =
     "skipped and named on standard error with its number; so is a line taken in\n"
     "that will not come back the same. The new version of the file is written\n"
     "beside it and takes its place in one step, and only when it holds no more\n"
-    "than 32767 records.\n"
+    "than 32767 records; an input of more different observations than that is\n"
+    "refused at the first one past them.\n"
     "\n"
     "Giving out: the chosen observations, oldest first, each as the line that\n"
     "Tools > \" Convert Obs. (ICQ) \" writes, with the same CR LF line ends.\n"
@@ -96,8 +97,9 @@ constexpr std::string_view kHelp =
     "  orbivex-icq --comet \"C/2023 A3\" --from 2024-10-01 --to 2024-10-31 > oct.icq\n"
     "\n"
     "Exit status: 0 when the observations were imported or given out, 1 when the\n"
-    "input holds no observation line, no observation is chosen, or a file could\n"
-    "not be read or written (nothing is then written), 2 for a wrong command line.\n";
+    "input holds no observation line or more than a file can hold, no observation\n"
+    "is chosen, or a file could not be read or written (nothing is then written),\n"
+    "2 for a wrong command line.\n";
 
 constexpr CommandOption kImportOption{"--import", true};
 constexpr CommandOption kCometOption{"--comet", true};
