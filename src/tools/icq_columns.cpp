@@ -7,10 +7,10 @@ KeptRemark KeptColumnsRemark(std::string_view line) {
   std::array<char, KeptRemark::kCapacity> remark;
   std::size_t size = 0;
   const auto append = [&](std::string_view text) {
-    std::copy(text.begin(), text.end(), remark.begin() + static_cast<std::ptrdiff_t>(size));
-    size += text.size();
+    for (const char c : text) remark[size++] = c;
   };
   for (const KeptColumns& kept : kKept) {
+    if (line[kept.at.first - 1] == ' ' && kept.at.first == kept.at.last) continue;
     const std::string_view text = TrimmedRight(At(line, kept.at));
     if (text.empty()) continue;
     if (size == 0) append(kKeptStart);
