@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/bench_lists.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -160,7 +161,17 @@ std::vector<std::string> IcqArchiveLines(int count) {
                   draws.Below(100));
     observers.push_back(code);
   }
+  // The observations of each comet in the order of their dates, as the
+  // archives list them.
+  std::vector<std::string> observations;
+  for (int n = 0; n < count; ++n)
+    observations.push_back(
+        ObservationLine(comets[static_cast<std::size_t>(Pick(draws, static_cast<int>(comets.size())))],
+                        observers[static_cast<std::size_t>(Pick(draws, static_cast<int>(observers.size())))], draws));
+  std::stable_sort(observations.begin(), observations.end(),
+                   [](const std::string& a, const std::string& b) { return a.compare(0, 25, b, 0, 25) < 0; });
   std::vector<std::string> lines;
+  auto next = observations.begin();
   while (static_cast<int>(lines.size()) < count) {
     if (!lines.empty() && draws.Chance(0.03)) {
       lines.push_back(lines[static_cast<std::size_t>(draws.Below(static_cast<int>(lines.size())))]);
@@ -169,9 +180,7 @@ std::vector<std::string> IcqArchiveLines(int count) {
           OneOf(draws, {"", "IIIYYYYMnL YYYY MM DD.DD eM/mm.m:r AAA.ATF/xxxx /dd.ddnDC /t.ttmANG ICQ XX*OBSxx",
                         "   1995O1  0997 02 26.19  S  1.0 AA                                        LOV01"}));
     } else {
-      lines.push_back(
-          ObservationLine(comets[static_cast<std::size_t>(Pick(draws, static_cast<int>(comets.size())))],
-                          observers[static_cast<std::size_t>(Pick(draws, static_cast<int>(observers.size())))], draws));
+      lines.push_back(*next++);
     }
   }
   return lines;

@@ -33,7 +33,8 @@ class Draws {
 std::vector<std::string> MpcListLines(int count, std::uint64_t seed = 2024);
 
 // `count` lines of an archive of many observers of a few hundred comets,
-// the most observed comets with most of the lines: visual and CCD
+// each comet's in the order of their dates, the most observed comets with
+// most of the lines: visual and CCD
 // magnitudes, the notes and marks of the columns, three decimals of the day
 // and the publication code in part of them, the CCD extension in a few,
 // lines given twice, and the few lines that are no observation (blank lines,
