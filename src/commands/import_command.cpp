@@ -98,9 +98,14 @@ struct ElementsFileRecords {
   std::vector<CometRecordBytes> bytes;
   std::vector<CometRecord> records;
   std::vector<bool> refreshed;  // already matched by a line of the list
-  // The records of each designation (DesignationKey), in their order.
-  std::unordered_map<std::string, std::vector<std::size_t>> by_designation;
+  // The first record of each designation (DesignationKey), and the next of
+  // the designation after each record: the records of one designation in
+  // their order, without a list made for each.
+  std::unordered_map<std::string, std::size_t> first_of_designation;
+  std::vector<std::size_t> next_of_designation;
 };
+
+constexpr std::size_t kNoRecord = std::numeric_limits<std::size_t>::max();
 
 ElementsFileRecords ReadRecords(RecordFile& file) {
   ElementsFileRecords old;
@@ -110,8 +115,16 @@ ElementsFileRecords ReadRecords(RecordFile& file) {
   if (count > 0) file.ReadBlock(old.bytes.front().data(), count);
   for (const CometRecordBytes& bytes : old.bytes) old.records.push_back(DecodeCometRecord(bytes));
   old.refreshed.assign(old.records.size(), false);
-  for (std::size_t n = 0; n < old.records.size(); ++n)
-    old.by_designation[DesignationKey(old.records[n].provisional_designation)].push_back(n);
+  old.first_of_designation.reserve(old.records.size());
+  old.next_of_designation.assign(old.records.size(), kNoRecord);
+  for (std::size_t n = old.records.size(); n-- > 0;) {
+    const auto [first, added] =
+        old.first_of_designation.try_emplace(DesignationKey(old.records[n].provisional_designation), n);
+    if (!added) {
+      old.next_of_designation[n] = first->second;
+      first->second = n;
+    }
+  }
   return old;
 }
 
@@ -120,12 +133,12 @@ ElementsFileRecords ReadRecords(RecordFile& file) {
 // file may keep a comet's elements of two epochs); the first of them when
 // the epochs do not tell.
 std::optional<std::size_t> RecordToRefresh(const ElementsFileRecords& old, const CometRecord& listed) {
-  const auto same = old.by_designation.find(DesignationKey(listed.provisional_designation));
-  if (same == old.by_designation.end()) return std::nullopt;
+  const auto first = old.first_of_designation.find(DesignationKey(listed.provisional_designation));
+  if (first == old.first_of_designation.end()) return std::nullopt;
   const std::optional<ElementsEpoch> epoch = ReadElementsEpoch(listed.epoch_text);
   std::optional<std::size_t> found;
   double nearest = std::numeric_limits<double>::infinity();
-  for (const std::size_t n : same->second) {
+  for (std::size_t n = first->second; n != kNoRecord; n = old.next_of_designation[n]) {
     if (old.refreshed[n]) continue;
     const std::optional<ElementsEpoch> own = ReadElementsEpoch(old.records[n].epoch_text);
     const double distance = epoch && own ? std::fabs(own->mjd - epoch->mjd) : std::numeric_limits<double>::max();
