@@ -54,7 +54,7 @@ class MessageBuffer : public std::streambuf {
   }
 
  private:
-  std::array<char, BUFSIZ> block_;
+  std::array<char, 1 << 16> block_;  // some 700 notes
 };
 
 }  // namespace

@@ -198,7 +198,10 @@ void NameFromElements(ObservationRecord& o, const ElementNames& names) {
 // "column 26", "columns 42-43, 49-54": where `line` as it came, filled
 // with blanks, differs from `back`, the line given out.
 std::string DifferingColumns(std::string_view back, std::string_view line) {
-  const auto differs = [&](std::size_t i) { return back[i] != (i < line.size() ? line[i] : ' '); };
+  std::array<char, kIcqLineLength> came;
+  came.fill(' ');
+  std::copy_n(line.begin(), std::min(line.size(), came.size()), came.begin());
+  const auto differs = [&](std::size_t i) { return back[i] != came[i]; };
   // Built by appending, which g++ 12 -O3 does not take for an overlapping copy.
   std::string columns;
   bool several = false;

@@ -11,7 +11,8 @@
 #
 # The notes the command gives go to a file, as they would to a terminal:
 # written, not thrown away. The script's file is compared with the
-# command's byte for byte first.
+# command's byte for byte first. The goals are judged on the best of the
+# runs of each, as the README says to measure on a shared machine.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -45,10 +46,13 @@ hyperfine --warmup 3 --runs "$runs" -N --export-json times.json --prepare 'rm -f
   -n python "/usr/bin/python3 $here/icq_import_bench.py archive.icq script/Vds.dat" \
   -n cp "cp command/Vds.dat copy.dat" \
   --output=command/notes.txt
+# The best of the runs, as on a shared machine load only ever adds to a time;
+# the medians for comparison.
 /usr/bin/python3 - times.json <<'EOF'
 import json, sys
 times = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-icq, python, cp = (times[name]["median"] * 1000 for name in ("orbivex-icq", "python", "cp"))
-print(f"medians: orbivex-icq {icq:.1f} ms, python {python:.1f} ms, cp {cp:.1f} ms")
-print(f"python / orbivex-icq = {python / icq:.1f} (at least 3); orbivex-icq / cp = {icq / cp:.1f} (at most 8)")
+for kind in ("min", "median"):
+    icq, python, cp = (times[name][kind] * 1000 for name in ("orbivex-icq", "python", "cp"))
+    print(f"{kind}: orbivex-icq {icq:.1f} ms, python {python:.1f} ms, cp {cp:.1f} ms; "
+          f"python / orbivex-icq = {python / icq:.1f} (at least 3), orbivex-icq / cp = {icq / cp:.1f} (at most 8)")
 EOF
