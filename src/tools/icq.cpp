@@ -219,7 +219,8 @@ void YearColumns(Field field, std::int16_t year) {
   }
   const Digits digits(year);
   if (digits.size <= 2) {
-    std::array<char, 4> text = {'1', '9', digits.chars[0], digits.chars[1]};
+    std::array<char, 4> text = {'1', '9'};
+    std::copy_n(digits.chars, digits.size, text.begin() + 2);
     return Fit(field, std::string_view(text.data(), 2 + digits.size));
   }
   Fit(field, digits.view());
