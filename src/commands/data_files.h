@@ -5,13 +5,9 @@
 // read in blocks (ForEveryRecord, ReadEveryRecord of platform/record_file.h).
 #pragma once
 
-#include <algorithm>
-#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "commands/command_line.h"
 #include "platform/record_file.h"

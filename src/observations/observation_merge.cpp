@@ -23,7 +23,8 @@ std::string_view ArrivingObservations::IdentityOf(std::size_t place) const {
 
 std::size_t ArrivingObservations::SlotOf(std::string_view identity) const {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t slot = std::hash<std::string_view>{}(identity)&mask;
+  const std::size_t hash = std::hash<std::string_view>{}(identity);
+  std::size_t slot = hash & mask;
   while (slots_[slot] != 0 && IdentityOf(slots_[slot] - 1) != identity) slot = (slot + 1) & mask;
   return slot;
 }
@@ -67,8 +68,7 @@ MergedObservations MergeObservations(const std::vector<ObservationRecord>& file,
       ++merged.already;
     }
   }
-  // The new ones newest first by their places, those of one time in the
-  // order they came.
+  // The new ones, newest first, those of one time in the order they came.
   struct Fresh {
     double when;
     const ObservationRecord* record;
@@ -79,7 +79,7 @@ MergedObservations MergeObservations(const std::vector<ObservationRecord>& file,
     if (!there[n]) fresh.push_back({ObservationTime(records[n]), &records[n]});
   merged.added = fresh.size();
   // Those of one time by their places in records: the order of a stable
-  // sort, without its buffer.
+  // sort, without the buffer it takes.
   std::sort(fresh.begin(), fresh.end(), [](const Fresh& a, const Fresh& b) {
     return a.when > b.when || (a.when == b.when && a.record < b.record);
   });
