@@ -91,6 +91,11 @@ void WriteDms(double value, TextSink out) {
 
 bool IsCalendarDate(std::int16_t day, std::int16_t month, std::int16_t year) {
   if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  // From year 0 to 9999 every month has its first 28 days, except October
+  // 1582, which the reform of the calendar took 5 to 14 from (checked for
+  // every such date against the day count below): a reader of many dates
+  // needs no day count for most of them.
+  if (year >= 0 && year <= 9999 && day <= 28) return !(year == 1582 && month == 10 && day >= 5 && day <= 14);
   // A date the calendar has comes back from its day count unchanged.
   const CalendarDate counted = DateFromMjd(MjdFromDate(day, month, year, 0));
   return counted.day == day && counted.month == month && counted.year == year;

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <ostream>
 #include <tuple>
+#include <unordered_map>
 #include <variant>
 
 #include "analysis/light_curve.h"
@@ -86,7 +86,8 @@ constexpr std::string_view kHelp =
     "skipped and named on standard error with its number; so is a line taken in\n"
     "that will not come back the same. The new version of the file is written\n"
     "beside it and takes its place in one step, and only when it holds no more\n"
-    "than 32767 records.\n"
+    "than 32767 records; an input of more different observations than that is\n"
+    "refused at the first one past them.\n"
     "\n"
     "Giving out: the chosen observations, oldest first, each as the line that\n"
     "Tools > \" Convert Obs. (ICQ) \" writes, with the same CR LF line ends.\n"
@@ -96,8 +97,9 @@ constexpr std::string_view kHelp =
     "  orbivex-icq --comet \"C/2023 A3\" --from 2024-10-01 --to 2024-10-31 > oct.icq\n"
     "\n"
     "Exit status: 0 when the observations were imported or given out, 1 when the\n"
-    "input holds no observation line, no observation is chosen, or a file could\n"
-    "not be read or written (nothing is then written), 2 for a wrong command line.\n";
+    "input holds no observation line or more than a file can hold, no observation\n"
+    "is chosen, or a file could not be read or written (nothing is then written),\n"
+    "2 for a wrong command line.\n";
 
 constexpr CommandOption kImportOption{"--import", true};
 constexpr CommandOption kCometOption{"--comet", true};
@@ -148,9 +150,10 @@ struct ElementNames {
   struct Comet {
     std::string name, designation;
   };
-  std::map<std::string, Comet> by_designation;
+  std::unordered_map<std::string, Comet> by_designation;
 
   const Comet* Find(std::string_view designation) const {
+    if (by_designation.empty()) return nullptr;
     const auto at = by_designation.find(SearchForm(designation));
     return at == by_designation.end() ? nullptr : &at->second;
   }
@@ -184,7 +187,7 @@ void NameFromElements(ObservationRecord& o, const ElementNames& names) {
   const std::string_view designation = Trimmed(o.provisional_designation);
   const ElementNames::Comet* comet = names.Find(designation);
   for (const char kind : {'D', 'X', 'I', 'A'}) {
-    if (comet != nullptr || !designation.starts_with("C/")) break;
+    if (comet != nullptr || names.by_designation.empty() || !designation.starts_with("C/")) break;
     comet = names.Find(kind + std::string(designation.substr(1)));
   }
   if (comet == nullptr) return;
@@ -192,15 +195,20 @@ void NameFromElements(ObservationRecord& o, const ElementNames& names) {
   if (!comet->name.empty()) o.comet_name = PadRight(comet->name, 32);
 }
 
-// "column 26", "columns 42-43, 49-54": where two lines of one length differ.
-std::string DifferingColumns(std::string_view a, std::string_view b) {
+// "column 26", "columns 42-43, 49-54": where `line` as it came, filled
+// with blanks, differs from `back`, the line given out.
+std::string DifferingColumns(std::string_view back, std::string_view line) {
+  std::array<char, kIcqLineLength> came;
+  came.fill(' ');
+  std::copy_n(line.begin(), std::min(line.size(), came.size()), came.begin());
+  const auto differs = [&](std::size_t i) { return back[i] != came[i]; };
   // Built by appending, which g++ 12 -O3 does not take for an overlapping copy.
   std::string columns;
   bool several = false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] == b[i]) continue;
+  for (std::size_t i = 0; i < back.size(); ++i) {
+    if (!differs(i)) continue;
     std::size_t last = i;
-    while (last + 1 < a.size() && a[last + 1] != b[last + 1]) ++last;
+    while (last + 1 < back.size() && differs(last + 1)) ++last;
     several = several || !columns.empty() || last > i;
     if (!columns.empty()) columns += ", ";
     columns += std::to_string(i + 1);
@@ -213,32 +221,48 @@ std::string DifferingColumns(std::string_view a, std::string_view b) {
   return (several ? "columns " : "column ") + columns;
 }
 
+// Whether `back`, a line given out, is `line` as it came: its first 80
+// columns, a shorter line filled with blanks.
+bool ComesBackAsItCame(std::string_view back, std::string_view line) {
+  line = line.substr(0, std::min(line.size(), kIcqLineLength));
+  return back.starts_with(line) && back.find_first_not_of(' ', line.size()) == std::string_view::npos;
+}
+
 struct ReadLines {
-  std::vector<ObservationRecord> observations;
+  ArrivingObservations observations;
   long skipped = 0;
   std::size_t implausible = 0;  // of those skipped
+  // The number of the line with which the observations became more than a
+  // file can hold, which no merge can then bring down; the reading ends
+  // there.
+  std::optional<long> too_many;
 };
 
 ReadLines ReadIcqLines(TextFile& source, const ElementNames& names, std::ostream& err) {
   ReadLines read;
-  std::string line;
+  read.observations.Reserve(static_cast<std::size_t>(kMaxObservationRecords) + 1, kIcqLineLength);
+  std::string line, back;
   for (long number = 1; source.ReadLine(line); ++number) {
     std::variant<ObservationRecord, IcqLineSkipped> observation = ObservationFromIcqLine(line);
-    const std::string where = "line " + std::to_string(number) + ": ";
+    const auto where = [number] { return "line " + std::to_string(number) + ": "; };
     if (const IcqLineSkipped* skipped = std::get_if<IcqLineSkipped>(&observation)) {
       ++read.skipped;
       if (skipped->implausible) ++read.implausible;
-      CommandMessage(kSyntax, err) << TerminalSafe(where + skipped->reason) << "\n";
+      CommandMessage(kSyntax, err) << TerminalSafe(where() + skipped->reason) << "\n";
       continue;
     }
     ObservationRecord& o = std::get<ObservationRecord>(observation);
     NameFromElements(o, names);
-    const std::string given = PadRight(line.substr(0, std::min(line.size(), kIcqLineLength)), kIcqLineLength);
-    if (const std::string back = IcqLine(o); back != given)
-      CommandMessage(kSyntax, err) << TerminalSafe(where + "imported, but given out again its ICQ line differs in " +
-                                                   DifferingColumns(back, given))
-                                   << "\n";
-    read.observations.push_back(o);
+    // The line given out again is the observation's identity as well.
+    WriteIcqLine(o, back);
+    if (!ComesBackAsItCame(back, line))
+      CommandMessage(kSyntax, err) << where() + "imported, but given out again its ICQ line differs in " +
+                                          DifferingColumns(back, line) + "\n";
+    read.observations.Add(o, back);
+    if (read.observations.records().size() > static_cast<std::size_t>(kMaxObservationRecords)) {
+      read.too_many = number;
+      break;
+    }
   }
   if (read.implausible > 0)
     CommandMessage(kSyntax, err) << Plural(read.implausible, "line", "lines")
@@ -262,7 +286,14 @@ int Import(const Options& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
   const ReadLines read = ReadIcqLines(input, *names, err);
-  if (read.observations.empty()) {
+  if (read.too_many) {
+    CommandMessage(kSyntax, err) << TerminalSafe(source) << " holds more observations than the "
+                                 << kMaxObservationRecords << " records an observations file can hold: line "
+                                 << *read.too_many << " is the " << kMaxObservationRecords + 1 << "th; "
+                                 << Untouched(shown, existed) << "\n";
+    return 1;
+  }
+  if (read.observations.records().empty()) {
     CommandMessage(kSyntax, err) << TerminalSafe("no observation line in " + source + " (" +
                                                  Plural(read.skipped, "line", "lines") + " skipped); " +
                                                  Untouched(shown, existed))

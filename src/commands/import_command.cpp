@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <system_error>
+#include <unordered_map>
 #include <variant>
 
 #include "commands/command_line.h"
@@ -101,7 +102,14 @@ struct ElementsFileRecords {
   std::vector<CometRecordBytes> bytes;
   std::vector<CometRecord> records;
   std::vector<bool> refreshed;  // already matched by a line of the list
+  // The first record of each designation (DesignationKey), and the next of
+  // the designation after each record: the records of one designation in
+  // their order, without a list made for each.
+  std::unordered_map<std::string, std::size_t> first_of_designation;
+  std::vector<std::size_t> next_of_designation;
 };
+
+constexpr std::size_t kNoRecord = std::numeric_limits<std::size_t>::max();
 
 ElementsFileRecords ReadRecords(RecordFile& file) {
   ElementsFileRecords old;
@@ -111,6 +119,16 @@ ElementsFileRecords ReadRecords(RecordFile& file) {
   if (count > 0) file.ReadBlock(old.bytes.front().data(), count);
   for (const CometRecordBytes& bytes : old.bytes) old.records.push_back(DecodeCometRecord(bytes));
   old.refreshed.assign(old.records.size(), false);
+  old.first_of_designation.reserve(old.records.size());
+  old.next_of_designation.assign(old.records.size(), kNoRecord);
+  for (std::size_t n = old.records.size(); n-- > 0;) {
+    const auto [first, added] =
+        old.first_of_designation.try_emplace(DesignationKey(old.records[n].provisional_designation), n);
+    if (!added) {
+      old.next_of_designation[n] = first->second;
+      first->second = n;
+    }
+  }
   return old;
 }
 
@@ -119,12 +137,13 @@ ElementsFileRecords ReadRecords(RecordFile& file) {
 // file may keep a comet's elements of two epochs); the first of them when
 // the epochs do not tell.
 std::optional<std::size_t> RecordToRefresh(const ElementsFileRecords& old, const CometRecord& listed) {
-  const std::string key = DesignationKey(listed.provisional_designation);
+  const auto first = old.first_of_designation.find(DesignationKey(listed.provisional_designation));
+  if (first == old.first_of_designation.end()) return std::nullopt;
   const std::optional<ElementsEpoch> epoch = ReadElementsEpoch(listed.epoch_text);
   std::optional<std::size_t> found;
   double nearest = std::numeric_limits<double>::infinity();
-  for (std::size_t n = 0; n < old.records.size(); ++n) {
-    if (old.refreshed[n] || DesignationKey(old.records[n].provisional_designation) != key) continue;
+  for (std::size_t n = first->second; n != kNoRecord; n = old.next_of_designation[n]) {
+    if (old.refreshed[n]) continue;
     const std::optional<ElementsEpoch> own = ReadElementsEpoch(old.records[n].epoch_text);
     const double distance = epoch && own ? std::fabs(own->mjd - epoch->mjd) : std::numeric_limits<double>::max();
     if (!found || distance < nearest) {
@@ -190,7 +209,7 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     ElementsFileRecords old = existed ? ReadRecords(old_file) : ElementsFileRecords{};
 
     std::vector<CometRecord> added;
-    std::vector<std::size_t> updated;
+    std::size_t updated = 0;
     long imported = 0;
     long unchanged = 0;
     std::size_t skipped = 0;
@@ -221,7 +240,7 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
         ++unchanged;
       } else {
         old.bytes[*refresh] = bytes;
-        updated.push_back(*refresh);
+        ++updated;
       }
     }
     if (imported == 0) {
@@ -234,19 +253,20 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     // Otherwise the new version is written beside the old file and takes
     // its place only when complete; a write that fails names the file the
     // user knows.
-    const bool changes = !added.empty() || !updated.empty();
+    const bool changes = !added.empty() || updated > 0;
     if (changes) {
       try {
         ReplacementFile replacement(existed ? old_file.path() : target, kCometRecordSize);
-        std::int32_t next = existed ? replacement.CopyOldRecords(old_file) : 0;
-        for (const std::size_t n : updated) {
-          StopIfSignalled();
-          WriteRecordBytes(replacement.file(), static_cast<std::int32_t>(n), old.bytes[n]);
+        const std::int32_t next = existed ? replacement.CopyOldRecords(old_file) : 0;
+        StopIfSignalled();
+        // The old records with the updates in one pass, then the new ones.
+        if (updated > 0) {
+          replacement.file().Seek(0);
+          WriteRecords(replacement.file(), old.bytes.size(), [&](std::size_t n) { return old.bytes[n]; });
         }
-        for (const CometRecord& record : added) {
-          StopIfSignalled();
-          WriteCometRecord(replacement.file(), next++, record);
-        }
+        StopIfSignalled();
+        replacement.file().Seek(next);
+        WriteRecords(replacement.file(), added.size(), [&](std::size_t n) { return EncodeCometRecord(added[n]); });
         StopIfSignalled();
         old_file.Close();
         replacement.Commit();
@@ -261,7 +281,7 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
                         std::to_string(old_records - 1) + ", filled with zero bytes, and the comets follow it");
     }
     out << Plural(static_cast<std::size_t>(imported), "comet", "comets") << " imported into " << shown << ": "
-        << updated.size() << " updated, " << added.size() << " added, " << unchanged << " unchanged; "
+        << updated << " updated, " << added.size() << " added, " << unchanged << " unchanged; "
         << Plural(skipped, "line", "lines") << " skipped\n";
     return 0;
   } catch (const RunTimeError& error) {

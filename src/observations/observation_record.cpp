@@ -100,11 +100,8 @@ BrightnessParts SplitBrightness(std::string_view stored) {
   return parts;
 }
 
-bool ObservedLater(const ObservationRecord& a, const ObservationRecord& b) {
-  const auto when = [](const ObservationRecord& o) {
-    return ((o.obs_year * 100.0 + o.obs_month) * 100.0 + o.obs_day) * 1000.0 + o.day_thousandths;
-  };
-  return when(a) > when(b);
+double ObservationTime(const ObservationRecord& o) {
+  return ((o.obs_year * 100.0 + o.obs_month) * 100.0 + o.obs_day) * 1000.0 + o.day_thousandths;
 }
 
 int DayHundredths(double day_thousandths) {

@@ -79,9 +79,13 @@ struct BrightnessParts {
 };
 BrightnessParts SplitBrightness(std::string_view stored);
 
-// Whether `a` was observed after `b`, by the UT date and the time of day as
-// stored (a damaged record too).
-bool ObservedLater(const ObservationRecord& a, const ObservationRecord& b);
+// The UT date and the time of day as stored (a damaged record's too) in one
+// number that orders observations by time.
+double ObservationTime(const ObservationRecord& o);
+// Whether `a` was observed after `b`.
+inline bool ObservedLater(const ObservationRecord& a, const ObservationRecord& b) {
+  return ObservationTime(a) > ObservationTime(b);
+}
 
 // The time of day to a hundredth of a day, as an ICQ line gives it: the last
 // digit of the thousandths rounds the hundredths but never carries into the

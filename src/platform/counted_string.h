@@ -32,6 +32,14 @@ class CountedString {
   CountedString& operator=(const char* text) { return *this = std::string_view(text); }
   CountedString& operator=(const std::string& text) { return *this = std::string_view(text); }
 
+  // `text` filled with blanks to `width` (PadRight's text), and assigned.
+  void AssignPadded(std::string_view text, std::size_t width) {
+    Assign(text);
+    const std::size_t padded = std::min(std::max<std::size_t>(length_, width), N);
+    std::fill(chars_.begin() + length_, chars_.begin() + static_cast<std::ptrdiff_t>(padded), ' ');
+    length_ = static_cast<std::uint8_t>(padded);
+  }
+
   std::string_view view() const { return {chars_.data(), length_}; }
   std::string str() const { return std::string(view()); }
   operator std::string_view() const { return view(); }  // NOLINT
@@ -40,11 +48,11 @@ class CountedString {
 
   friend bool operator==(const CountedString& a, std::string_view b) { return a.view() == b; }
 
-  // The stored form: length byte, then N bytes; bytes beyond the length are 0.
+  // The stored form: length byte, then N bytes; bytes beyond the length are
+  // 0, as they are in memory.
   void Store(std::uint8_t* dst) const {
     dst[0] = length_;
-    std::memset(dst + 1, 0, N);
-    std::memcpy(dst + 1, chars_.data(), length_);
+    std::memcpy(dst + 1, chars_.data(), N);
   }
   static CountedString Load(const std::uint8_t* src) {
     const std::size_t length = std::min<std::size_t>(src[0], N);
@@ -59,5 +67,5 @@ class CountedString {
   }
 
   std::uint8_t length_ = 0;
-  std::array<char, N> chars_{};
+  std::array<char, N> chars_{};  // 0 beyond the length
 };

@@ -13,26 +13,47 @@ namespace {
 
 constexpr int kSignificantDigits = 12;
 
-// True when the whole text is one number: sign, digits, an optional point with
-// digits, an optional exponent.
-bool IsWholeReal(std::string_view text) {
+// A text read as one number: sign, digits, an optional point with digits,
+// an optional exponent; `whole` when all of the text is such a number. A
+// number of at most 15 digits without an exponent is `plain`: its digits as
+// a whole number, exact in a double, and how many of them stand after the
+// point.
+struct RealText {
+  bool whole = false;
+  bool plain = false;
+  bool negative = false;
+  std::uint64_t digits = 0;
+  std::size_t decimals = 0;
+};
+
+RealText ReadRealText(std::string_view text) {
+  RealText read;
   std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) read.negative = text[i++] == '-';
   std::size_t digits = 0;
-  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  const auto take_digits = [&](bool decimals) {
+    for (; i < text.size() && IsDigit(text[i]); ++i, ++digits) {
+      read.digits = read.digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+      if (decimals) ++read.decimals;
+    }
+  };
+  take_digits(false);
   if (i < text.size() && text[i] == '.') {
     ++i;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+    take_digits(true);
   }
-  if (digits == 0) return false;
+  if (digits == 0) return read;
+  read.plain = digits <= 15;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    read.plain = false;
     ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t exponent_digits = 0;
     while (i < text.size() && IsDigit(text[i])) ++i, ++exponent_digits;
-    if (exponent_digits == 0) return false;
+    if (exponent_digits == 0) return read;
   }
-  return i == text.size();
+  read.whole = i == text.size();
+  return read;
 }
 
 std::string_view SkipLeadingBlanks(std::string_view text) {
@@ -54,14 +75,6 @@ std::string PadRight(std::string_view text, std::size_t width) {
   if (out.size() < width) out.append(width - out.size(), ' ');
   return out;
 }
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string_view TrimmedRight(std::string_view text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
 
 std::string WithoutBlanks(std::string_view text) {
   std::string bare(text);
@@ -206,7 +219,15 @@ std::string FormatInt(std::int64_t n, int width) {
 
 std::optional<double> ParseReal(std::string_view text) {
   text = SkipLeadingBlanks(text);
-  if (!IsWholeReal(text)) return std::nullopt;
+  const RealText read = ReadRealText(text);
+  if (!read.whole) return std::nullopt;
+  // The digits divided by an exact power of ten are rounded once, to the
+  // nearest double, as from_chars rounds; the numbers of the lists and
+  // archives the importers read are such numbers.
+  if (read.plain) {
+    const double value = static_cast<double>(read.digits) / static_cast<double>(kPowersOfTen[read.decimals]);
+    return Real48Round(read.negative ? -value : value);
+  }
   // from_chars takes no leading '+'.
   if (text.front() == '+') text.remove_prefix(1);
   double value = 0;

@@ -37,8 +37,15 @@ inline bool IsDigits(std::string_view text) {
 inline char UpCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 inline std::uint8_t UpCase(std::uint8_t c) { return static_cast<std::uint8_t>(UpCase(static_cast<char>(c))); }
 
-// The text without the blanks at its ends, or at its right end.
-std::string_view Trimmed(std::string_view text);
-std::string_view TrimmedRight(std::string_view text);
+// The text without the blanks at its ends, or at its right end; inline, as
+// the readers of fixed columns take them for every field of every line.
+inline std::string_view TrimmedRight(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+inline std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return TrimmedRight(text);
+}
 // The text with every blank taken out.
 std::string WithoutBlanks(std::string_view text);

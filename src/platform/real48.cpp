@@ -17,16 +17,20 @@ Real48Bytes Real48Encode(double value) {
   Real48Bytes out{};
   if (value == 0.0 || std::isnan(value)) return out;
   const bool negative = std::signbit(value);
-  double magnitude = std::fabs(value);
   std::uint64_t fraction = kFractionMask;
   int exponent = 255;
-  if (std::isfinite(magnitude)) {
-    int binary_exponent = 0;
-    const double mantissa = std::frexp(magnitude, &binary_exponent);  // [0.5, 1)
-    // 1.fraction x 2^(exponent - bias) == mantissa x 2^binary_exponent
-    exponent = binary_exponent - 1 + kBias;
-    const double scaled = std::nearbyint((mantissa * 2.0 - 1.0) * static_cast<double>(kFractionUnit));
-    fraction = static_cast<std::uint64_t>(scaled);
+  if (std::isfinite(value)) {
+    // The double's 52 bits of fraction rounded half to even to 39, on its
+    // bits: a file of many records encodes many reals. A subnormal double
+    // lies far below the smallest exponent.
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const int binary_exponent = static_cast<int>((bits >> 52) & 0x7FF);
+    if (binary_exponent == 0) return out;
+    exponent = binary_exponent - 1023 + kBias;
+    constexpr std::uint64_t kDropped = std::uint64_t{1} << 13, kHalf = kDropped / 2;
+    const std::uint64_t low = bits & (kDropped - 1);
+    fraction = (bits & ((std::uint64_t{1} << 52) - 1)) >> 13;
+    if (low > kHalf || (low == kHalf && (fraction & 1) != 0)) ++fraction;
     if (fraction >= kFractionUnit) {  // rounding carried into the next binade
       fraction = 0;
       ++exponent;

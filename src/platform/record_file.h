@@ -7,9 +7,12 @@
 // ReplacementFile (platform/replacement_file.h).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/run_time_error.h"
 
@@ -77,4 +80,53 @@ template <typename Bytes>
 void WriteRecordBytes(RecordFile& file, std::int32_t n, const Bytes& bytes) {
   file.Seek(n);
   file.Write(bytes.data());
+}
+
+// Whole files are read and written in blocks of this many records, as the
+// database screens read a large file, not with one transfer a record.
+inline constexpr std::int32_t kBlockRecords = 1024;
+
+// Every whole record of `file`, decoded, to `take(n, record)` one after the
+// other, n counted from 0.
+template <typename Bytes, typename Record, typename Take>
+void ForEveryRecord(RecordFile& file, Record (*decode)(const Bytes&), Take take) {
+  const std::int32_t count = file.Size();
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(kBlockRecords) * file.record_size());
+  file.Seek(0);
+  for (std::int32_t first = 0; first < count; first += kBlockRecords) {
+    const std::int32_t in_block = std::min(kBlockRecords, count - first);
+    file.ReadBlock(block.data(), in_block);
+    for (std::int32_t n = 0; n < in_block; ++n) {
+      Bytes bytes;
+      std::copy_n(block.begin() + static_cast<std::ptrdiff_t>(n) * static_cast<std::ptrdiff_t>(bytes.size()),
+                  bytes.size(), bytes.begin());
+      take(static_cast<std::size_t>(first + n), decode(bytes));
+    }
+  }
+}
+
+// Every whole record of `file`, decoded.
+template <typename Bytes, typename Record>
+std::vector<Record> ReadEveryRecord(RecordFile& file, Record (*decode)(const Bytes&)) {
+  std::vector<Record> records;
+  records.reserve(static_cast<std::size_t>(file.Size()));
+  ForEveryRecord(file, decode, [&](std::size_t, Record record) { records.push_back(std::move(record)); });
+  return records;
+}
+
+// `count` records written from the position on, record n as `bytes_of(n)`
+// gives its bytes.
+template <typename BytesOf>
+void WriteRecords(RecordFile& file, std::size_t count, BytesOf bytes_of) {
+  std::vector<std::uint8_t> block;
+  block.reserve(static_cast<std::size_t>(kBlockRecords) * file.record_size());
+  for (std::size_t first = 0; first < count; first += static_cast<std::size_t>(kBlockRecords)) {
+    block.clear();
+    const std::size_t in_block = std::min(static_cast<std::size_t>(kBlockRecords), count - first);
+    for (std::size_t n = first; n < first + in_block; ++n) {
+      const auto bytes = bytes_of(n);
+      block.insert(block.end(), bytes.begin(), bytes.end());
+    }
+    file.WriteBlock(block.data(), static_cast<std::int32_t>(in_block));
+  }
 }

@@ -24,3 +24,6 @@ inline constexpr std::size_t kIcqLineLength = 80;
 // ICQ line gets back the columns that no field of the record holds or
 // places (see ObservationFromIcqLine).
 std::string IcqLine(const ObservationRecord& record);
+// The same into `line`, whose room serves again: an import gives out every
+// line it reads.
+void WriteIcqLine(const ObservationRecord& record, std::string& line);

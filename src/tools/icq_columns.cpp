@@ -3,41 +3,47 @@
 
 namespace icq {
 
-std::string KeptColumnsRemark(std::string_view line) {
-  // Built by appending, which g++ 12 -O3 does not take for an overlapping copy.
-  std::string remark;
+KeptRemark KeptColumnsRemark(std::string_view line) {
+  std::array<char, KeptRemark::kCapacity> remark;
+  std::size_t size = 0;
+  const auto append = [&](std::string_view text) {
+    for (const char c : text) remark[size++] = c;
+  };
   for (const KeptColumns& kept : kKept) {
+    if (line[kept.at.first - 1] == ' ' && kept.at.first == kept.at.last) continue;
     const std::string_view text = TrimmedRight(At(line, kept.at));
     if (text.empty()) continue;
-    if (remark.empty()) remark = kKeptStart;
-    remark += ' ';
-    remark += kept.name;
-    remark += '[';
-    remark += text;
-    remark += ']';
+    if (size == 0) append(kKeptStart);
+    append(" ");
+    append(kept.name);
+    append("[");
+    append(text);
+    append("]");
   }
-  return remark;
+  return std::string_view(remark.data(), size);
 }
 
-std::string KeptColumnsLine(std::string_view remark) {
-  const std::string blank(kKept.back().at.last, ' ');
+KeptLine KeptColumnsLine(std::string_view remark) {
+  KeptLine line;
+  line.fill(' ');
   remark = TrimmedRight(remark);
-  if (!remark.starts_with(kKeptStart)) return blank;
-  std::string line = blank;
+  if (!remark.starts_with(kKeptStart)) return line;
+  const KeptLine blank = line;
   std::size_t at = kKeptStart.size();
   auto next = kKept.begin();
   while (at < remark.size()) {
-    const std::string_view entry = remark.substr(at);
-    const auto kept = std::find_if(next, kKept.end(), [entry](const KeptColumns& k) {
-      return entry.size() > k.name.size() + 1 && entry[0] == ' ' && entry.substr(1).starts_with(k.name) &&
-             entry[k.name.size() + 1] == '[';
-    });
+    // " 26[&]": a blank, the name of the columns and their text in brackets.
+    const std::size_t open = remark.find('[', at);
+    if (remark[at] != ' ' || open == std::string_view::npos) return blank;
+    const std::string_view name = remark.substr(at + 1, open - at - 1);
+    const auto kept = std::find_if(next, kKept.end(), [name](const KeptColumns& k) { return k.name == name; });
     if (kept == kKept.end()) return blank;
-    const std::size_t text = at + kept->name.size() + 2;
+    const std::size_t text = open + 1;
     const std::size_t end = remark.find(']', text);
     const std::size_t width = kept->at.last - kept->at.first + 1;
     if (end == std::string_view::npos || end - text > width) return blank;
-    line.replace(kept->at.first - 1, end - text, remark.substr(text, end - text));
+    const std::string_view columns = remark.substr(text, end - text);
+    std::copy(columns.begin(), columns.end(), line.begin() + static_cast<std::ptrdiff_t>(kept->at.first - 1));
     at = end + 1;
     next = kept + 1;
   }

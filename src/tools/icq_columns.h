@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/counted_string.h"
 #include "platform/pascal_text.h"
 
 namespace icq {
@@ -29,6 +30,12 @@ inline bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 inline bool IsSmall(char c) { return c >= 'a' && c <= 'z'; }
 // What a magnitude may hold besides its digits.
 inline bool IsNumberCharacter(char c) { return IsDigit(c) || c == '.' || c == '-' || c == '+'; }
+// The number that a short text of digits alone stands for (see IsDigits).
+inline int DigitsValue(std::string_view digits) {
+  int value = 0;
+  for (const char c : digits) value = value * 10 + (c - '0');
+  return value;
+}
 // What may stand before a coma diameter or a tail length: ">" larger than,
 // "<" smaller than, "&" roughly, "+" and the other notes of the observer's.
 inline bool IsMark(char c) { return c != ' ' && !IsDigit(c) && c != '.' && c != '-'; }
@@ -61,13 +68,15 @@ inline constexpr std::string_view kKeptStart = "ICQ";
 // "ICQ 23[00] 26[&] 58[&] 64[m] 69-75[ICQ 22*]" for the kept columns of
 // `line` that are not blank, without their blanks at the end: 50
 // characters at most, a remark line's length. Empty when all are blank.
-std::string KeptColumnsRemark(std::string_view line);
+using KeptRemark = CountedString<50>;
+KeptRemark KeptColumnsRemark(std::string_view line);
 
 // The kept columns of a remark line of that form in their places in a line
 // of blanks that runs to the last of them, 75. The entries come in the
 // order of their columns, each once, and may be blank, so that the form
 // that named all four of 26, 55, 64 and 69-75 reads as well. A remark of
 // any other form gives blanks.
-std::string KeptColumnsLine(std::string_view remark);
+using KeptLine = std::array<char, kKept.back().at.last>;
+KeptLine KeptColumnsLine(std::string_view remark);
 
 }  // namespace icq

@@ -2,6 +2,7 @@
 #include "tools/icq_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -15,6 +16,7 @@
 
 using icq::At;
 using icq::Columns;
+using icq::DigitsValue;
 using icq::IsCapital;
 using icq::IsMark;
 using icq::IsNumberCharacter;
@@ -85,19 +87,22 @@ std::optional<std::string> DesignationOf(std::string_view line) {
     provisional.remove_suffix(1);
   }
   provisional = TrimmedRight(provisional);
-  const std::string dash_fragment = fragment.empty() ? "" : "-" + fragment;
 
+  std::string designation;
   if (IsDigits(number)) {
     if (!provisional.empty()) return std::nullopt;
-    return std::string(number) + "P" + dash_fragment;
+    designation.append(number).append(1, 'P');
+  } else {
+    if (!number.empty() && number != "P") return std::nullopt;
+    // The year, the half-month letter and what follows it: "1995O1", "2019LD2".
+    if (provisional.size() < 6 || !IsDigits(provisional.substr(0, 4)) || !IsCapital(provisional[4]) ||
+        !std::all_of(provisional.begin() + 5, provisional.end(), [](char c) { return IsDigit(c) || IsCapital(c); }))
+      return std::nullopt;
+    designation.append(1, number.empty() ? 'C' : 'P').append(1, '/').append(provisional.substr(0, 4));
+    designation.append(1, ' ').append(provisional.substr(4));
   }
-  if (!number.empty() && number != "P") return std::nullopt;
-  // The year, the half-month letter and what follows it: "1995O1", "2019LD2".
-  if (provisional.size() < 6 || !IsDigits(provisional.substr(0, 4)) || !IsCapital(provisional[4]) ||
-      !std::all_of(provisional.begin() + 5, provisional.end(), [](char c) { return IsDigit(c) || IsCapital(c); }))
-    return std::nullopt;
-  return std::string(number.empty() ? "C" : "P") + "/" + std::string(provisional.substr(0, 4)) + " " +
-         std::string(provisional.substr(4)) + dash_fragment;
+  if (!fragment.empty()) designation.append(1, '-').append(fragment);
+  return designation;
 }
 
 struct DateColumns {
@@ -113,33 +118,42 @@ std::optional<DateColumns> DateOf(std::string_view line) {
   if (!IsDigits(year) || !IsDigits(month) || !IsDigits(day) || !IsDigits(hundredths) || line[15] != ' ' ||
       line[18] != ' ' || line[21] != '.' || !(thousandths == ' ' || IsDigit(thousandths)))
     return std::nullopt;
-  const auto whole = [](std::string_view digits) { return static_cast<std::int16_t>(*ParseInt(digits)); };
+  const auto whole = [](std::string_view digits) { return static_cast<std::int16_t>(DigitsValue(digits)); };
   DateColumns date{whole(year), whole(month), whole(day), 0};
   if (!IsCalendarDate(date.day, date.month, date.year)) return std::nullopt;
-  date.day_thousandths = thousandths == ' ' ? whole(hundredths) * 10.0 : whole(std::string(hundredths) + thousandths);
+  date.day_thousandths = DigitsValue(hundredths) * 10 + (thousandths == ' ' ? 0 : thousandths - '0');
   return date;
 }
 
-// A magnitude without its marks: digits with a point and a sign.
-bool IsMagnitude(std::string_view number) {
-  return ParseReal(number).has_value() && std::all_of(number.begin(), number.end(), IsNumberCharacter);
-}
-
-// Columns 28-33 as the input form stores a brightness: "[" first, ":" last,
-// in 6; six blanks where no magnitude was given.
-std::optional<std::string> BrightnessOf(std::string_view line) {
+// Columns 28-33 as the input form stores a brightness ("[" first, ":"
+// last, in 6; six blanks where no magnitude was given), and the magnitude.
+struct Brightness {
+  decltype(ObservationRecord::brightness) stored;
+  std::optional<double> magnitude;
+};
+std::optional<Brightness> BrightnessOf(std::string_view line) {
   std::string_view field = At(line, kMagnitude);
   const bool fainter = field.front() == '[';
   const bool uncertain = field.back() == ':';
   if (fainter) field.remove_prefix(1);
   if (uncertain) field.remove_suffix(1);
   const std::string_view number = Trimmed(field);
-  if (number.empty() && !fainter && !uncertain) return std::string(6, ' ');
-  if (!IsMagnitude(number)) return std::nullopt;
-  std::string brightness = fainter ? "[" : "";
-  brightness += number;
-  if (uncertain) brightness += ':';
-  return PadRight(brightness, 6);
+  Brightness brightness;
+  if (number.empty() && !fainter && !uncertain) {
+    brightness.stored.AssignPadded("", 6);
+    return brightness;
+  }
+  // A magnitude without its marks: digits with a point and a sign.
+  if (!std::all_of(number.begin(), number.end(), IsNumberCharacter)) return std::nullopt;
+  brightness.magnitude = ParseReal(number);
+  if (!brightness.magnitude) return std::nullopt;
+  std::array<char, kMagnitude.last - kMagnitude.first + 1> text;
+  std::size_t size = 0;
+  if (fainter) text[size++] = '[';
+  size = static_cast<std::size_t>(std::copy(number.begin(), number.end(), text.begin() + size) - text.begin());
+  if (uncertain) text[size++] = ':';
+  brightness.stored.AssignPadded(std::string_view(text.data(), size), 6);
+  return brightness;
 }
 
 // The columns of a field of the record, and what the field holds.
@@ -157,46 +171,58 @@ class LineReader {
 
   // The text of the columns without the blanks around it, padded to
   // `capacity`.
-  std::string Text(const TextField& field, std::size_t capacity) {
-    return Held(field, Trimmed(At(line_, field.at)), capacity);
+  template <std::size_t N>
+  void Text(CountedString<N>& stored, const TextField& field, std::size_t capacity = N) {
+    Hold(stored, field, Trimmed(At(line_, field.at)), capacity);
   }
   // A coma or a tail: a mark, then the number, without the blanks around
   // and between them.
-  std::string MarkedText(const TextField& field, std::size_t capacity) {
+  template <std::size_t N>
+  void MarkedText(CountedString<N>& stored, const TextField& field) {
     const std::string_view text = Trimmed(At(line_, field.at));
-    if (text.empty() || !IsMark(text.front())) return Held(field, text, capacity);
-    return Held(field, text.front() + std::string(Trimmed(text.substr(1))), capacity);
+    if (text.empty() || !IsMark(text.front())) return Hold(stored, field, text, N);
+    const std::string_view number = Trimmed(text.substr(1));
+    std::array<char, kIcqLineLength> marked;
+    marked[0] = text.front();
+    std::copy(number.begin(), number.end(), marked.begin() + 1);
+    Hold(stored, field, std::string_view(marked.data(), number.size() + 1), N);
   }
   const std::string& reason() const { return reason_; }
 
  private:
-  std::string Held(const TextField& field, std::string_view text, std::size_t capacity) {
+  template <std::size_t N>
+  void Hold(CountedString<N>& stored, const TextField& field, std::string_view text, std::size_t capacity) {
     if (text.size() > capacity && reason_.empty())
       reason_ = std::string(field.what) + " \"" + std::string(text) + "\" (" + ColumnsText(field.at) +
                 ") is longer than the " + std::to_string(capacity) + " characters the record holds";
-    return PadRight(text, capacity);
+    stored.AssignPadded(text, capacity);
   }
   std::string_view line_;
   std::string reason_;
 };
 
 bool HasControlBytes(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
+  // Every byte looked at, without stopping at the first control byte, which
+  // lets the compiler look at many at once.
+  unsigned control = 0;
+  for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7f;
-  });
+    control |= static_cast<unsigned>(byte < 0x20) | static_cast<unsigned>(byte == 0x7f);
+  }
+  return control != 0;
 }
 
 // The kept columns of `line` that its observation `o` does not give back:
 // the notes and the unit, the decimals of the day where the record's own
 // rule gives others, and a tail's mark in 58 where it would go into 59.
-std::string KeptColumnsOf(std::string_view line, const ObservationRecord& o) {
-  std::string kept(line);
+CountedString<50> KeptColumnsOf(std::string_view line, const ObservationRecord& o) {
+  std::array<char, kIcqLineLength> kept;
+  std::copy(line.begin(), line.end(), kept.begin());
   const std::string_view decimals = At(line, kKeptDecimals);
-  if (decimals[2] == ' ' && *ParseInt(decimals.substr(0, 2)) == DayHundredths(o.day_thousandths))
-    kept.replace(kKeptDecimals.first - 1, decimals.size(), decimals.size(), ' ');
+  if (decimals[2] == ' ' && DigitsValue(decimals.substr(0, 2)) == DayHundredths(o.day_thousandths))
+    std::fill_n(kept.begin() + kKeptDecimals.first - 1, decimals.size(), ' ');
   if (line[kTailMarkColumn] != ' ') kept[kTailMarkColumn - 1] = ' ';
-  return KeptColumnsRemark(kept);
+  return KeptColumnsRemark(std::string_view(kept.data(), kept.size()));
 }
 
 }  // namespace
@@ -209,7 +235,10 @@ std::variant<ObservationRecord, IcqLineSkipped> ObservationFromIcqLine(std::stri
   if (!Trimmed(beyond).empty() && text.size() < kExtendedLineLength)
     return Skipped("a line of " + Plural(TrimmedRight(text).size(), "column", "columns") + ": an ICQ line has 80, or " +
                    std::to_string(kExtendedLineLength) + " and more with the CCD extension");
-  const std::string line = PadRight(text.substr(0, std::min(text.size(), kIcqLineLength)), kIcqLineLength);
+  std::array<char, kIcqLineLength> columns;
+  columns.fill(' ');
+  std::copy_n(text.begin(), std::min(text.size(), kIcqLineLength), columns.begin());
+  const std::string_view line(columns.data(), columns.size());
 
   const std::optional<std::string> designation = DesignationOf(line);
   if (!designation)
@@ -224,33 +253,34 @@ std::variant<ObservationRecord, IcqLineSkipped> ObservationFromIcqLine(std::stri
   if (date->year < kFirstYear || date->year > kLastYear)
     return Implausible("the year " + std::string(At(line, kYear)) + " (" + ColumnsText(kYear) + ") is outside " +
                        std::to_string(kFirstYear) + " to " + std::to_string(kLastYear));
-  const std::optional<std::string> brightness = BrightnessOf(line);
+  const std::optional<Brightness> brightness = BrightnessOf(line);
   if (!brightness)
     return Skipped(ColumnsText(kMagnitude) + " hold no magnitude: \"" + std::string(At(line, kMagnitude)) + "\"");
-  if (const std::optional<double> magnitude = ParseReal(SplitBrightness(*brightness).number);
+  if (const std::optional<double> magnitude = brightness->magnitude;
       magnitude && (*magnitude < kBrightest || *magnitude > kFaintest))
     return Implausible("the magnitude " + std::string(Trimmed(At(line, kMagnitude))) + " (" + ColumnsText(kMagnitude) +
                        ") is outside " + FormatReal(kBrightest, 0, 0) + " to " + FormatReal(kFaintest, 0, 0));
 
   ObservationRecord o;
-  o.comet_name = PadRight(*designation, 32);
-  o.provisional_designation = PadRight(*designation, 12);
+  o.comet_name.AssignPadded(*designation, 32);
+  o.provisional_designation.AssignPadded(*designation, 12);
   o.obs_year = date->year;
   o.obs_month = date->month;
   o.obs_day = date->day;
   o.day_thousandths = date->day_thousandths;
   o.magnitude_method = At(line, kMethod);
-  o.brightness = *brightness;
+  o.brightness = brightness->stored;
   o.magnitude_reference = At(line, kReference);
   LineReader reader(line);
-  o.aperture = reader.Text({kAperture, "the aperture"}, 4);
+  reader.Text(o.aperture, {kAperture, "the aperture"});
   o.instrument_type = At(line, kInstrument);
-  o.focal_ratio = reader.Text({kFocalRatio, "the focal ratio"}, 2);
-  o.magnification = reader.Text({kMagnification, "the magnification"}, 4);
-  o.coma_diameter = reader.MarkedText({kComa, "the coma diameter"}, 5);
-  o.degree_of_condensation = reader.Text({kCondensation, "the degree of condensation"}, 2);
-  o.tail_length = reader.MarkedText({kTail, "the tail length"}, 5);
-  o.tail_position_angle = reader.Text({kPositionAngle, "the position angle"}, 3);
+  reader.Text(o.focal_ratio, {kFocalRatio, "the focal ratio"});
+  reader.Text(o.magnification, {kMagnification, "the magnification"});
+  reader.MarkedText(o.coma_diameter, {kComa, "the coma diameter"});
+  reader.Text(o.degree_of_condensation, {kCondensation, "the degree of condensation"});
+  reader.MarkedText(o.tail_length, {kTail, "the tail length"});
+  // Three characters of the four the record holds.
+  reader.Text(o.tail_position_angle, {kPositionAngle, "the position angle"}, 3);
   o.observer_code = At(line, kObserver);
   if (!reader.reason().empty()) return Skipped(reader.reason());
   o.remarks.back() = KeptColumnsOf(line, o);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -226,6 +227,29 @@ TEST_F(IcqCommand, RefusalsAndFailuresWriteNothing) {
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.err, "orbivex-icq: no observation of \"Halley\" in Vds.dat\n");
   EXPECT_EQ(none.out, "");
+}
+
+// An archive of more observations than a file can hold ends the reading
+// at the first one past the limit, which no merge could bring below it;
+// lines that come again and lines skipped do not count.
+TEST_F(IcqCommand, MoreObservationsThanAFileHoldsEndTheReading) {
+  const std::string line = ArchiveLines()[3];
+  std::string archive = line + "\n" + line + "\nno observation\n";
+  for (int n = 1; n <= kMaxObservationRecords + 5; ++n) {
+    char date[16];
+    std::snprintf(date, sizeof date, "1990 %02d %02d.%02d", 1 + n / 2800 % 12, 1 + n % 28, n / 28 % 100);
+    archive += line.substr(0, 11) + date + line.substr(24) + "\n";
+  }
+  WriteFileBytes(dir.path() + "many.icq", std::vector<std::uint8_t>(archive.begin(), archive.end()));
+  const Outcome run = Run({"--import", "many.icq"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(
+      run.err.ends_with("orbivex-icq: line 3: columns 1-11 hold no comet designation: \"no observat\"\n"
+                        "orbivex-icq: many.icq holds more observations than the 32767 records an observations "
+                        "file can hold: line 32770 is the 32768th; Vds.dat is not created\n"))
+      << run.err.substr(0, 500);
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(FileNameExists(dir.path() + "Vds.dat"));
 }
 
 TEST_F(IcqCommand, ADashReadsTheLinesFromStandardInput) {

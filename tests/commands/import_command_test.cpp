@@ -112,8 +112,9 @@ TEST(ImportCommand, AFailedWriteLeavesTheFileAsItWasOrCreatesNone) {
     std::vector<std::uint8_t> old;  // empty: no file
     int allowed_writes;
   };
-  const std::vector<std::uint8_t> old(kCometRecordSize + 10, 0x5A);  // two copied writes, then three new records
-  const Case cases[] = {{old, 0}, {old, 1}, {old, 4}, {{}, 0}, {{}, 2}};
+  // Two copied writes, then the three new records in one.
+  const std::vector<std::uint8_t> old(kCometRecordSize + 10, 0x5A);
+  const Case cases[] = {{old, 0}, {old, 1}, {old, 2}, {{}, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.old.size() << " bytes, " << c.allowed_writes << " writes");
     ScratchDirectory dir;
@@ -167,9 +168,10 @@ int ImportInChild(const std::vector<std::string>& arguments, int writes, int sig
 
 TEST(ImportCommand, AKilledOrInterruptedImportLeavesTheOldFileOrTheWholeList) {
   // The old file is copied first (its bytes, then the zero bytes that fill
-  // its partial record: two writes), then the 1500 records of the list.
+  // its partial record: two writes), then the 1500 records of the list in
+  // two blocks.
   const std::vector<std::uint8_t> old(2 * kCometRecordSize + 50, 0x3C);
-  constexpr int kAllWrites = 2 + 1500;
+  constexpr int kAllWrites = 2 + 2;
   const std::vector<std::string> list(1500, kHalley);
   std::vector<std::uint8_t> complete = Concatenated(old, std::vector<std::uint8_t>(kCometRecordSize - 50, 0));
   const std::vector<std::uint8_t> halley = EncodedComet(kHalley);
@@ -179,15 +181,14 @@ TEST(ImportCommand, AKilledOrInterruptedImportLeavesTheOldFileOrTheWholeList) {
     int signal_number, writes;
   };
   // Killed while the old file is copied, while its partial record is filled,
-  // at the first record of the list, midway, at the last record; stopped by
-  // signals the program catches; and never hit at all.
+  // at the first block of the list, at the last; stopped by signals the
+  // program catches; and never hit at all.
   const Case cases[] = {{SIGKILL, 0},
                         {SIGKILL, 1},
                         {SIGKILL, 2},
-                        {SIGKILL, 700},
                         {SIGKILL, kAllWrites - 1},
                         {SIGINT, 0},
-                        {SIGINT, 700},
+                        {SIGINT, 2},
                         {SIGTERM, kAllWrites - 1},
                         {SIGKILL, kAllWrites}};
   for (const Case& c : cases) {

@@ -60,9 +60,12 @@ wait_row 4 "ICQ 23[00] 26[&] 55[s] 69-75[ICQ 22*]"
 keys Enter
 wait_for " Correct Observations"
 
-(cd "$WORK" && "$ICQ" --import archive.txt > summary.txt 2> /dev/null) || fail "the second import failed"
-[ "$(cat "$WORK/summary.txt")" = "0 observations added to Vds.dat, 3 already there, 2 lines skipped" ] ||
-  fail "second summary: $(cat "$WORK/summary.txt")"
+# The notes, kept to be written a block at a time, still come before the
+# summary where both go to one file.
+(cd "$WORK" && "$ICQ" --import archive.txt > both.txt 2>&1) || fail "the second import failed"
+printf '%s\n' "orbivex-icq: line 1: the template line of the columns" "orbivex-icq: line 4: blank line" \
+  "0 observations added to Vds.dat, 3 already there, 2 lines skipped" | cmp -s - "$WORK/both.txt" ||
+  fail "second import: $(cat "$WORK/both.txt")"
 cmp -s "$WORK/Vds.dat" "$WORK/imported.dat" || fail "the second import changed Vds.dat"
 
 keys Right                  # Ephemerides

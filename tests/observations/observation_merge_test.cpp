@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,21 @@ std::vector<std::string> Remarks(const std::vector<ObservationRecord>& records) 
   for (const ObservationRecord& o : records) remarks.push_back(o.remarks[0].str());
   return remarks;
 }
+std::vector<std::string> Remarks(const std::vector<const ObservationRecord*>& records) {
+  std::vector<std::string> remarks;
+  for (const ObservationRecord* o : records) remarks.push_back(o->remarks[0].str());
+  return remarks;
+}
 
 // The observation's time and method, as a caller's rule of sameness.
 std::string TimeAndMethod(const ObservationRecord& o) {
   return std::to_string(o.obs_day) + "." + std::to_string(o.day_thousandths) + o.magnitude_method.str();
+}
+
+ArrivingObservations Arriving(const std::vector<ObservationRecord>& observations) {
+  ArrivingObservations arriving;
+  for (const ObservationRecord& o : observations) arriving.Add(o, TimeAndMethod(o));
+  return arriving;
 }
 
 TEST(MergeObservations, EachInItsPlaceByDateAndNoneTwice) {
@@ -53,7 +65,10 @@ TEST(MergeObservations, EachInItsPlaceByDateAndNoneTwice) {
       Estimate(25, 520, "arriving 25"),
       Estimate(15, 0, "arriving 15"),
   };
-  const MergedObservations merged = MergeObservations(file, arriving, TimeAndMethod);
+  const ArrivingObservations taken = Arriving(arriving);
+  EXPECT_EQ(taken.records().size(), 7u);
+  EXPECT_EQ(taken.repeated(), 1u);
+  const MergedObservations merged = MergeObservations(file, taken, TimeAndMethod);
   EXPECT_EQ(merged.added, 6u);
   EXPECT_EQ(merged.already, 2u);
   EXPECT_EQ(Remarks(merged.records), (std::vector<std::string>{"arriving 28", "arriving 25", "file 25", "arriving 22",
@@ -62,9 +77,35 @@ TEST(MergeObservations, EachInItsPlaceByDateAndNoneTwice) {
 
   // A file that is out of order stays in its order; a new observation goes
   // before the first record observed before it.
-  const MergedObservations moved = MergeObservations({Estimate(10, 0, "10"), Estimate(25, 0, "25")},
-                                                     {Estimate(20, 0, "20"), Estimate(5, 0, "5")}, TimeAndMethod);
+  const std::vector<ObservationRecord> unordered = {Estimate(10, 0, "10"), Estimate(25, 0, "25")};
+  const ArrivingObservations between = Arriving({Estimate(20, 0, "20"), Estimate(5, 0, "5")});
+  const MergedObservations moved = MergeObservations(unordered, between, TimeAndMethod);
   EXPECT_EQ(Remarks(moved.records), (std::vector<std::string>{"20", "10", "25", "5"}));
+}
+
+// Each of many identities found, however many have come, with room made
+// for them first or not.
+TEST(ArrivingObservations, FindsEachIdentityAmongMany) {
+  for (const std::size_t room : {0u, 10u}) {
+    ArrivingObservations arriving;
+    if (room > 0) arriving.Reserve(room, 8);
+    for (int n = 0; n < 3000; ++n) {
+      EXPECT_TRUE(arriving.Add(Estimate(1 + n % 28, n % 1000, std::to_string(n)), "id " + std::to_string(n)));
+      if (n % 7 == 0) {
+        EXPECT_FALSE(arriving.Add(Estimate(1, 0), "id " + std::to_string(n / 2)));
+      }
+    }
+    EXPECT_EQ(arriving.records().size(), 3000u);
+    EXPECT_EQ(arriving.repeated(), 429u);
+    for (int n = 0; n < 3000; n += 37) {
+      const std::optional<std::size_t> place = arriving.Find("id " + std::to_string(n));
+      ASSERT_TRUE(place) << n;
+      EXPECT_EQ(arriving.records()[*place].remarks[0], std::to_string(n));
+    }
+    EXPECT_FALSE(arriving.Find("id 3000"));
+    EXPECT_FALSE(arriving.Find(""));
+  }
+  EXPECT_FALSE(ArrivingObservations().Find("id 0"));
 }
 
 class ImportObservationsTest : public ObservationsTest {
@@ -74,7 +115,7 @@ class ImportObservationsTest : public ObservationsTest {
   static ObservationImport Imported(const std::string& path, const std::vector<ObservationRecord>& arriving) {
     FileLock lock;
     lock.Take(path, 0);
-    return ImportObservations(path, arriving, TimeAndMethod);
+    return ImportObservations(path, Arriving(arriving), TimeAndMethod);
   }
   std::string Bytes(const std::string& file) const {
     const std::vector<std::uint8_t> bytes = ReadFileBytes(PathOf(file));

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/file_lock.h"
@@ -105,6 +107,37 @@ TEST(TextFile, WritesCrLfAndReadsAnyLineEnd) {
   // A pipe at the name is refused, not waited on.
   ASSERT_EQ(::mkfifo((dir.path() + "pipe.txt").c_str(), 0600), 0);
   EXPECT_FALSE(in.OpenRead(dir.path() + "pipe.txt"));
+}
+
+// Line ends wherever the reads of the file end (a CR LF split between two
+// reads), lines longer than a read, empty lines and lone CRs.
+TEST(TextFile, ReadsLinesAcrossItsReads) {
+  ScratchDirectory dir;
+  const auto lines_of = [&](const std::string& text) {
+    WriteFileBytes(dir.path() + "a.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
+    TextFile in;
+    EXPECT_TRUE(in.OpenRead(dir.path() + "a.txt"));
+    std::vector<std::string> lines;
+    for (std::string line; in.ReadLine(line);) lines.push_back(line);
+    std::string after;
+    EXPECT_FALSE(in.ReadLine(after));
+    return lines;
+  };
+  for (const std::size_t first : {65534u, 65535u, 65536u, 131071u}) {
+    const std::string text = std::string(first, 'a') + "\r\nb\r\rc\n" + std::string(70000, 'd') + "\r";
+    EXPECT_EQ(lines_of(text),
+              (std::vector<std::string>{std::string(first, 'a'), "b", "", "c", std::string(70000, 'd')}))
+        << first;
+  }
+  std::string text;
+  std::vector<std::string> expected;
+  for (int n = 0; n < 20000; ++n) {
+    text += std::to_string(n) + (n % 3 == 0 ? "\r" : "\n");
+    expected.push_back(std::to_string(n));
+  }
+  expected.push_back("last");
+  EXPECT_EQ(lines_of(text + "last"), expected);
+  EXPECT_EQ(lines_of(""), std::vector<std::string>{});
 }
 
 TEST(Dos, MasksMatchLikeDosIgnoringCase) {
