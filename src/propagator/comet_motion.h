@@ -62,9 +62,6 @@ class CometMotion {
   // kShortestStepDays, or that would take more than kMostSteps steps.
   std::optional<StateVector> At(double mjd);
 
-  double Epoch() const { return epoch_; }
-  const StateVector& EpochState() const { return forward_.steps.front().state; }
-
   // Steps made so far, both ways.
   std::size_t Steps() const { return forward_.steps.size() + backward_.steps.size() - 2; }
 
