@@ -17,10 +17,8 @@
 #include "chart/tangent_plane.h"
 #include "platform/dos.h"
 #include "platform/file_lock.h"
-#include "platform/record_file.h"
-#include "platform/replacement_file.h"
-#include "platform/run_time_error.h"
 #include "platform/scratch_files.h"
+#include "platform/text_replacement.h"
 
 namespace {
 
@@ -182,15 +180,10 @@ void WriteExtract(const std::string& cache_folder, const std::string& bytes) {
   const std::string path = DeepSkyExtractPath(cache_folder);
   FileLock lock;
   if (lock.Take(path, 0, Replace::kWhateverIsThere) != LockOutcome::kTaken) return;
-  ReplacementFile extract(1);
-  if (!extract.Start(path, Replace::kWhateverIsThere)) return;
-  try {
-    extract.file().WriteBlock(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                              static_cast<std::int32_t>(bytes.size()));
-    extract.Commit();
-  } catch (const RunTimeError&) {
-    extract.Discard();
-  }
+  TextReplacement extract;
+  if (!extract.Start(path, TextStart::kEmpty, Replace::kWhateverIsThere)) return;
+  extract.Write(bytes);
+  extract.Commit();
 }
 
 }  // namespace

@@ -3,12 +3,11 @@
 // theories: `orbivex-make-planet-table FILE` writes it to FILE, beside it
 // first and then in its place, so that a stopped build leaves no half of a
 // table for the next to take as done.
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
+#include "platform/file_lock.h"
+#include "platform/text_replacement.h"
 #include "propagator/planet_series.h"
 
 int main(int argc, char** argv) {
@@ -17,21 +16,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string path = argv[1];
-  const std::string scratch = path + ".new";
-  {
-    std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-    out << PlanetTableBytes(PlanetTableFromSeries());
-    out.close();
-    if (!out) {
-      std::cerr << "orbivex-make-planet-table: " << scratch << " cannot be written\n";
-      std::remove(scratch.c_str());
-      return 1;
-    }
+  FileLock lock;
+  TextReplacement table;
+  if (lock.Take(path, kCommandLockWaitMs, Replace::kWhateverIsThere) != LockOutcome::kTaken ||
+      !table.Start(path, TextStart::kEmpty, Replace::kWhateverIsThere)) {
+    std::cerr << "orbivex-make-planet-table: " << path << " cannot be written\n";
+    return 1;
   }
-  std::error_code error;
-  std::filesystem::rename(scratch, path, error);
-  if (error) {
-    std::cerr << "orbivex-make-planet-table: " << path << ": " << error.message() << "\n";
+  table.Write(PlanetTableBytes(PlanetTableFromSeries()));
+  if (!table.Commit()) {
+    std::cerr << "orbivex-make-planet-table: " << path << " cannot be written: the disk is full or failed\n";
     return 1;
   }
   return 0;
