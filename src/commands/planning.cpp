@@ -58,6 +58,7 @@ const std::string kPlanningOptionsHelpText = std::string(kSiteOptionsHelp) +
 
 // The request screen's ranges; its step field holds three characters.
 constexpr ClosedRange kStepRange{1, 999};
+constexpr ClosedRange kAltitudeRange{-90, 90};
 constexpr std::int32_t kMostPositions = 365;
 
 }  // namespace
@@ -109,6 +110,19 @@ RequestedSeries SeriesFrom(const SeriesChoices& choices) {
     series.year = today.year;
   }
   return series;
+}
+
+std::optional<bool> TakeNightOption(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                    NightChoices& choices, std::ostream& err) {
+  if (option == kTwilightOption.name) {
+    const std::optional<double> depth = TwilightValue(syntax, option, value, err);
+    if (depth) choices.twilight = *depth;
+    return depth.has_value();
+  }
+  if (option != kMinAltitudeOption.name) return std::nullopt;
+  const std::optional<double> altitude = RealValue(syntax, option, value, kAltitudeRange, err);
+  if (altitude) choices.min_altitude = *altitude;
+  return altitude.has_value();
 }
 
 ComputedSeries ComputeSeries(const CometRecord& comet, Motion motion, const RequestedSeries& series,

@@ -18,6 +18,7 @@
 #include "elements/comet_record.h"
 #include "ephemeris/request.h"
 #include "ephemeris/stepper.h"
+#include "ephemeris/twilight.h"
 
 // The options both planning commands take, and their lines of --help.
 inline constexpr CommandOption kLatitudeOption{"--lat", true};
@@ -126,6 +127,19 @@ std::optional<bool> TakeSeriesOption(const CommandSyntax& syntax, std::string_vi
                                      SeriesChoices& choices, std::ostream& err);
 // The series chosen, from today where --from was not given.
 RequestedSeries SeriesFrom(const SeriesChoices& choices);
+
+// The options of the commands that judge whole nights (orbivex-tonight,
+// orbivex-season): --twilight for the dark hours (TwilightValue) and
+// --min-altitude DEG (-90 to 90) for the least altitude in them.
+inline constexpr CommandOption kMinAltitudeOption{"--min-altitude", true};
+struct NightChoices {
+  double twilight = kAstronomicalTwilight;
+  double min_altitude = 10;
+};
+// Takes one of them into `choices`: true when taken, false when refused
+// (said on `err`), nothing when `option` is neither.
+std::optional<bool> TakeNightOption(const CommandSyntax& syntax, std::string_view option, std::string_view value,
+                                    NightChoices& choices, std::ostream& err);
 
 // The positions of `series` and their rows, computed for `comet` moving as
 // `motion` says, at `site`, date after date as the program's run computes

@@ -108,20 +108,17 @@ constexpr std::string_view kHelpAfterSite =
     "comet, 2 for a wrong command line, --to before --from or more than two years\n"
     "after it, or a COMET that names more than one comet.\n";
 
-constexpr CommandOption kMinAltitudeOption{"--min-altitude", true};
 constexpr auto kOptions = WithPlanningOptions<6>(
     {{kFromOption, kToOption, kTwilightOption, kMinAltitudeOption, kSvgOption, kObservationsOption}});
 constexpr CommandSyntax kSyntax{"orbivex-season", kUsage, kOptions, 1};
 
-constexpr ClosedRange kAltitudeRange{-90, 90};
 // What --to is when only --from is given: 120 nights in all.
 constexpr int kDefaultNights = 120;
 
 struct Options {
   PlanningChoices planning;
   std::optional<CalendarDate> from, to;
-  double twilight = kAstronomicalTwilight;
-  double min_altitude = 10;
+  NightChoices night;
   std::optional<std::string> svg;           // as typed
   std::optional<std::string> observations;  // code page 437
   std::optional<std::string> comet;         // code page 437
@@ -136,16 +133,7 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
     date = DateValue(kSyntax, option, value, err);
     return date.has_value();
   }
-  if (option == kTwilightOption.name) {
-    const std::optional<double> depth = TwilightValue(kSyntax, option, value, err);
-    if (depth) options.twilight = *depth;
-    return depth.has_value();
-  }
-  if (option == kMinAltitudeOption.name) {
-    const std::optional<double> altitude = RealValue(kSyntax, option, value, kAltitudeRange, err);
-    if (altitude) options.min_altitude = *altitude;
-    return altitude.has_value();
-  }
+  if (const std::optional<bool> taken = TakeNightOption(kSyntax, option, value, options.night, err)) return *taken;
   if (option == kObservationsOption.name) {
     options.observations = DataFileNameValue(kSyntax, option, value, "observations file", err);
     return options.observations.has_value();
@@ -315,7 +303,7 @@ int RunSeasonCommand(const std::vector<std::string>& arguments, std::ostream& ou
     if (said.insert(std::string(text)).second) ComputationMessages(kSyntax, err)(text);
   };
   const std::vector<SeasonNight> season =
-      SeasonOf(orbit, from, *nights, data->site, options.twilight, options.min_altitude, message);
+      SeasonOf(orbit, from, *nights, data->site, options.night.twilight, options.night.min_altitude, message);
   ElementsAgeWatch age{orbit.epoch, {}};
   // A night that the comet's motion under the planets covers needs no note.
   for (const SeasonNight& night : season)
@@ -335,14 +323,14 @@ int RunSeasonCommand(const std::vector<std::string>& arguments, std::ostream& ou
       CommandMessage(kSyntax, err) << "no observations file " << Cp437ToUtf8(ResolveFileName(observations_file))
                                    << " here: the picture shows no estimates\n";
     }
-    const SeasonSetting setting{data->site, options.twilight, options.min_altitude};
+    const SeasonSetting setting{data->site, options.night.twilight, options.night.min_altitude};
     if (!WritePicture(kSyntax, SeasonPicture(comet, orbit, season, std::move(estimates), setting), *options.svg, err))
       return 1;
   }
 
-  const std::string windows = WindowsLine(season, title, options.min_altitude, options.twilight);
+  const std::string windows = WindowsLine(season, title, options.night.min_altitude, options.night.twilight);
   if (options.planning.csv) {
-    out << CsvRows(season, options.twilight);
+    out << CsvRows(season, options.night.twilight);
     CommandMessage(kSyntax, err) << windows << "\n";
     return 0;
   }
@@ -351,9 +339,9 @@ int RunSeasonCommand(const std::vector<std::string>& arguments, std::ostream& ou
       << IsoDate(season.back().date) << ", elements from "
       << Cp437ToUtf8(ResolveFileName(ElementsFilePath("", ElementsFileName))) << "\n"
       << "Latitude " << FormatReal(site.latitude, 0, 2) << ", longitude " << FormatReal(site.longitude, 0, 2)
-      << " (positive to the west); the dark hours of " << TwilightKind(options.twilight) << " twilight\n"
+      << " (positive to the west); the dark hours of " << TwilightKind(options.night.twilight) << " twilight\n"
       << "Best: the highest point in the dark hours; From, Until, Hours: at least "
-      << FormatReal(options.min_altitude, 0, 1) << " deg high\n"
+      << FormatReal(options.night.min_altitude, 0, 1) << " deg high\n"
       << "Magnitude, elongation and Moon (its lit part and distance from the comet) at the best moment\n\n"
       << kTableHeader << "\n"
       << TableRows(season) << "\n"

@@ -81,18 +81,16 @@ constexpr std::string_view kHelpEnd =
     "elements file could not be read, 2 for a wrong command line.\n";
 
 constexpr auto kOptions =
-    WithPlanningOptions<4>({{{"--date", true}, {"--limit", true}, {"--min-altitude", true}, kTwilightOption}});
+    WithPlanningOptions<4>({{{"--date", true}, {"--limit", true}, kMinAltitudeOption, kTwilightOption}});
 constexpr CommandSyntax kSyntax{"orbivex-tonight", kUsage, kOptions, 0};
 
 constexpr ClosedRange kMagnitudeRange{-30, 40};
-constexpr ClosedRange kAltitudeRange{-90, 90};
 
 struct Options {
   PlanningChoices planning;
   std::optional<CalendarDate> date;
   double limit = 12;
-  double min_altitude = 10;
-  double twilight = kAstronomicalTwilight;
+  NightChoices night;
 };
 
 bool TakeOption(std::string_view option, std::string_view value, Options& options, std::ostream& err) {
@@ -100,15 +98,10 @@ bool TakeOption(std::string_view option, std::string_view value, Options& option
     options.date = DateValue(kSyntax, option, value, err);
     return options.date.has_value();
   }
-  if (option == kTwilightOption.name) {
-    const std::optional<double> depth = TwilightValue(kSyntax, option, value, err);
-    if (depth) options.twilight = *depth;
-    return depth.has_value();
-  }
-  const bool limit = option == "--limit";
-  const std::optional<double> number = RealValue(kSyntax, option, value, limit ? kMagnitudeRange : kAltitudeRange, err);
-  if (number) (limit ? options.limit : options.min_altitude) = *number;
-  return number.has_value();
+  if (const std::optional<bool> taken = TakeNightOption(kSyntax, option, value, options.night, err)) return *taken;
+  const std::optional<double> limit = RealValue(kSyntax, option, value, kMagnitudeRange, err);
+  if (limit) options.limit = *limit;
+  return limit.has_value();
 }
 
 struct Listed {
@@ -229,7 +222,7 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
   const std::optional<PlanningData> data = LoadPlanningData(kSyntax, options.planning, err);
   if (!data) return 1;
   const ObservingSite& site = data->site;
-  const NightHours night = NightHoursOf(date, site, options.twilight);
+  const NightHours night = NightHoursOf(date, site, options.night.twilight);
   const NightSky sky = SkyOf(night, site);
   const CalendarDate evening = DateFromMjd(night.evening);
   const auto message = ComputationMessages(kSyntax, err);
@@ -263,7 +256,7 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
       frame_equinox = orbit.t_eqx_elements;
     }
     if (const std::optional<CometNight> seen =
-            FollowThroughNight(orbit, motion, frame, sky, options.limit, options.min_altitude, comet_message))
+            FollowThroughNight(orbit, motion, frame, sky, options.limit, options.night.min_altitude, comet_message))
       listed.push_back({&comet, *seen});
   }
   std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
@@ -275,20 +268,20 @@ int RunTonightCommand(const std::vector<std::string>& arguments, std::ostream& o
                                  << " are of an epoch more than a year from " << IsoDate(date)
                                  << ": their positions are uncertain\n";
 
-  const NightLines lines = DescribeNight(night, date, site, options.twilight);
+  const NightLines lines = DescribeNight(night, date, site, options.night.twilight);
   if (options.planning.csv) {
     if (night.kind != NightHours::Kind::kDark) {
       std::string second = lines.second;
       second[0] = static_cast<char>(second[0] - 'A' + 'a');
       CommandMessage(kSyntax, err) << lines.first << ": " << second << "\n";
     }
-    WriteCsv(listed, sky, moon_percent, options.twilight, out);
+    WriteCsv(listed, sky, moon_percent, options.night.twilight, out);
     return 0;
   }
   const bool bright = night.kind == NightHours::Kind::kBright;
   out << lines.first << "\n" << lines.second << "\n";
   out << Cp437ToUtf8(ElementsFilePath("", ElementsFileName)) << ": magnitude " << FormatReal(options.limit, 0, 1)
-      << " or brighter, at least " << FormatReal(options.min_altitude, 0, 1) << " deg high "
+      << " or brighter, at least " << FormatReal(options.night.min_altitude, 0, 1) << " deg high "
       << (bright ? "then" : "in the dark hours") << "\n"
       << "Magnitude, R.A., Decl. (2000.0), elongation and Moon at "
       << (bright                ? "the Sun's lowest point"
